@@ -15,7 +15,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
 
 # Each fuzz target runs briefly from its seed corpus.
-for fuzzer in "$here"/build-sanitize/bin/fuzz_*; do
+for fuzzer in "$here"/build-sanitize/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
   name=$(basename "$fuzzer")
   corpus="$here/tests/fuzz/corpus/${name#fuzz_}"
