@@ -1,0 +1,24 @@
+#include "platform/cancel_signals.h"
+
+#include <csignal>
+
+namespace platform {
+
+namespace {
+volatile std::sig_atomic_t signalled = 0;
+extern "C" void OnCancelSignal(int) { signalled = 1; }
+}  // namespace
+
+void InstallCancelSignals() {
+    struct sigaction action{};
+    action.sa_handler = OnCancelSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // A peer that closes a socket must never kill the process.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool CancelSignalled() { return signalled != 0; }
+
+}  // namespace platform

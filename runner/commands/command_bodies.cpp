@@ -1,0 +1,25 @@
+#include "runner/commands/command_context.h"
+#include "runner/commands/command_groups.h"
+
+#include <unordered_map>
+
+namespace runner {
+
+namespace {
+
+std::unordered_map<int, CommandBody> JoinGroups() {
+    std::unordered_map<int, CommandBody> bodies;
+    for (auto group : {LogCommandBodies()})
+        for (const auto& row : group) bodies[row.code] = row.body;
+    return bodies;
+}
+
+}  // namespace
+
+CommandBody FindCommandBody(TScriptCommand code) {
+    static const std::unordered_map<int, CommandBody> bodies = JoinGroups();
+    auto it = bodies.find(code);
+    return it == bodies.end() ? nullptr : it->second;
+}
+
+}  // namespace runner

@@ -1,0 +1,32 @@
+#pragma once
+// What a command body gets: the runner, the run's working list, the line index (which only
+// jumps and includes move) and the prepared line.
+#include "runner/commands/keywords.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+class ScriptRunner;
+
+struct CommandContext {
+    ScriptRunner& runner;
+    std::vector<std::string>& lines;
+    int& index;
+    const std::string& line;
+    TScriptCommand code;
+};
+
+using CommandBody = void (*)(CommandContext&);
+
+struct CommandBodyRow {
+    TScriptCommand code;
+    CommandBody body;
+};
+
+// The body of a code, or nullptr for codes whose lines are only echoed.
+CommandBody FindCommandBody(TScriptCommand code);
+
+}  // namespace runner

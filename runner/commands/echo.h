@@ -1,0 +1,13 @@
+#pragma once
+// The log line that echoes an executed command line, with secrets hidden.
+#include "runner/commands/keywords.h"
+
+#include <optional>
+#include <string>
+
+namespace runner {
+
+// Nothing for lines that are never echoed (unknown lines, conditions, jumps).
+std::optional<std::string> EchoLine(TScriptCommand code, const std::string& line);
+
+}  // namespace runner

@@ -1,0 +1,25 @@
+// "SKIPLOGGING": nothing more reaches the log file, and the file so far is deleted.
+#include "runner/commands/command_groups.h"
+#include "runner/script/file_names.h"
+#include "runner/script_runner.h"
+
+#include <unistd.h>
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+void SkipLogging(CommandContext& context) {
+    context.runner.LoggingOff = true;
+    unlink(ToSystemPath(context.runner.LogPath).c_str());
+}
+
+constexpr std::array<CommandBodyRow, 1> kRows{{{cmdSkipLogging, SkipLogging}}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> LogCommandBodies() { return kRows; }
+
+}  // namespace runner

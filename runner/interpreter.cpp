@@ -1,0 +1,60 @@
+// The line loop: prepare each line, find its command, echo it, run its body, and apply the
+// command-level error rule.
+#include "platform/cancel_signals.h"
+#include "platform/text.h"
+#include "runner/commands/command_context.h"
+#include "runner/commands/echo.h"
+#include "runner/script/line_preparation.h"
+#include "runner/script_runner.h"
+
+namespace runner {
+
+namespace {
+
+void RunLineSteps(ScriptRunner& runner, std::vector<std::string>& lines, int& index, std::string line) {
+    const std::string prepared = PrepareLine(runner, std::move(line));
+    const TScriptCommand code = MatchCommand(prepared);
+    if (auto echo = EchoLine(code, prepared)) runner.WriteLog(*echo);
+    if (CommandBody body = FindCommandBody(code)) {
+        CommandContext context{runner, lines, index, prepared, code};
+        body(context);
+    }
+}
+
+void RunLine(ScriptRunner& runner, std::vector<std::string>& lines, int& index) {
+    std::string line = platform::Trim(lines[index]);
+    if (!IsAllParamsLine(line)) {
+        RunLineSteps(runner, lines, index, std::move(line));
+        return;
+    }
+    const std::string lineTemplate = AllParamsTemplate(line);
+    const auto parameters = runner.commandLine().scriptParameters();
+    for (int i = 1; i <= static_cast<int>(parameters.size()); ++i)
+        RunLineSteps(runner, lines, index, AllParamsRepetition(lineTemplate, i, parameters[i - 1]));
+}
+
+}  // namespace
+
+void ScriptRunner::ExecuteScript(const std::vector<std::string>& script) {
+    TransferTimeoutMs = 120000;
+    FtpTimeoutMs = 60000;
+    std::vector<std::string> lines = script;
+
+    int index = -1;
+    do {
+        pump_.processPass();
+        if (platform::CancelSignalled()) CancelRequested = true;
+        if (CancelRequested) return;
+        ++index;
+        if (index < static_cast<int>(lines.size())) {
+            try {
+                RunLine(*this, lines, index);
+            } catch (const std::exception& error) {
+                if (ErrorDialogsOn) throw;
+                WriteLog(std::string("   ---> Error: ") + error.what());
+            }
+        }
+    } while (index < static_cast<int>(lines.size()) - 1);
+}
+
+}  // namespace runner

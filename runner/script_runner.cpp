@@ -1,0 +1,99 @@
+#include "runner/script_runner.h"
+
+#include "platform/date_time.h"
+#include "platform/program_folder.h"
+#include "runner/script/file_names.h"
+#include "runner/script/script_file.h"
+
+#include <unistd.h>
+
+namespace runner {
+
+ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, platform::EventPump& pump)
+    : Starta(platform::Millis(100), pump),
+      Halta(platform::Millis(1000), pump),
+      Holdup(platform::Millis(30000), pump),
+      commandLine_(std::move(commandLine)),
+      view_(view),
+      pump_(pump) {
+    LocalDirectory = platform::CurrentDirectory();
+    if (commandLine_.hidden()) view_.hideApplication();
+    Starta.onTimer([this] { StartaTimer(); });
+    Halta.onTimer([this] { HaltaTimer(); });
+    Holdup.onTimer([this] { HoldupTimer(); });
+    Starta.setEnabled(true);
+}
+
+ScriptRunner::~ScriptRunner() { QuietDisconnect = true; }
+
+void ScriptRunner::StartaTimer() {
+    Starta.setEnabled(false);
+    CancelRequested = false;
+    QuietDisconnect = false;
+    LoggingOff = false;
+
+    const std::string parameter1 = commandLine_.scriptPath();
+    LogPath = ChangeFileExt(parameter1, ".History.txt");
+    unlink(ToSystemPath(LogPath).c_str());
+    logView_.clear();
+    view_.clearLog();
+    ScriptFileName = ExtractFileName(parameter1);
+    ScriptPath = parameter1;
+
+    WriteLog("**** " + platform::NowText() + ": Start script " + ScriptFileName + " ** (V:3.20) **");
+    WriteLog("");
+    RunScriptFile();
+    WriteFrameLines({"", "**** " + platform::NowText() + ": End script " + ScriptFileName + " ****", ""});
+
+    if (!commandLine_.hidden() && HideFormByScript) {
+        HideFormByScript = false;
+        view_.restoreApplication();
+        pump_.processPass();
+        pump_.processPass();
+    }
+    Halta.setEnabled(true);
+}
+
+void ScriptRunner::RunScriptFile() {
+    try {
+        std::vector<std::string> lines = LoadScriptFile(ScriptPath);
+        RunFinished = false;
+        ExecuteScript(lines);
+        RunFinished = true;
+    } catch (const std::exception& error) {
+        HandleUncaughtError(error.what());
+    } catch (...) {
+        HandleUncaughtError("Unknown error");
+    }
+}
+
+void ScriptRunner::HandleUncaughtError(const std::string& message) {
+    RunFinished = true;
+    Holdup.setEnabled(true);
+    WriteLog("Error: " + message);
+}
+
+void ScriptRunner::WriteFrameLines(const std::vector<std::string>& lines) {
+    for (const auto& line : lines) WriteLog(line);
+}
+
+void ScriptRunner::HaltaTimer() {
+    Halta.setEnabled(false);
+    pump_.time().sleep(platform::Millis(1000));
+    CloseRunner();
+}
+
+void ScriptRunner::CloseRunner() {
+    if (commandLine_.hidden()) {
+        view_.terminateApplication();
+    } else {
+        FormCloseQuery();
+        view_.closeMainWindow();
+    }
+}
+
+void ScriptRunner::FormCloseQuery() { QuietDisconnect = true; }
+
+void ScriptRunner::HoldupTimer() { view_.haltProcess(); }
+
+}  // namespace runner

@@ -1,0 +1,88 @@
+#include "runner/ui/qt/runner_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+namespace runner {
+
+QtRunnerWindow::QtRunnerWindow(platform::EventPump& pump) : pump_(pump) {
+    setWindowTitle("Script Vorlane");
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    auto* title = new QLabel("Executing", central);
+    title->setAlignment(Qt::AlignCenter);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(titleFont.pointSize() + 4);
+    title->setFont(titleFont);
+    layout->addWidget(title);
+
+    memo2_ = new QPlainTextEdit(central);
+    memo2_->setObjectName("Memo2");
+    memo2_->setReadOnly(true);
+    memo2_->setMaximumBlockCount(400);
+    memo2_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(memo2_, 1);
+
+    auto* bottom = new QHBoxLayout;
+    label1_ = new QLabel(central);
+    label1_->setObjectName("Label1");
+    label1_->setAlignment(Qt::AlignCenter);
+    button1_ = new QPushButton("Cancel", central);
+    button1_->setObjectName("Button1");
+    bottom->addWidget(label1_, 1);
+    bottom->addWidget(button1_);
+    layout->addLayout(bottom);
+    setCentralWidget(central);
+    resize(640, 420);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    connect(button1_, &QPushButton::clicked, this, [this] {
+        if (cancelHandler_) cancelHandler_();
+    });
+}
+
+void QtRunnerWindow::appendLogLine(const std::string& line) {
+    memo2_->appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    memo2_->verticalScrollBar()->setValue(memo2_->verticalScrollBar()->maximum());
+}
+
+void QtRunnerWindow::clearLog() { memo2_->clear(); }
+
+void QtRunnerWindow::setStatusText(const std::string& text) {
+    label1_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void QtRunnerWindow::hideApplication() { hide(); }
+
+void QtRunnerWindow::restoreApplication() {
+    showNormal();
+    raise();
+}
+
+void QtRunnerWindow::closeMainWindow() {
+    close();
+    pump_.quit();
+}
+
+void QtRunnerWindow::terminateApplication() { pump_.terminate(); }
+
+void QtRunnerWindow::haltProcess() { _exit(0); }
+
+void QtRunnerWindow::closeEvent(QCloseEvent* event) {
+    if (closeQueryHandler_) closeQueryHandler_();
+    event->accept();
+    pump_.terminate();
+}
+
+}  // namespace runner

@@ -1,0 +1,47 @@
+#pragma once
+// The runner's main window: "Executing" at the top, the log view, the status text and Cancel.
+#include "platform/event_pump.h"
+#include "runner/runner_view.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace runner {
+
+class QtRunnerWindow final : public QMainWindow, public RunnerView {
+    Q_OBJECT
+public:
+    explicit QtRunnerWindow(platform::EventPump& pump);
+
+    void onCancel(std::function<void()> handler) { cancelHandler_ = std::move(handler); }
+    void onCloseQuery(std::function<void()> handler) { closeQueryHandler_ = std::move(handler); }
+
+    void appendLogLine(const std::string& line) override;
+    void clearLog() override;
+    void setStatusText(const std::string& text) override;
+    void hideApplication() override;
+    void restoreApplication() override;
+    void closeMainWindow() override;
+    void terminateApplication() override;
+    [[noreturn]] void haltProcess() override;
+
+    QPlainTextEdit* logView() const { return memo2_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    platform::EventPump& pump_;
+    QPlainTextEdit* memo2_;
+    QLabel* label1_;
+    QPushButton* button1_;
+    std::function<void()> cancelHandler_;
+    std::function<void()> closeQueryHandler_;
+};
+
+}  // namespace runner
