@@ -1,0 +1,122 @@
+// The run's timers against a hand-moved clock: start after 100 ms, close about two seconds
+// after the end line, the 30-second guard after an uncaught error.
+#include "fixtures/halcrest_run.h"
+#include "fixtures/temp_folder.h"
+#include "runner/script_runner.h"
+
+#include <gtest/gtest.h>
+
+namespace runner {
+namespace {
+
+using platform::Millis;
+
+struct Halted {};
+
+class RecordingView final : public RunnerView {
+public:
+    void appendLogLine(const std::string& line) override { lines.push_back(line); }
+    void clearLog() override { lines.clear(); }
+    void setStatusText(const std::string&) override {}
+    void hideApplication() override { hidden = true; }
+    void restoreApplication() override { hidden = false; }
+    void closeMainWindow() override { closed = true; }
+    void terminateApplication() override { terminated = true; }
+    [[noreturn]] void haltProcess() override {
+        halted = true;
+        throw Halted{};
+    }
+
+    std::vector<std::string> lines;
+    bool hidden = false, closed = false, terminated = false, halted = false;
+};
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void advance(int ms) {
+        time.advance(Millis(ms));
+        pump.processPass();
+    }
+
+    fixtures::TempFolder folder{"halcrest-lifecycle"};
+    platform::ManualTime time;
+    platform::EventPump pump{time};
+    RecordingView view;
+};
+
+TEST_F(Lifecycle, RunsOnceAfterAHundredMillisecondsAndClosesTwoSecondsLater) {
+    folder.write("job.ftp", "HOST=a\r\n");
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    advance(99);
+    EXPECT_TRUE(view.lines.empty());
+    advance(1);
+    ASSERT_EQ(view.lines.size(), 6u);
+    EXPECT_EQ(view.lines[2], " HOST=a");
+    EXPECT_TRUE(runner.RunFinished);
+    EXPECT_TRUE(runner.Halta.enabled());
+    EXPECT_FALSE(runner.Holdup.enabled());
+
+    auto before = time.now();
+    advance(999);
+    EXPECT_FALSE(view.closed);
+    advance(1);
+    EXPECT_TRUE(view.closed);
+    EXPECT_FALSE(view.terminated);
+    EXPECT_EQ(time.now() - before, Millis(2000)) << "one timer second, then one blocking second";
+    EXPECT_TRUE(runner.QuietDisconnect);
+
+    advance(100);
+    EXPECT_EQ(view.lines.size(), 6u) << "the run happens once per process";
+}
+
+TEST_F(Lifecycle, HiddenRunsTerminateInsteadOfClosing) {
+    folder.write("job.ftp", "");
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string(), "/HIDE"}), view, pump);
+    EXPECT_TRUE(view.hidden);
+    advance(100);
+    advance(1000);
+    EXPECT_TRUE(view.terminated);
+    EXPECT_FALSE(view.closed);
+}
+
+TEST_F(Lifecycle, AnUncaughtErrorArmsTheThirtySecondGuard) {
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "missing.ftp").string(), "/hide"}), view, pump);
+    advance(100);
+    ASSERT_GE(view.lines.size(), 3u);
+    EXPECT_EQ(view.lines[2].rfind("Error: Cannot open file \"", 0), 0u) << view.lines[2];
+    EXPECT_TRUE(runner.Holdup.enabled());
+    EXPECT_FALSE(view.halted);
+    time.advance(Millis(29899));
+    pump.processPass();
+    EXPECT_FALSE(view.halted);
+    advance(1);
+    EXPECT_TRUE(view.halted);
+}
+
+TEST_F(Lifecycle, TheLogViewKeepsTheLastFourHundredLinesAndTheFileKeepsAll) {
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    runner.LogPath = (folder.path() / "job.History.txt").string();
+    for (int i = 1; i <= 450; ++i) runner.WriteLog("line " + std::to_string(i));
+    runner.WriteLog("");
+    ASSERT_EQ(runner.logView().size(), 400u);
+    EXPECT_EQ(runner.logView().front(), "line 52");
+    EXPECT_EQ(runner.logView().back(), "");
+    auto file = fixtures::ReadLogLines(runner.LogPath);
+    ASSERT_EQ(file.size(), 451u);
+    EXPECT_EQ(file.front(), "line 1");
+    EXPECT_EQ(file.back(), "");
+}
+
+TEST_F(Lifecycle, AnUnwritableLogDoesNotStopTheRun) {
+    folder.write("job.ftp", "HOST=a\r\n");
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    advance(100);
+    runner.LogPath = (folder.path() / "no-such-folder" / "x.History.txt").string();
+    runner.WriteLog("still shown");
+    EXPECT_EQ(runner.logView().back(), "still shown");
+    advance(1000);
+    EXPECT_TRUE(view.closed);
+}
+
+}  // namespace
+}  // namespace runner

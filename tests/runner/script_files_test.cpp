@@ -1,0 +1,83 @@
+// Every tests/data/scripts/<theme>/<name>.ftp runs in the real halcrest, without a window, in a
+// copy of its theme folder; its log must equal <name>.expected line for line, with "<now>" for
+// dates. A first line "; args: ..." gives the parameters after the script path.
+#include "fixtures/halcrest_run.h"
+#include "fixtures/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScriptCase {
+    fs::path script;
+    std::string name;
+};
+
+std::vector<ScriptCase> AllScripts() {
+    std::vector<ScriptCase> cases;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(HALCREST_TEST_DATA) / "scripts")) {
+        if (entry.path().extension() != ".ftp") continue;
+        if (!fs::exists(fs::path(entry.path()).replace_extension(".expected"))) continue;
+        std::string name = entry.path().parent_path().filename().string() + "_" + entry.path().stem().string();
+        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        cases.push_back({entry.path(), name});
+    }
+    std::sort(cases.begin(), cases.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    return cases;
+}
+
+std::vector<std::string> ArgumentsOf(const std::string& firstLine) {
+    std::vector<std::string> arguments;
+    const std::string marker = "; args:";
+    if (firstLine.rfind(marker, 0) != 0) return arguments;
+    std::istringstream words(firstLine.substr(marker.size()));
+    for (std::string word; words >> word;) arguments.push_back(word);
+    return arguments;
+}
+
+std::vector<std::string> ExpectedLines(const fs::path& file) {
+    std::istringstream content(fixtures::ReadFileBytes(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(content, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class ScriptFile : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptFile, LogsExactlyWhatIsExpected) {
+    const ScriptCase& c = GetParam();
+    fixtures::TempFolder work("halcrest-script");
+    fs::copy(c.script.parent_path(), work.path(), fs::copy_options::recursive);
+    const fs::path script = work.path() / c.script.filename();
+
+    std::vector<std::string> scriptLines = ExpectedLines(script);
+    std::vector<std::string> arguments{script.filename().string()};
+    if (!scriptLines.empty()) {
+        auto extra = ArgumentsOf(scriptLines.front());
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+    }
+    if (std::find(arguments.begin(), arguments.end(), "/hide") == arguments.end()) arguments.push_back("/hide");
+
+    auto result = fixtures::RunHalcrest(arguments, work.path(), fixtures::HistoryPathOf(script));
+    auto expected = ExpectedLines(fs::path(c.script).replace_extension(".expected"));
+    if (expected == std::vector<std::string>{"<no log>"}) {
+        EXPECT_FALSE(result.logExists);
+        return;
+    }
+    ASSERT_TRUE(result.logExists) << result.standardError;
+    EXPECT_EQ(fixtures::MaskDates(result.log), expected) << result.standardError;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFile, ::testing::ValuesIn(AllScripts()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
