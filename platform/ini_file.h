@@ -1,0 +1,36 @@
+#pragma once
+// A small INI file: sections and keys compared without regard to case, every other line kept
+// as it stood. Writes go to a temporary file that replaces the old one.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class IniFile {
+public:
+    // Reads the file when it exists; a missing file is an empty one.
+    explicit IniFile(std::string path);
+
+    std::optional<std::string> read(std::string_view section, std::string_view key) const;
+    std::string readString(std::string_view section, std::string_view key, std::string_view fallback) const;
+    int readInteger(std::string_view section, std::string_view key, int fallback) const;
+
+    void write(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, int value);
+
+    // Saves the lines; false when the file could not be written.
+    [[nodiscard]] bool save() const;
+    const std::string& path() const { return path_; }
+
+private:
+    // Index of the section's header line, or npos.
+    std::size_t findSection(std::string_view section) const;
+    std::size_t findKey(std::size_t sectionLine, std::string_view key) const;
+
+    std::string path_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace platform
