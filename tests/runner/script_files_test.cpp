@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 struct ScriptCase {
     fs::path script;
     std::string name;
+    friend void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<ScriptCase> AllScripts() {
