@@ -9,6 +9,9 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev
   vsftpd python3-pyftpdlib
+  # proftpd-core's libraries: proftpd itself is only unpacked (it conflicts with vsftpd)
+  libacl1 libcap2 libcrypt1 libhiredis0.14 libidn2-0 libmemcached11 libmemcachedutil2
+  libncursesw6 libpam0g libpcre2-8-0 libpcre2-posix3 libssl3 libtinfo6 zlib1g
   curl lftp wget
 )
 
@@ -22,11 +25,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# A third FTP server: proftpd conflicts with vsftpd as a package, so it is only unpacked into the build tree.
-here=$(cd "$(dirname "$0")/.." && pwd)
-third="$here/build/third-party/proftpd"
-if [ ! -x "$third/usr/sbin/proftpd" ]; then
-  mkdir -p "$third" "$here/build/third-party/debs"
-  (cd "$here/build/third-party/debs" && apt-get download -qq proftpd-core)
-  dpkg-deb -x "$here"/build/third-party/debs/proftpd-core_*.deb "$third"
-fi
+# The real FTP servers that the tests start: vsftpd, pyftpdlib and an unpacked proftpd.
+"$(dirname "$0")/setup_ftp_servers.sh"
