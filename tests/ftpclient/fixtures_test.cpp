@@ -288,6 +288,31 @@ TEST(FakeFtpPeer, ResetsADownloadAfterPartialDataAndThenFails) {
     EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
 }
 
+TEST(FakeFtpPeer, HoldsAStalledDataConnectionUntilTheScriptClosesIt) {
+    FakeFtpPeer peer;
+    peer.reply("220 ready")
+        .expect("PORT *", "200 OK")
+        .expect("RETR slow", "150 Opening")
+        .sendDataThenHold("first line\r\n")
+        .expect("ABOR", "426 Transfer aborted")
+        .closeData()
+        .reply("226 Abort done");
+    peer.start();
+    RawFtp ftp(peer.host(), peer.port());
+    ftp.reply();
+    Fd listener = ftp.port();
+    EXPECT_EQ(ftp.code("RETR slow"), 150);
+    Fd data = AcceptUntil(listener.get(), DeadlineIn(10s));
+    ASSERT_TRUE(data.valid());
+    LineReader reader;
+    EXPECT_EQ(reader.readLine(data.get(), DeadlineIn(10s)), "first line");
+    EXPECT_EQ(ftp.command("ABOR"), (Lines{"426 Transfer aborted"}));
+    EXPECT_EQ(reader.readAll(data.get(), DeadlineIn(10s)), "");
+    EXPECT_TRUE(reader.closed());
+    EXPECT_EQ(ftp.reply(), Lines{"226 Abort done"});
+    EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
+}
+
 TEST(FakeFtpPeer, ReceivesAnUploadOverAPassiveConnection) {
     FakeFtpPeer peer;
     peer.reply("220 ready").expectPasv().expect("STOR up.txt", "150 Go").receiveData().reply("226 Stored");
