@@ -8,9 +8,6 @@
 #include "fixtures/temp_folder.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-
-#include <cerrno>
 
 #include <fstream>
 #include <sstream>
@@ -125,8 +122,13 @@ std::vector<pid_t> ProcessTree(pid_t root) {
     return tree;
 }
 
+// Running, not a zombie that its new parent has yet to reap.
 bool Alive(pid_t pid) {
-    return ::kill(pid, 0) == 0 || errno != ESRCH;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return false;
+    auto close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
 }
 
 class RealServer : public ::testing::TestWithParam<FtpServerKind> {};
