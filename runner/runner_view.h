@@ -1,6 +1,8 @@
 #pragma once
 // What the runner needs of its windows. The Qt back end shows real windows; the headless
 // back end has none: message boxes take their default button with a line on stderr.
+#include "runner/transfer_progress.h"
+
 #include <string>
 
 namespace runner {
@@ -18,6 +20,17 @@ public:
     // The application's window and taskbar button.
     virtual void hideApplication() = 0;
     virtual void restoreApplication() = 0;
+
+    // The transfer window (TfrmTransferDialog); its placement is kept in "Halcrest.ini".
+    virtual bool transferWindowVisible() const = 0;
+    virtual void showTransferWindow(const TransferLabels& labels) = 0;
+    virtual void updateTransferWindow(const TransferLabels& labels) = 0;
+    virtual void hideTransferWindow() = 0;
+
+    // The password prompt of a login that lacks a user name or password.
+    enum class PasswordAnswer { Ok, Cancel, NoWindow };
+    virtual PasswordAnswer askPassword(std::string& user, std::string& password) = 0;
+    virtual void beep() = 0;
 
     // Ends the program: closing the main window, or terminating the application outright.
     virtual void closeMainWindow() = 0;

@@ -20,6 +20,12 @@ public:
     void setStatusText(const std::string&) override {}
     void hideApplication() override { hidden = true; }
     void restoreApplication() override { hidden = false; }
+    bool transferWindowVisible() const override { return false; }
+    void showTransferWindow(const TransferLabels&) override {}
+    void updateTransferWindow(const TransferLabels&) override {}
+    void hideTransferWindow() override {}
+    PasswordAnswer askPassword(std::string&, std::string&) override { return PasswordAnswer::NoWindow; }
+    void beep() override {}
     void closeMainWindow() override { closed = true; }
     void terminateApplication() override { terminated = true; }
     [[noreturn]] void haltProcess() override {

@@ -14,6 +14,12 @@ public:
     void setStatusText(const std::string&) override {}
     void hideApplication() override {}
     void restoreApplication() override {}
+    bool transferWindowVisible() const override { return false; }
+    void showTransferWindow(const TransferLabels&) override {}
+    void updateTransferWindow(const TransferLabels&) override {}
+    void hideTransferWindow() override {}
+    PasswordAnswer askPassword(std::string&, std::string&) override { return PasswordAnswer::NoWindow; }
+    void beep() override {}
     void closeMainWindow() override { pump_.quit(); }
     void terminateApplication() override { pump_.terminate(); }
     [[noreturn]] void haltProcess() override;

@@ -1,9 +1,14 @@
 #include "runner/ui/qt/runner_window.h"
 
+#include "platform/program_folder.h"
+#include "runner/ui/qt/input_password.h"
+#include "runner/ui/qt/transfer_dialog.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -47,6 +52,8 @@ QtRunnerWindow::QtRunnerWindow(platform::EventPump& pump) : pump_(pump) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
+    transferDialog_ = new TfrmTransferDialog(platform::ProgramFolder() + "/Halcrest.ini", this);
+
     connect(button1_, &QPushButton::clicked, this, [this] {
         if (cancelHandler_) cancelHandler_();
     });
@@ -69,6 +76,29 @@ void QtRunnerWindow::restoreApplication() {
     showNormal();
     raise();
 }
+
+bool QtRunnerWindow::transferWindowVisible() const { return transferDialog_->isVisible(); }
+
+void QtRunnerWindow::showTransferWindow(const TransferLabels& labels) {
+    transferDialog_->setLabels(labels);
+    transferDialog_->show();
+}
+
+void QtRunnerWindow::updateTransferWindow(const TransferLabels& labels) { transferDialog_->setLabels(labels); }
+
+void QtRunnerWindow::hideTransferWindow() { transferDialog_->hide(); }
+
+RunnerView::PasswordAnswer QtRunnerWindow::askPassword(std::string& user, std::string& password) {
+    TfrmInputPassword prompt(this);
+    prompt.edtUsername->setText(QString::fromUtf8(user.c_str()));
+    prompt.edtPassword->setText(QString::fromUtf8(password.c_str()));
+    if (prompt.exec() != QDialog::Accepted) return PasswordAnswer::Cancel;
+    user = prompt.edtUsername->text().toStdString();
+    password = prompt.edtPassword->text().toStdString();
+    return PasswordAnswer::Ok;
+}
+
+void QtRunnerWindow::beep() { QApplication::beep(); }
 
 void QtRunnerWindow::closeMainWindow() {
     close();

@@ -12,6 +12,10 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace runner {
+class TfrmTransferDialog;
+}
+
+namespace runner {
 
 class QtRunnerWindow final : public QMainWindow, public RunnerView {
     Q_OBJECT
@@ -26,11 +30,18 @@ public:
     void setStatusText(const std::string& text) override;
     void hideApplication() override;
     void restoreApplication() override;
+    bool transferWindowVisible() const override;
+    void showTransferWindow(const TransferLabels& labels) override;
+    void updateTransferWindow(const TransferLabels& labels) override;
+    void hideTransferWindow() override;
+    PasswordAnswer askPassword(std::string& user, std::string& password) override;
+    void beep() override;
     void closeMainWindow() override;
     void terminateApplication() override;
     [[noreturn]] void haltProcess() override;
 
     QPlainTextEdit* logView() const { return memo2_; }
+    TfrmTransferDialog* transferDialog() const { return transferDialog_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -40,6 +51,7 @@ private:
     QPlainTextEdit* memo2_;
     QLabel* label1_;
     QPushButton* button1_;
+    TfrmTransferDialog* transferDialog_;
     std::function<void()> cancelHandler_;
     std::function<void()> closeQueryHandler_;
 };
