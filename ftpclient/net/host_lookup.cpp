@@ -1,0 +1,57 @@
+#include "ftpclient/net/host_lookup.h"
+
+#include "ftpclient/net/sock_errors.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <mutex>
+#include <thread>
+
+namespace ftpclient {
+
+struct HostLookup::Shared {
+    std::mutex mutex;
+    platform::EventPump* pump;   // null once abandoned
+    Done done;
+};
+
+namespace {
+
+LookupResult Resolve(const std::string& name) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    int result = getaddrinfo(name.c_str(), nullptr, &hints, &found);
+    LookupResult lookup;
+    if (result != 0 || !found) {
+        lookup.error = result != 0 ? WinsockLookupError(result) : WSAHOST_NOT_FOUND;
+    } else {
+        lookup.address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+    }
+    if (found) freeaddrinfo(found);
+    return lookup;
+}
+
+}  // namespace
+
+HostLookup::HostLookup(platform::EventPump& pump, std::string name, Done done)
+    : shared_(std::make_shared<Shared>()) {
+    shared_->pump = &pump;
+    shared_->done = std::move(done);
+    std::thread([shared = shared_, name = std::move(name)] {
+        LookupResult result = Resolve(name);
+        std::lock_guard lock(shared->mutex);
+        if (!shared->pump) return;
+        shared->pump->post([done = shared->done, result] { done(result); });
+    }).detach();
+}
+
+HostLookup::~HostLookup() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->pump = nullptr;
+}
+
+}  // namespace ftpclient

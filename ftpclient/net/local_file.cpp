@@ -1,0 +1,111 @@
+#include "ftpclient/net/local_file.h"
+
+#include "platform/exception.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace ftpclient {
+
+namespace {
+
+std::string Reason(int error) { return std::strerror(error); }
+
+template <class Error>
+[[noreturn]] void Fail(const char* what, const std::string& name, int error) {
+    throw Error(std::string(what) + " \"" + name + "\". " + Reason(error));
+}
+
+}  // namespace
+
+LocalFile& LocalFile::operator=(LocalFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        name_ = std::move(other.name_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+LocalFile LocalFile::OpenRead(const std::string& name) {
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail<platform::EFOpenError>("Cannot open file", name, errno);
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        Fail<platform::EFOpenError>("Cannot open file", name, EISDIR);
+    }
+    return LocalFile(fd, name);
+}
+
+LocalFile LocalFile::Create(const std::string& name) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) Fail<platform::EFCreateError>("Cannot create file", name, errno);
+    return LocalFile(fd, name);
+}
+
+LocalFile LocalFile::OpenAppend(const std::string& name) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) Fail<platform::EFOpenError>("Cannot open file", name, errno);
+    if (lseek(fd, 0, SEEK_END) < 0) {
+        int error = errno;
+        ::close(fd);
+        Fail<platform::EFOpenError>("Cannot open file", name, error);
+    }
+    return LocalFile(fd, name);
+}
+
+LocalFile LocalFile::CreateExclusive(const std::string& name) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) Fail<platform::EFCreateError>("Cannot create file", name, errno);
+    return LocalFile(fd, name);
+}
+
+std::int64_t LocalFile::Size() const {
+    struct stat info {};
+    if (fstat(fd_, &info) != 0) Fail<platform::EReadError>("Cannot read file", name_, errno);
+    return info.st_size;
+}
+
+std::size_t LocalFile::ReadAt(char* buffer, std::size_t count, std::int64_t offset) const {
+    for (;;) {
+        ssize_t got = pread(fd_, buffer, count, offset);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) Fail<platform::EReadError>("Cannot read file", name_, errno);
+    }
+}
+
+void LocalFile::WriteAll(const char* bytes, std::size_t count) {
+    while (count > 0) {
+        ssize_t done = ::write(fd_, bytes, count);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            Fail<platform::EWriteError>("Cannot write file", name_, errno);
+        }
+        bytes += done;
+        count -= static_cast<std::size_t>(done);
+    }
+}
+
+void LocalFile::Finish() {
+    if (fd_ < 0) return;
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) Fail<platform::EWriteError>("Cannot write file", name_, errno);
+}
+
+void LocalFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+std::int64_t LocalFileSizeOf(const std::string& name) {
+    return LocalFile::OpenRead(name).Size();
+}
+
+}  // namespace ftpclient

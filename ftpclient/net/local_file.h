@@ -1,0 +1,48 @@
+#pragma once
+// Local files of the transfers: opened, created or extended with 64-bit offsets; every
+// failure is raised as the class library's file error with the system's reason.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ftpclient {
+
+class LocalFile {
+public:
+    LocalFile() = default;
+    ~LocalFile() { Close(); }
+    LocalFile(LocalFile&& other) noexcept : fd_(other.fd_), name_(std::move(other.name_)) { other.fd_ = -1; }
+    LocalFile& operator=(LocalFile&& other) noexcept;
+    LocalFile(const LocalFile&) = delete;
+    LocalFile& operator=(const LocalFile&) = delete;
+
+    // Read only, shared with every other access (EFOpenError).
+    [[nodiscard]] static LocalFile OpenRead(const std::string& name);
+    // Created anew, an existing file replaced (EFCreateError).
+    [[nodiscard]] static LocalFile Create(const std::string& name);
+    // The existing file for writing, positioned at its end (EFOpenError).
+    [[nodiscard]] static LocalFile OpenAppend(const std::string& name);
+    // A new file that must not exist yet, not even as a link; only its owner may read it (EFCreateError).
+    [[nodiscard]] static LocalFile CreateExclusive(const std::string& name);
+
+    [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
+    [[nodiscard]] int Handle() const { return fd_; }
+    [[nodiscard]] std::int64_t Size() const;
+    // Reads up to `count` bytes at `offset`; 0 at the end (EReadError).
+    [[nodiscard]] std::size_t ReadAt(char* buffer, std::size_t count, std::int64_t offset) const;
+    // Writes every byte at the current position (EWriteError, e.g. when the disk is full).
+    void WriteAll(const char* bytes, std::size_t count);
+    // Closes and raises EWriteError when the system reports a late write failure.
+    void Finish();
+    void Close();
+
+private:
+    LocalFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    int fd_ = -1;
+    std::string name_;
+};
+
+// The size of a local file, opened for reading and closed at once (EFOpenError when missing).
+[[nodiscard]] std::int64_t LocalFileSizeOf(const std::string& name);
+
+}  // namespace ftpclient

@@ -1,0 +1,33 @@
+#pragma once
+// Reading protocol replies (FTP, SMTP): the reply number of a line and which lines belong to
+// one reply. A line continues a reply when it starts with a blank or its fourth character is
+// "-"; inside a reply opened by "ddd-", every line up to the one that starts "ddd " belongs
+// to it as well, so a server's unindented text lines never end the reply early.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ftpclient {
+
+// The number of a line's leading decimal digits (at most 10); 0 when there is none, or when
+// it does not fit a 16-bit signed reply number.
+[[nodiscard]] int ReplyCodeOf(std::string_view line);
+
+// A blank first or a "-" fourth.
+[[nodiscard]] bool IsContinuationLine(std::string_view line);
+
+// Does `latest` still belong to the reply whose first line was `first`? A line without a
+// line end (the disconnected reply, or nothing after a cancel) never does.
+[[nodiscard]] bool ReplyGoesOn(std::string_view first, std::string_view latest);
+
+struct ReplyLineSource {
+    std::function<std::string()> readLine;             // the next line, as ReadLn gives it
+    std::function<void(const std::string&)> onLine;    // each line read here
+    std::function<bool()> blankContinues;              // may a line starting with a blank continue?
+};
+
+// Reads lines after `first` while they belong to its reply; returns the last line read
+// (`first` itself when it was complete).
+std::string ReadReplyRest(const std::string& first, const ReplyLineSource& source);
+
+}  // namespace ftpclient
