@@ -1,0 +1,29 @@
+#pragma once
+// Dates in listing lines: the UNIX form ("Jan 10 12:34", "Jan 10 1999"), the DOS form
+// ("01-28-98 02:42PM") and the texts the result lists hold. "now" is always passed in.
+#include "platform/date_time.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ftpclient {
+
+using platform::FormatSettings;
+using platform::LocalDateTime;
+
+// A valid date (years 1 to 9999) with a valid time, or nothing.
+std::optional<LocalDateTime> MakeDateTime(int year, int month, int day, int hour = 0,
+                                          int minute = 0, int second = 0);
+LocalDateTime Today(const LocalDateTime& now);
+
+// Nothing when the words give an impossible date; callers then take "now".
+std::optional<LocalDateTime> UnixListDateToDateTime(std::string_view text, const LocalDateTime& now);
+// "now" when the text does not convert.
+LocalDateTime DosDateTimeToDateTime(std::string_view text, const LocalDateTime& now);
+
+// The short date, and the long time unless the time is exactly midnight.
+std::string DateTimeText(const LocalDateTime& when, const FormatSettings& format);
+std::string DateText(const LocalDateTime& when, const FormatSettings& format);
+
+}  // namespace ftpclient

@@ -1,0 +1,34 @@
+#pragma once
+// The word functions every listing parser shares. Positions are 1-based where they are returned.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ftpclient {
+
+// Word n (from 0) of the trimmed line, blank runs counting as one blank. The last word
+// of a line has no blank after it and reads as empty.
+std::string ListingWord(std::string_view line, int n);
+// The text after n blanks (each time trimmed), or with oneWord only its first word.
+// A leading blank counts as the first separator; the last word is returned.
+std::string WordsFrom(std::string_view line, int n, bool oneWord);
+// WordsFrom(line, n, true) as a number; -1 when it is not one.
+int WordToInt(std::string_view line, int n);
+// The trimmed text behind the first occurrence of word and the one character after it.
+std::string TextAfterWord(std::string_view line, std::string_view word);
+// The name without its link target ("->" and everything after it), trimmed.
+std::string StripLinkTarget(std::string_view name);
+// Position of the last occurrence of part in text, 0 when none.
+std::size_t LastIndexOf(std::string_view part, std::string_view text);
+// 1 to 12 for the English month abbreviations in any case, else -1.
+int MonthNumber(std::string_view month);
+
+// Characters from..from+count-1 (1-based) of the text, as far as it reaches.
+std::string_view Columns(std::string_view text, std::size_t from, std::size_t count);
+
+// A whole text of an optional sign and decimal digits that fits an int.
+std::optional<int> IntegerOf(std::string_view text);
+std::optional<std::int64_t> Int64Of(std::string_view text);
+
+}  // namespace ftpclient

@@ -1,0 +1,231 @@
+// One table per listing format: {rule, server type, lines, ok, expected entry}. Lines of a
+// row go through one parser in order (VMS names wrap); the last line's result is checked.
+#include "ftpclient/listing/list_line_parser.h"
+
+#include "listing_test_support.h"
+
+namespace listing_test {
+namespace {
+
+using ftpclient::ListEntry;
+using ftpclient::TFtpServerType;
+
+struct ParserRow {
+    std::string rule;
+    TFtpServerType type;
+    std::vector<std::string> lines;
+    bool ok;
+    ListEntry expected;  // checked only when ok
+};
+
+class ParserRowTest : public ::testing::TestWithParam<ParserRow> {};
+
+TEST_P(ParserRowTest, GivesTheExpectedEntry) {
+    const ParserRow& row = GetParam();
+    ftpclient::ListLineParser parser(FixedContext());
+    ListEntry entry;
+    bool ok = false;
+    for (const std::string& line : row.lines) ok = parser.ParseListLine(row.type, line, entry);
+    ASSERT_EQ(ok, row.ok);
+    if (!ok) return;
+    EXPECT_EQ(entry.Name, row.expected.Name);
+    EXPECT_EQ(entry.SizeText, row.expected.SizeText);
+    EXPECT_EQ(entry.DateText, row.expected.DateText);
+    EXPECT_EQ(entry.Link, row.expected.Link);
+    EXPECT_EQ(entry.Attributes, row.expected.Attributes);
+    EXPECT_EQ(entry.IsDir, row.expected.IsDir);
+}
+
+constexpr auto kUnix = TFtpServerType::fstUnix;
+
+const ParserRow kUnixRows[] = {
+    {"FileWithOwnerAndGroup", kUnix, {"-rw-r--r--   1 u  g   1234 Jan 10 12:34 a b.txt"}, true,
+     {"a b.txt", "1234", "2025-01-10 12:34:00", "", "-rw-r--r--", false}},
+    {"YearFormHasNoTime", kUnix, {"drwxr-xr-x   2 u  g    512 Mar  3  1999 docs"}, true,
+     {"docs", "512", "1999-03-03", "", "drwxr-xr-x", true}},
+    {"LinkIsFolderAndKeepsTarget", kUnix, {"lrwxrwxrwx   1 u  g     11 Jan 10 12:34 latest -> release"},
+     true, {"latest -> release", "11", "2025-01-10 12:34:00", "", "lrwxrwxrwx", true}},
+    {"TypeLetterF", kUnix, {"frw-r--r--   1 u  g     7 Jan 10 12:34 f"}, true,
+     {"f", "7", "2025-01-10 12:34:00", "", "frw-r--r--", false}},
+    {"TenCharactersGiveNothing", kUnix, {"total 4567"}, true, {}},
+    {"UnknownTypeLetter", kUnix, {"xrw-r--r--   1 u  g   1234 Jan 10 12:34 f"}, false, {}},
+    {"LeadingBlankIsNoType", kUnix, {" -rw-r--r--  1 u  g   1234 Jan 10 12:34 f"}, false, {}},
+    {"NoGroupColumn", kUnix, {"-rw-r--r--   1 owner  1234 Jan 10 12:34 f.txt"}, true,
+     {"f.txt", "1234", "2025-01-10 12:34:00", "", "-rw-r--r--", false}},
+    {"NoGroupColumnFiveWordsIsNoEntry", kUnix, {"-rw-r--r-- 1 owner 1234 Jan"}, false, {}},
+    {"AccessListMarkDropped", kUnix, {"-rw-r--r--+  1 u  g      5 Jan 10 12:34 f"}, true,
+     {"f", "5", "2025-01-10 12:34:00", "", "-rw-r--r--", false}},
+    {"NetWareRightsShiftWordsLeft", kUnix, {"d [RWCEAF]  owner 512 Jan 16 18:53 login"}, true,
+     {"login", "512", "2025-01-16 18:53:00", "", "d", true}},
+    {"TimeWordLastMakesWholeLineTheName", kUnix, {"-rw-r--r-- 1 owner 1234 Jan 10 12:34"}, true,
+     {"-rw-r--r-- 1 owner 1234 Jan 10 12:34", "1234", "2025-01-10 12:34:00", "", "-rw-r--r--", false}},
+    {"DateWithinADayStaysThisYear", kUnix, {"-rw-r--r--   1 u  g      1 Jun 16 10:20 f"}, true,
+     {"f", "1", "2025-06-16 10:20:00", "", "-rw-r--r--", false}},
+    {"DateMoreThanADayAheadIsLastYear", kUnix, {"-rw-r--r--   1 u  g      1 Jun 16 10:21 f"}, true,
+     {"f", "1", "2024-06-16 10:21:00", "", "-rw-r--r--", false}},
+    {"ImpossibleDateGivesNow", kUnix, {"-rw-r--r--   1 u  g      1 Feb 30 12:00 f"}, true,
+     {"f", "1", kNowText, "", "-rw-r--r--", false}},
+    {"LeapDayOfAnotherYear", kUnix, {"-rw-r--r--   1 u  g      1 Feb 29  2024 f"}, true,
+     {"f", "1", "2024-02-29", "", "-rw-r--r--", false}},
+    {"InvalidTimeKeepsTheDate", kUnix, {"-rw-r--r--   1 u  g      1 Jan 10 25:61 f"}, true,
+     {"f", "1", "2025-01-10", "", "-rw-r--r--", false}},
+    {"UnknownMonthKeepsThisMonth", kUnix, {"-rw-r--r--   1 u  g      1 Foo 10 09:00 f"}, true,
+     {"f", "1", "2025-06-10 09:00:00", "", "-rw-r--r--", false}},
+    {"VsftpdNumericOwners", kUnix, {"-rw-r--r--    1 1000     1000            5 Jan 10 12:34 a.txt"}, true,
+     {"a.txt", "5", "2025-01-10 12:34:00", "", "-rw-r--r--", false}},
+    {"UndeterminedReadsAsUnix", TFtpServerType::fstUndetermined,
+     {"-rw-r--r--   1 u  g      9 Jan 10 12:34 u"}, true,
+     {"u", "9", "2025-01-10 12:34:00", "", "-rw-r--r--", false}},
+    {"UnnamedCodeReadsAsUnix", TFtpServerType{5}, {"-rw-r--r--   1 u  g      9 Jan 10 12:34 u"}, true,
+     {"u", "9", "2025-01-10 12:34:00", "", "-rw-r--r--", false}},
+};
+INSTANTIATE_TEST_SUITE_P(Unix, ParserRowTest, ::testing::ValuesIn(kUnixRows), RuleName());
+
+const ParserRow kNetwareRows[] = {
+    {"FileKeepsFirstNameWord", TFtpServerType::fstNetware,
+     {"- [RWCEAFMS] owner 1234 Jan 01 12:00 my file.txt"}, true,
+     {"my", "1234", "2025-01-01 12:00:00", "", "[RWCEAFMS]", false}},
+    {"FolderWithBlankRuns", TFtpServerType::fstNetware,
+     {"d [RWCEAFMS] supervisor        512 Jan 01 12:00 SYSTEM"}, true,
+     {"SYSTEM", "512", "2025-01-01 12:00:00", "", "[RWCEAFMS]", true}},
+    {"YearForm", TFtpServerType::fstNetware, {"- [RW------] owner 77 Dec 24  1998 old.txt"}, true,
+     {"old.txt", "77", "1998-12-24", "", "[RW------]", false}},
+    {"TwentyCharactersGiveNothing", TFtpServerType::fstNetware, {"d [R] x 1 Jan 1 2000"}, true, {}},
+    {"OtherFirstCharacter", TFtpServerType::fstNetware, {"l [RWCEAFMS] owner 1 Jan 01 12:00 x"}, false, {}},
+};
+INSTANTIATE_TEST_SUITE_P(NetWare, ParserRowTest, ::testing::ValuesIn(kNetwareRows), RuleName());
+
+constexpr auto kDos = TFtpServerType::fstNtDos;
+
+const ParserRow kNtDosRows[] = {
+    // Two-digit years land in the current century.
+    {"FolderNameFromColumn40", kDos, {"01-28-98  02:42PM       <DIR>          projects"}, true,
+     {"projects", "0", "2098-01-28 14:42:00", "", "", true}},
+    {"FileSizeBeforeName", kDos, {"01-28-98  02:42PM                 1234 file.txt"}, true,
+     {"file.txt", "1234", "2098-01-28 14:42:00", "", "", false}},
+    {"NameKeepsBlanksUntrimmed", kDos, {"01-28-98  02:42PM                 1234 my file.txt "}, true,
+     {"my file.txt ", "1234", "2098-01-28 14:42:00", "", "", false}},
+    {"SizeBeyond32Bits", kDos, {"01-28-2024  02:42PM         5000000000 big.iso"}, true,
+     {"big.iso", "5000000000", "2024-01-28 14:42:00", "", "", false}},
+    {"ShortLineNameAfterLastBlank", kDos, {"01-28-98 10:00AM 5 a.txt"}, true,
+     {"a.txt", "5", "2098-01-28 10:00:00", "", "", false}},
+    {"DirMarkInAnyCase", kDos, {"12-31-99 12:00AM <dir> x"}, true, {"x", "0", "2099-12-31", "", "", true}},
+    {"NoonPm", kDos, {"07-04-2020 12:30PM 1 n"}, true, {"n", "1", "2020-07-04 12:30:00", "", "", false}},
+    {"TwentyFourHourClock", kDos, {"07-04-2020 23:05 1 n"}, true, {"n", "1", "2020-07-04 23:05:00", "", "", false}},
+    {"ImpossibleDateGivesNow", kDos, {"13-45-98  02:42PM 1 a"}, true, {"a", "1", kNowText, "", "", false}},
+    {"HourBeyondTwelveWithPmGivesNow", kDos, {"01-28-98 13:00PM 1 a"}, true, {"a", "1", kNowText, "", "", false}},
+    {"LeadingBlankLeavesTheTimeOut", kDos, {" 01-28-98 02:42PM 1 a"}, true, {"a", "1", "2098-01-28", "", "", false}},
+    {"NotANumberSizeIsZero", kDos, {"01-28-98 02:42PM 1,234 a"}, true,
+     {"a", "0", "2098-01-28 14:42:00", "", "", false}},
+    {"NoBlankIsNoEntry", kDos, {"garbage"}, false, {}},
+    {"BlankOnlyAtTheEndIsNoEntry", kDos, {"01-28-98 "}, false, {}},
+};
+INSTANTIATE_TEST_SUITE_P(NtDos, ParserRowTest, ::testing::ValuesIn(kNtDosRows), RuleName());
+
+constexpr auto kMvs = TFtpServerType::fstMvs;
+
+const ParserRow kMvsRows[] = {
+    // The tenth word is the last one and reads as empty.
+    {"LastWordNameReadsEmpty", kMvs, {"WYNS01 3390   2000/11/23  1   15  FB      80 27920  PS  USER.DATA"}, true,
+     {"", "3390", "2000-11-23", "", "----------", false}},
+    {"NameBeforeAnotherWord", kMvs, {"WYNS01 3390   2000/11/23  1   15  FB      80 27920  PS  USER.DATA X"},
+     true, {"USER.DATA", "3390", "2000-11-23", "", "----------", false}},
+    {"HeadingIsNoEntry", kMvs, {"Volume Unit    Referred Ext Used Recfm Lrecl BlkSz Dsorg Dsname"}, false, {}},
+    {"MigratedIsNoEntry", kMvs, {"MIGRATED                                                    USER.OLD"}, false, {}},
+    {"DateNotNumbersGivesToday", kMvs, {"WYNS01 3390 **NONE** 1 15 FB 80 27920 PS USER.DATA X"}, true,
+     {"USER.DATA", "3390", kTodayText, "", "----------", false}},
+    {"ShortDateWordGivesToday", kMvs, {"WYNS01 3390 2000/11 1 15 FB 80 27920 PS USER.DATA X"}, true,
+     {"USER.DATA", "3390", kTodayText, "", "----------", false}},
+    {"ImpossibleDateIsNoEntry", kMvs, {"WYNS01 3390 2000/13/45 1 15 FB 80 27920 PS USER.DATA X"}, false, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Mvs, ParserRowTest, ::testing::ValuesIn(kMvsRows), RuleName());
+
+constexpr auto kVm = TFtpServerType::fstVm;
+
+const ParserRow kVmRows[] = {
+    {"NameTypeSizeAndDateWords", kVm, {"PROFILE  EXEC  V  80  12  1  1999-01-10 12:34:56 DISK"}, true,
+     {"PROFILE.EXEC", "80", "1999-01-10 12:34:56", "", "", false}},
+    {"DateWordsAsTheyStand", kVm, {"A B C D E F G H"}, true, {"A.B", "D", "G ", "", "", false}},
+    {"EveryLineIsAnEntry", kVm, {"x"}, true, {".", "", " ", "", "", false}},
+};
+INSTANTIATE_TEST_SUITE_P(Vm, ParserRowTest, ::testing::ValuesIn(kVmRows), RuleName());
+
+constexpr auto kVps = TFtpServerType::fstVmVps;
+
+const ParserRow kVmVpsRows[] = {
+    {"DotAndSecondWord", kVps, {"USR01 PROFILE 12 F 80 1 10:30 01/10/99 VOL1"}, true,
+     {".PROFILE", "12", "01/10/99 10:30", "", "", false}},
+    {"EqualsSignIsNoEntry", kVps, {"TRACKS = 12"}, false, {}},
+    {"TotalsIsNoEntry", kVps, {"   totals: 3 files"}, false, {}},
+    {"RfTrksIsNoEntry", kVps, {"12 rf trks used"}, false, {}},
+    {"TrackLimitIsNoEntry", kVps, {"track limit 900"}, false, {}},
+    {"SummaryWordsAreCaseSensitive", kVps, {"TOTALS: 3 files here"}, true, {".3", "files", " ", "", "", false}},
+};
+INSTANTIATE_TEST_SUITE_P(VmVps, ParserRowTest, ::testing::ValuesIn(kVmVpsRows), RuleName());
+
+constexpr auto kHp = TFtpServerType::fstHp3000;
+
+// Columns 1 to 61, padded, then the name from column 62.
+std::string Hp3000Line(std::string columns, const std::string& name) {
+    columns.resize(61, ' ');
+    return columns + name;
+}
+
+const ParserRow kHp3000Rows[] = {
+    {"FMarkInColumn16IsFile", kHp, {Hp3000Line("FOO       80B  FA          10         10   1", "FOO.PUB")},
+     true, {"FOO.PUB", "10", kTodayText, "", "----------", false}},
+    {"ThreeLeadingBlanksGetPlaceholderWord", kHp, {Hp3000Line("          80B  FA   11   22", "BAR")}, true,
+     {"BAR", "11", kTodayText, "", "----------", false}},
+    {"OtherMarkIsFolder", kHp, {Hp3000Line("GROUP1         D", "GROUP1")}, true,
+     {"GROUP1", "", "", "", "----------", true}},
+    {"LineShorterThan16IsFolder", kHp, {"SHORT"}, true, {"", "", "", "", "----------", true}},
+    {"NameUntrimmed", kHp, {Hp3000Line("N    1    2  9 F  3", " N ")}, true,
+     {" N ", "9", kTodayText, "", "----------", false}},
+    {"LogicalRecordHeadingIsNoEntry", kHp, {"FILENAME  CODE  ------------LOGICAL RECORD-----------"}, false, {}},
+    {"LimitHeadingIsNoEntry", kHp, {"                  SIZE  TYP        EOF      LIMIT R/B"}, false, {}},
+    {"PathHeadingIsNoEntry", kHp, {"PATH= /SYS/PUB/"}, false, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Hp3000, ParserRowTest, ::testing::ValuesIn(kHp3000Rows), RuleName());
+
+constexpr auto kOs2 = TFtpServerType::fstOs2;
+
+const ParserRow kOs2Rows[] = {
+    // The name is read after the fifth word, which the last word never is.
+    {"NameAsLastWordGivesWholeLine", kOs2, {"        1234      A          01-15-98   10:30  NAME.TXT"}, true,
+     {"1234      A          01-15-98   10:30  NAME.TXT", "1234", "01-15-98 10:30", "", "----------", false}},
+    {"NameAfterFifthWord", kOs2, {"  0  DIR  01-15-98  10:30  X  FOLDER NAME "}, true,
+     {"FOLDER NAME", "0", "01-15-98 10:30", "", "d---------", true}},
+    {"DirInAnyCase", kOs2, {"0 dir 01-15-98 10:30 X f g"}, true,
+     {"f g", "0", "01-15-98 10:30", "", "d---------", true}},
+};
+INSTANTIATE_TEST_SUITE_P(Os2, ParserRowTest, ::testing::ValuesIn(kOs2Rows), RuleName());
+
+constexpr auto kVms = TFtpServerType::fstVmsMultinet;
+
+const ParserRow kVmsRows[] = {
+    {"FileWithUsedBlocks", kVms,
+     {"README.TXT;3          12/24      10-JAN-2000 12:34:56  [GROUP,OWNER]  (RWED,RWED,RE,)"}, true,
+     {"README.TXT;3", "12", "2000-01-10", "", "----------", false}},
+    {"DirInNameIsFolder", TFtpServerType::fstVmsUcx, {"SUBDIR.DIR;1   1/3   10-JAN-2000 12:34:56 [G,O] (RWE,RWE,RE,E)"},
+     true, {"SUBDIR.DIR;1", "1", "2000-01-10", "", "----------", true}},
+    {"WrappedNameLineIsNoEntry", kVms, {"A-VERY-LONG-NAME.TXT;1"}, false, {}},
+    {"WrappedNameJoinsNextLine", kVms,
+     {"A-VERY-LONG-NAME.TXT;1", "      12/24  10-JAN-2000 12:34:56 [G,O] (RWED,RWED,RE,)"}, true,
+     {"A-VERY-LONG-NAME.TXT;1", "12", "2000-01-10", "", "----------", false}},
+    {"PendingUsedOnlyOnce", kVms,
+     {"LONG.TXT;1", "   1/2  10-JAN-2000 12:00 [G,O] (R)", "B.TXT;2  3/4  11-FEB-2001 12:00 [G,O] (R)"}, true,
+     {"B.TXT;2", "3", "2001-02-11", "", "----------", false}},
+    {"HeadingWithoutSemicolonIsNoEntry", kVms, {"Directory DISK$USER:[FOO]"}, false, {}},
+    {"TabsAndBackspacesAreBlanks", kVms, {"X.TXT;1\t5/8\t10-JAN-2000\b12:00:00\t[G,O]"}, true,
+     {"X.TXT;1", "5", "2000-01-10", "", "----------", false}},
+    {"OneDigitDayGivesToday", kVms, {"X.TXT;1 1/2  1-JAN-2000 12:00:00 [G,O] (R)"}, true,
+     {"X.TXT;1", "1", kTodayText, "", "----------", false}},
+    {"UnknownMonthIsNoEntry", kVms, {"X.TXT;1 1/2 10-XXX-2000 12:00:00 [G,O] (R)"}, false, {}},
+    {"ImpossibleDateIsNoEntry", kVms, {"X.TXT;1 1/2 31-FEB-2000 12:00:00 [G,O] (R)"}, false, {}},
+    {"MonthNameInAnyCase", kVms, {"X.TXT;1 7 10-jan-2000 12:00:00 [G,O] (R)"}, true,
+     {"X.TXT;1", "7", "2000-01-10", "", "----------", false}},
+};
+INSTANTIATE_TEST_SUITE_P(Vms, ParserRowTest, ::testing::ValuesIn(kVmsRows), RuleName());
+
+}  // namespace
+}  // namespace listing_test

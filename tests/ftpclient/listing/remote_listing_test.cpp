@@ -1,0 +1,171 @@
+#include "ftpclient/listing/remote_listing.h"
+
+#include "listing_test_support.h"
+
+namespace {
+
+using namespace ftpclient;
+using listing_test::FixedContext;
+using Lines = std::vector<std::string>;
+
+ListingResult Take(std::string_view data, TFtpServerType& type, std::string_view mask = "",
+                   bool dataEnded = true, bool parseLines = true) {
+    ListingResult result;
+    TakeListing({data, dataEnded, parseLines}, mask, type, FixedContext(), result);
+    return result;
+}
+
+const char kUnixListing[] =
+    "total 12\r\n"
+    "-rw-r--r--   1 u  g   1234 Jan 10 12:34 a.txt\r\n"
+    "drwxr-xr-x   2 u  g    512 Mar  3  1999 docs\r\n"
+    "lrwxrwxrwx   1 u  g     11 Jan 10 12:34 latest -> release-2\r\n"
+    "-rw-r--r--   1 u  g     77 Jan 10 12:34 B.TXT\r\n";
+
+TEST(TakeListing, FillsTheListsInListingOrderAndDetectsUnix) {
+    auto type = TFtpServerType::fstAuto;
+    ListingResult lists = Take(kUnixListing, type);
+    EXPECT_EQ(type, TFtpServerType::fstUnix);
+    EXPECT_EQ(lists.RawListing.size(), 5u);
+    EXPECT_EQ(lists.RawListing[0], "total 12");
+    EXPECT_EQ(lists.FileNames, (Lines{"a.txt", "B.TXT"}));
+    EXPECT_EQ(lists.FileSizes, (Lines{"1234", "77"}));
+    EXPECT_EQ(lists.FileDates, (Lines{"2025-01-10 12:34:00", "2025-01-10 12:34:00"}));
+    EXPECT_EQ(lists.FileAttributes, (Lines{"-rw-r--r--", "-rw-r--r--"}));
+    EXPECT_EQ(lists.FileLinks, (Lines{"", ""}));
+    EXPECT_EQ(lists.DirNames, (Lines{"docs", "latest"}));
+    EXPECT_EQ(lists.DirSizes, (Lines{"512", "11"}));
+    EXPECT_EQ(lists.DirDates, (Lines{"1999-03-03", "2025-01-10 12:34:00"}));
+    EXPECT_EQ(lists.DirLinks, (Lines{"", ""}));
+}
+
+struct MaskRow {
+    const char* rule;
+    const char* mask;
+    Lines files;
+    Lines dirs;
+};
+
+const MaskRow kMaskRows[] = {
+    {"EmptyMaskKeepsAll", "", {"a.txt", "B.TXT"}, {"docs", "latest"}},
+    {"BlankMaskKeepsAll", "  ", {"a.txt", "B.TXT"}, {"docs", "latest"}},
+    {"MaskIsCaseSensitive", "*.txt", {"a.txt"}, {}},
+    {"MaskSeesNameBeforeTargetIsStripped", "lat*", {}, {"latest"}},
+    {"TargetIsNoPartOfTheMatch", "rel*", {}, {}},
+    {"WholeNameWithTargetMatches", "*release-2", {}, {"latest"}},
+};
+
+class ListingMask : public ::testing::TestWithParam<MaskRow> {};
+TEST_P(ListingMask, KeepsOnlyMatchingNames) {
+    auto type = TFtpServerType::fstUnix;
+    ListingResult lists = Take(kUnixListing, type, GetParam().mask);
+    EXPECT_EQ(lists.FileNames, GetParam().files);
+    EXPECT_EQ(lists.DirNames, GetParam().dirs);
+    EXPECT_EQ(lists.RawListing.size(), 5u);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ListingMask, ::testing::ValuesIn(kMaskRows), listing_test::RuleName());
+
+TEST(TakeListing, DosListingInAutomaticModeIsDetectedAndParsed) {
+    auto type = TFtpServerType::fstAuto;
+    ListingResult lists = Take("01-28-98  02:42PM       <DIR>          projects\n"
+                               "01-28-98  02:42PM                 1234 file.txt\n",
+                               type);
+    EXPECT_EQ(type, TFtpServerType::fstNtDos);
+    EXPECT_EQ(lists.DirNames, (Lines{"projects"}));
+    EXPECT_EQ(lists.DirSizes, (Lines{"0"}));
+    EXPECT_EQ(lists.FileNames, (Lines{"file.txt"}));
+}
+
+TEST(TakeListing, EmptyListingInAutomaticModeSettlesOnUnixAndKeepsIt) {
+    auto type = TFtpServerType::fstAuto;
+    ListingResult lists = Take("", type);
+    EXPECT_EQ(type, TFtpServerType::fstUnix);
+    EXPECT_TRUE(lists.RawListing.empty());
+    Take("01-28-98  02:42PM       <DIR>          projects\r\n", type);
+    EXPECT_EQ(type, TFtpServerType::fstUnix);
+}
+
+TEST(TakeListing, SetTypeIsNotDetectedAgain) {
+    auto type = TFtpServerType::fstNtDos;
+    ListingResult lists = Take(kUnixListing, type);
+    EXPECT_EQ(type, TFtpServerType::fstNtDos);
+}
+
+TEST(TakeListing, TypesWithoutParserGiveNoEntries) {
+    for (auto type : {TFtpServerType::fstMac, TFtpServerType::fstQvt, TFtpServerType::fstNcsa, TFtpServerType{10}}) {
+        ListingResult lists = Take(kUnixListing, type);
+        EXPECT_TRUE(lists.FileNames.empty() && lists.DirNames.empty());
+        EXPECT_EQ(lists.RawListing.size(), 5u);
+    }
+}
+
+TEST(TakeListing, UnterminatedLastLineIsListedWhenTheDataEnded) {
+    auto type = TFtpServerType::fstUnix;
+    const char data[] = "-rw-r--r--   1 u  g      1 Jan 10 12:34 a\r\n-rw-r--r--   1 u  g      2 Jan 10 12:34 b";
+    EXPECT_EQ(Take(data, type).FileNames, (Lines{"a", "b"}));
+    EXPECT_EQ(Take(data, type, "", /*dataEnded=*/false).FileNames, (Lines{"a"}));
+}
+
+TEST(TakeListing, CancelledListingKeepsRawLinesAndDetectsButParsesNothing) {
+    auto type = TFtpServerType::fstAuto;
+    ListingResult lists = Take("01-28-98  02:42PM       <DIR>          projects\r\n", type, "", true,
+                               /*parseLines=*/false);
+    EXPECT_EQ(type, TFtpServerType::fstNtDos);
+    EXPECT_EQ(lists.RawListing.size(), 1u);
+    EXPECT_TRUE(lists.DirNames.empty());
+}
+
+TEST(TakeListing, UnixLinesWithoutLinkCountGetADummyOne) {
+    const char data[] = "-rw-r--r--     owner 1234 Jan 10 12:34 f\r\n";
+    auto type = TFtpServerType::fstUnix;
+    ListingResult lists = Take(data, type);
+    EXPECT_EQ(lists.FileSizes, (Lines{"1234"}));
+    EXPECT_EQ(lists.RawListing, (Lines{"-rw-r--r--     owner 1234 Jan 10 12:34 f"}));
+    auto unnamedUnix = TFtpServerType{3};  // parsed as UNIX, but only fstUnix gets the dummy
+    EXPECT_EQ(Take(data, unnamedUnix).FileSizes, (Lines{"10"}));
+}
+
+TEST(TakeListing, BadLinesSpoilOnlyThemselves) {
+    auto type = TFtpServerType::fstUnix;
+    ListingResult lists = Take("-rw-r--r--   1 u  g      1 Jan 10 12:34 a\n"
+                               "x\n"
+                               "-rw-r--r--\n"
+                               "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz\n"
+                               "-rw-r--r--   1 u  g      1 Feb 30 12:34 b\n"
+                               "-rw-r--r--   1 u  g\n"
+                               "-rw-r--r--   1 u  g      3 Jan 10 12:34 c\n",
+                               type);
+    EXPECT_EQ(lists.FileNames, (Lines{"a", "b", "c"}));
+    EXPECT_EQ(lists.FileDates[1], listing_test::kNowText);
+}
+
+TEST(TakeListing, VmsWrappedNameJoinsAcrossLinesButNotAcrossListings) {
+    auto type = TFtpServerType::fstVmsUcx;
+    ListingResult first = Take("A-VERY-LONG-NAME.TXT;1\r\n      12/24  10-JAN-2000 12:34:56 [G,O] (RWED)\r\n"
+                               "ANOTHER-LONG-NAME.TXT;1\r\n",
+                               type);
+    EXPECT_EQ(first.FileNames, (Lines{"A-VERY-LONG-NAME.TXT;1"}));
+    ListingResult second = Take("B.TXT;2  3/4  11-FEB-2001 12:00 [G,O] (R)\r\n", type);
+    EXPECT_EQ(second.FileNames, (Lines{"B.TXT;2"}));
+}
+
+TEST(TakeListing, LineEndsInsideALineSplitItAsTheSavedFileWould) {
+    auto type = TFtpServerType::fstUnix;
+    ListingResult lists = Take("-rw-r--r--   1 u  g      1 Jan 10 12:34 a\r"
+                               "-rw-r--r--   1 u  g      2 Jan 10 12:34 b\n",
+                               type);
+    EXPECT_EQ(lists.RawListing.size(), 1u);
+    EXPECT_EQ(lists.FileNames, (Lines{"a", "b"}));
+}
+
+TEST(TakeListing, ReplacesWhatTheListsHeld) {
+    auto type = TFtpServerType::fstUnix;
+    ListingResult lists;
+    TakeListing({kUnixListing}, "", type, FixedContext(), lists);
+    TakeListing({"-rw-r--r--   1 u  g      1 Jan 10 12:34 only\n"}, "", type, FixedContext(), lists);
+    EXPECT_EQ(lists.FileNames, (Lines{"only"}));
+    EXPECT_TRUE(lists.DirNames.empty());
+    EXPECT_EQ(lists.RawListing.size(), 1u);
+}
+
+}  // namespace
