@@ -25,6 +25,27 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+namespace {
+
+ScriptError TooLarge(const std::string& path) {
+    return ScriptError("File too large: \"" + path + "\" (more than " + std::to_string(kMaxScriptBytes >> 20) +
+                       " MB or " + std::to_string(kMaxScriptLines) + " lines)");
+}
+
+// The number of lines SplitLines makes of the text.
+std::size_t LineCount(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        ++count;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    const bool lastLineOpen = !text.empty() && text.back() != '\r' && text.back() != '\n';
+    return count + (lastLineOpen ? 1 : 0);
+}
+
+}  // namespace
+
 std::vector<std::string> LoadScriptFile(const std::string& path) {
     int fd = path.empty() ? -1 : open(ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     int openError = path.empty() ? ENOENT : errno;
@@ -47,8 +68,13 @@ std::vector<std::string> LoadScriptFile(const std::string& path) {
             throw ScriptError("Cannot read file \"" + path + "\". " + std::strerror(readError));
         }
         content.append(buffer, static_cast<std::size_t>(n));
+        if (content.size() > kMaxScriptBytes) {
+            close(fd);
+            throw TooLarge(path);
+        }
     }
     close(fd);
+    if (LineCount(content) > kMaxScriptLines) throw TooLarge(path);
     return SplitLines(content);
 }
 

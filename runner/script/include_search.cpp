@@ -1,0 +1,66 @@
+#include "runner/script/include_search.h"
+
+#include "platform/text.h"
+#include "runner/script/file_names.h"
+#include "runner/script/script_error.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace runner {
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info{};
+    return stat(ToSystemPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string FolderOf(const std::string& systemPath) {
+    const std::size_t slash = systemPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : systemPath.substr(0, slash);
+}
+
+void CheckNotPlanted(const std::string& path) {
+    const std::string systemPath = ToSystemPath(path);
+    struct stat file{}, folder{};
+    if (stat(systemPath.c_str(), &file) != 0) return;
+    if (file.st_mode & S_IWOTH)
+        throw ScriptError("Include file \"" + path + "\" not used: every user may change it");
+    const bool ownFile = file.st_uid == geteuid() || file.st_uid == 0;
+    if (!ownFile && stat(FolderOf(systemPath).c_str(), &folder) == 0 && (folder.st_mode & S_IWOTH))
+        throw ScriptError("Include file \"" + path + "\" not used: it belongs to another user, in a folder every user may write to");
+}
+
+bool ScriptExtensionNamesFtp(const std::string& scriptPath) {
+    const std::string name = ExtractFileName(scriptPath);
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string::npos && platform::LowerCase(name.substr(dot)).find("ftp") != std::string::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> FindIncludeFile(const std::string& name, const IncludeSearch& search, bool atRunTime) {
+    std::vector<std::string> candidates;
+    if (std::any_of(name.begin(), name.end(), IsPathSeparator)) {
+        candidates.push_back(name);
+    } else {
+        candidates.push_back(search.programFolder + "/" + name);
+        candidates.push_back(search.programFolder + "/Scripts/" + name);
+        if (atRunTime && search.parameterCount >= 1 && ScriptExtensionNamesFtp(search.scriptPath))
+            candidates.push_back(ExtractFilePath(search.scriptPath) + name);
+        candidates.push_back(name);
+    }
+    for (const std::string& candidate : candidates) {
+        if (candidate.empty() || !IsRegularFile(candidate)) continue;
+        CheckNotPlanted(candidate);
+        return candidate;
+    }
+    return std::nullopt;
+}
+
+}  // namespace runner

@@ -1,0 +1,77 @@
+// How command bodies take their argument text apart.
+#include "runner/script/arguments.h"
+
+#include <gtest/gtest.h>
+
+namespace runner {
+namespace {
+
+struct SplitRow {
+    const char* rule;
+    std::string text, first, second;
+};
+
+TEST(SplitArguments, FollowsTheQuoteAndBlankRules) {
+    const std::vector<SplitRow> rows = {
+        {"empty text gives two empty arguments", "", "", ""},
+        {"blanks only count as empty", "   ", "", ""},
+        {"unquoted pair splits at the first blank", "a b", "a", "b"},
+        {"text after the second argument is ignored", "a b c", "a", "b"},
+        {"runs of blanks between arguments", "a    b", "a", "b"},
+        {"two quoted arguments keep their blanks", "\"a b\" \"c d\"", "a b", "c d"},
+        {"quoted first, unquoted second", "\"a b\" c", "a b", "c"},
+        {"unquoted first ends at its blank even with quotes around", "a \"b c\"", "a", "b c"},
+        {"a quote inside an unquoted argument stays", "a\"b c", "a\"b", "c"},
+        {"quoted first without its closing quote is empty", "\"abc def", "", "abc"},
+        {"pairs of single quotes become a double quote", "it''s x''y", "it\"s", "x\"y"},
+        {"quoted argument is trimmed inside", "\" a \" b", "a", "b"},
+        {"single argument", "  only  ", "only", ""},
+    };
+    for (const auto& row : rows) {
+        auto [first, second] = SplitArguments(row.text);
+        EXPECT_EQ(first, row.first) << row.rule;
+        EXPECT_EQ(second, row.second) << row.rule;
+    }
+}
+
+struct ListRow {
+    const char* rule;
+    std::string text;
+    std::vector<std::string> list;
+};
+
+TEST(SplitArgumentList, HasAnEmptyItemZeroAndTakesEveryArgument) {
+    const std::vector<ListRow> rows = {
+        {"empty text gives only item 0", "", {""}},
+        {"unquoted words", "a b c", {"", "a", "b", "c"}},
+        {"quoted and unquoted mixed", "\"a b\" c \"d e\"", {"", "a b", "c", "d e"}},
+        {"unclosed quote gives an empty item, then the rest", "\"abc", {"", "", "abc"}},
+        {"pairs of single quotes", "''a'' b", {"", "\"a\"", "b"}},
+    };
+    for (const auto& row : rows) EXPECT_EQ(SplitArgumentList(row.text), row.list) << row.rule;
+}
+
+struct UnquoteRow {
+    const char* rule;
+    std::string text, argument, value;
+};
+
+TEST(Unquote, ArgumentDropsEitherQuoteValueOnlyAPair) {
+    const std::vector<UnquoteRow> rows = {
+        {"both quotes", "  \"abc\"  ", "abc", "abc"},
+        {"leading quote only", "\"abc", "abc", "\"abc"},
+        {"trailing quote only", "abc\"", "abc", "abc\""},
+        {"a lone quote", "\"", "", "\""},
+        {"two quotes", "\"\"", "", ""},
+        {"pairs of single quotes", "''x''", "\"x\"", "\"x\""},
+        {"inner blanks kept", "\" a b \"", " a b ", " a b "},
+        {"no quotes", "plain", "plain", "plain"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(UnquoteArgument(row.text), row.argument) << row.rule;
+        EXPECT_EQ(UnquoteValue(row.text), row.value) << row.rule;
+    }
+}
+
+}  // namespace
+}  // namespace runner

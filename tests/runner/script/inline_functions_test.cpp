@@ -1,0 +1,132 @@
+// The in-line functions of a line: case, date, date-time tags, SUBSTR, POSITION, LENGTH.
+#include "day_month_year.h"
+#include "runner/script/conversions.h"
+#include "runner/script/date_functions.h"
+#include "runner/script/inline_functions.h"
+
+#include <gtest/gtest.h>
+
+namespace runner {
+namespace {
+
+struct Row {
+    const char* rule;
+    std::string line, expanded;
+};
+
+using Expansion = std::string (*)(std::string, ExpansionBudget&);
+
+void ExpectRows(Expansion expand, const std::vector<Row>& rows) {
+    for (const auto& row : rows) {
+        ExpansionBudget budget;
+        EXPECT_EQ(expand(row.line, budget), row.expanded) << row.rule;
+    }
+}
+
+TEST(CaseFunctions, ConvertEachCallAtItsPlace) {
+    ExpectRows(ExpandCaseFunctions, {
+        {"lower", "a LOWER(ABC) b", "a abc b"},
+        {"upper in lower-case writing", "upper(abc)", "ABC"},
+        {"two calls in one line", "LOWER(AB) x LOWER(CD)", "ab x cd"},
+        {"without ) to the end of the line", "x UPPER(abc def", "x ABC DEF"},
+        {"found at the end of a longer word", "FOLLOWER(ABC)", "FOLabc"},
+        {"lower first, then upper", "LOWER(UPPER(Ab))", "AB"},
+        {"non-ASCII bytes pass unchanged", "UPPER(\xC3\xA4x)", "\xC3\xA4X"},
+    });
+}
+
+TEST(Substr, TakesFromAndCount) {
+    ExpectRows(ExpandSubstr, {
+        {"from 2, three characters", "SUBSTR(abcdef,2,3)", "bcd"},
+        {"the rest of the line stays", "x substr( abcdef , 1 , 2 ) y", "x ab y"},
+        {"from beyond the text", "SUBSTR(abc,9,2)", ""},
+        {"count beyond the text", "SUBSTR(abc,2,99)", "bc"},
+        {"from below 1 counts from 1", "SUBSTR(abc,0,2)", "ab"},
+        {"quoted text keeps blanks", "SUBSTR(\" a b \",1,3)", " a "},
+        {"without ) the call stays", "SUBSTR(abc,1,2", "SUBSTR(abc,1,2"},
+        {"two calls", "SUBSTR(abc,1,1)SUBSTR(xyz,3,1)", "az"},
+    });
+}
+
+TEST(Substr, NumbersThatAreNotIntegersRaise) {
+    for (const char* line : {"SUBSTR(abc,x,1)", "SUBSTR(abc,1,1.5)", "SUBSTR(abc)"}) {
+        ExpansionBudget budget;
+        EXPECT_THROW(ExpandSubstr(line, budget), ConversionError) << line;
+    }
+}
+
+TEST(Position, FindsTheNeedleCaseSensitively) {
+    ExpectRows(ExpandPosition, {
+        {"b in abc", "POSITION(b,abc)", "2"},
+        {"absent", "POSITION(x,abc)", "0"},
+        {"case-sensitive", "POSITION(B,abc)", "0"},
+        {"empty needle", "POSITION(,abc)", "0"},
+        {"no text", "POSITION(a)", "0"},
+    });
+}
+
+TEST(Length, CountsTheWholeArgument) {
+    ExpectRows(ExpandLength, {
+        {"three letters followed by more words", "LENGTH(abc) more words", "3 more words"},
+        {"commas included", "LENGTH(a,b)", "3"},
+        {"trimmed and unquoted", "LENGTH( \"a b\" )", "3"},
+        {"without ) it stays", "LENGTH(abc", "LENGTH(abc"},
+    });
+}
+
+class DateFunctions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        now_.year = 2024, now_.month = 3, now_.day = 5, now_.hour = 14, now_.minute = 7, now_.second = 9;
+        now_.dayOfWeek = 2;
+    }
+    std::string Dates(const std::string& line) {
+        ExpansionBudget budget;
+        return ExpandDateFunctions(line, now_, budget, [this](const std::string& text) { log_.push_back(text); });
+    }
+    std::string Tags(const std::string& line) {
+        ExpansionBudget budget;
+        return ExpandDateTimeTags(line, now_, budget);
+    }
+
+    DayMonthYearSettings settings_;
+    platform::LocalDateTime now_;
+    std::vector<std::string> log_;
+};
+
+TEST_F(DateFunctions, ReplaceEachCallAndLogTheLineAsItCame) {
+    EXPECT_EQ(Dates("HOST=DATETOJULIAN(01/01/2000) JULIANTODATE(730135)"), "HOST=730135 01/01/2000");
+    EXPECT_EQ(log_, (std::vector<std::string>{" (HOST=DATETOJULIAN(01/01/2000) JULIANTODATE(730135))"}));
+    EXPECT_EQ(Dates("MONTH(\"02/03/2001\") DAY(02/03/2001) YEAR(02/03/2001) DAYOFWEEK(01/01/2000)"), "3 2 2001 7");
+    EXPECT_EQ(Dates("BIRTHDAY(24/12/1990)"), "BIRTH24");
+}
+
+TEST_F(DateFunctions, LogNothingWithoutACall) {
+    EXPECT_EQ(Dates("HOST=plain"), "HOST=plain");
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(DateFunctions, StopAtACallWithoutItsBracket) {
+    EXPECT_EQ(Dates("DATETOJULIAN(01/01/2000) DAY(01/02/2000"), "730135 DAY(01/02/2000");
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(DateFunctions, RaiseForTextThatIsNoDate) {
+    EXPECT_THROW(Dates("DAY(tomorrow)"), ConversionError);
+    EXPECT_THROW(Dates("JULIANTODATE(1.5)"), ConversionError);
+    EXPECT_THROW(Dates("JULIANTODATE(-99999999)"), ScriptError);
+}
+
+TEST_F(DateFunctions, TagsFormatTheCurrentDateAndTime) {
+    EXPECT_EQ(Tags("a[DATE:yyyy-mm-dd]b"), "a2024-03-05b");
+    EXPECT_EQ(Tags("[date:dd/mm/yyyy]"), "05_03_2024");
+    EXPECT_EQ(Tags("[TIME:hh:mm]"), "14_07");
+    EXPECT_EQ(Tags("[TIME:HHMMss]"), "140709");
+    EXPECT_EQ(Tags("[DATE:]"), "20240305");
+    EXPECT_EQ(Tags("[TIME:  ]"), "1407");
+    EXPECT_EQ(Tags("[DATE:yyyy"), "[DATE:yyyy");
+    EXPECT_EQ(Tags("[DATE:yyyy] [TIME:hh]"), "2024 14");
+}
+
+}  // namespace
+}  // namespace runner
