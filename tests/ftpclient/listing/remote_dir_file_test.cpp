@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -58,6 +59,19 @@ TEST_F(RemoteDirFile, EmptyListingGivesEmptyFile) {
 TEST_F(RemoteDirFile, MissingFolderThrowsAndLeavesNothing) {
     EXPECT_THROW(SaveRemoteDir((folder_ / "missing").string(), {"x"}), std::system_error);
     EXPECT_EQ(FileCount(), 0u);
+}
+
+TEST_F(RemoteDirFile, ConcurrentSavesNeverMixTheirLines) {
+    auto saveMany = [this](const std::string& line) {
+        for (int i = 0; i < 200; ++i) SaveRemoteDir(folder_.string(), std::vector<std::string>(50, line));
+    };
+    std::thread first(saveMany, "first run"), second(saveMany, "second run");
+    first.join();
+    second.join();
+    std::string content = Read(), one;
+    for (int i = 0; i < 50; ++i) one += content.starts_with("first") ? "first run\r\n" : "second run\r\n";
+    EXPECT_EQ(content, one);
+    EXPECT_EQ(FileCount(), 1u);
 }
 
 }  // namespace
