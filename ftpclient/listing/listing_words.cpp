@@ -3,7 +3,7 @@
 #include "platform/text.h"
 
 #include <charconv>
-#include <limits>
+#include <algorithm>
 
 namespace ftpclient {
 
