@@ -1,6 +1,5 @@
 #include "ftpclient/net/reply_reader.h"
 
-#include <cctype>
 #include <cstdint>
 
 namespace ftpclient {
@@ -15,7 +14,7 @@ bool OpensMultiLineReply(std::string_view line) {
 }
 
 bool EndsMultiLineReply(std::string_view first, std::string_view line) {
-    return line.size() >= 4 && line.substr(0, 3) == first.substr(0, 3) && line[3] == ' ';
+    return first.size() >= 3 && line.size() >= 4 && line.substr(0, 3) == first.substr(0, 3) && line[3] == ' ';
 }
 
 }  // namespace
@@ -57,11 +56,14 @@ bool ReplyGoesOn(std::string_view first, std::string_view latest) {
 std::string ReadReplyRest(const std::string& first, const ReplyLineSource& source) {
     auto blankContinues = [&] { return !source.blankContinues || source.blankContinues(); };
     if (!Continues(first, blankContinues())) return first;
+    // The line that opened a multi-line reply; a greeting may be read from a blank start.
+    std::string opener = OpensMultiLineReply(first) ? first : std::string();
     std::string latest;
     do {
         latest = source.readLine();
         if (source.onLine) source.onLine(latest);
-    } while (GoesOn(first, latest, blankContinues()));
+        if (opener.empty() && OpensMultiLineReply(latest)) opener = latest;
+    } while (GoesOn(opener, latest, blankContinues()));
     return latest;
 }
 

@@ -1,0 +1,158 @@
+#pragma once
+// TNMFTP: the FTP client on one control connection (a TPowersock), with blocking calls that
+// keep the event pump running. Commands share one failure rule; transfers open an active-mode
+// data connection (a second TPowersock that listens on the control connection's local
+// address, announced by PORT) for each file or listing.
+#include "ftpclient/net/psock.h"
+#include "platform/exception.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ftpclient {
+
+// The operation kind passed to OnFailure, OnSuccess and OnUnSupportedFunction.
+enum TCmdType : std::uint8_t {
+    ctCwd = 0,
+    ctMkd = 1,
+    ctDele = 2,
+    ctRmd = 3,
+    ctList = 4,
+    ctRename = 5,
+    ctResumedUploadEnd = 6,
+    ctResumedDownloadEnd = 7,
+    ctRetrieve = 8,
+    ctStore = 9,
+    ctAllocate = 12,
+    ctOtherCommand = 14,
+    ctPwd = 15,
+};
+
+enum TMFtpProxyType : std::uint8_t {
+    proxyUserAfterLogin = 0,      // USER user@host to the proxy
+    proxyProxyUserLoginUser = 1,  // the proxy's own login first, then USER user@host
+};
+
+// A failure reply of the server; the message is the reply line as read.
+class FTPException : public platform::Exception {
+public:
+    using platform::Exception::Exception;
+};
+
+using TFailureEvent = std::function<void(bool& Handled, TCmdType Trans_Type)>;
+using TSuccessEvent = std::function<void(TCmdType Trans_Type)>;
+using TNMListItem = std::function<void(const std::string& Listing)>;
+using TUnsupportedEvent = std::function<void(TCmdType Trans_Type)>;
+
+class TNMFTP : public TPowersock {
+public:
+    explicit TNMFTP(platform::EventPump& pump = platform::EventPump::instance());
+    ~TNMFTP() override;
+
+    // Published properties beyond the socket's.
+    TNotifyEvent OnConnect;  // the login finished; replaces the socket-level event
+    std::string UserID;
+    std::string Password;    // never part of a status text
+    bool Passive = false;    // stored only: every transfer is active mode
+    bool RetrievingList = false;
+    TMFtpProxyType ProxyType = proxyUserAfterLogin;
+    std::string ProxyUser;
+    std::string ProxyPassword;
+    TNotifyEvent OnTransactionStart;
+    TNotifyEvent OnTransactionStop;
+    THandlerEvent OnAuthenticationNeeded;
+    THandlerEvent OnAuthenticationFailed;
+    TFailureEvent OnFailure;
+    TSuccessEvent OnSuccess;
+    TNMListItem OnListItem;
+    TUnsupportedEvent OnUnSupportedFunction;
+
+    // The data connection of the running transfer; null between transfers.
+    std::unique_ptr<TPowersock> TransferSocket;
+    // The local file name (without folder) of the running transfer; empty between transfers.
+    std::string TransferFileName;
+    // Written by the runner before a transfer for its progress display; never read here.
+    std::int64_t ExpectedSize = 0;
+    // A transfer ended before its final reply was read: the next command reads it first,
+    // so that reply is never taken for the answer to another command.
+    bool FinalReplyOwed = false;
+
+    // The program folder followed by "Remote.dir": where the last listing is kept.
+    static std::string RemoteDirFile;
+
+    // Control connection.
+    [[nodiscard]] bool IsConnected() const { return SocketConnected; }
+    void Connect() override;
+    void Disconnect() override;
+    std::string Transaction(const std::string& command) override;
+    std::string SkipContinuationLines(const std::string& line);
+
+    // Commands and the failure rule.
+    void ExecuteCommand(const std::string& line);
+    void ChangeRemoteDir(const std::string& directory);
+    void DeleteRemote(const std::string& name);
+    void MakeRemoteDir(const std::string& name);
+    void RenameRemote(const std::string& oldName, const std::string& newName);
+    [[nodiscard]] std::int64_t QuerySize(const std::string& name);
+    [[nodiscard]] std::string RemoteCurrentDir();
+    void SetTransferType(int mode);
+    void ApplyFailureRule(const std::string& reply, TCmdType type, bool unsupportedApplies);
+
+    // File transfers.
+    void RetrieveFile(const std::string& remote, const std::string& local);
+    void ResumeRetrieve(const std::string& remote, const std::string& local);
+    void AppendRetrieve(const std::string& remote, const std::string& local);
+    void StoreFile(const std::string& local, const std::string& remote);
+    void AppendStore(const std::string& local, const std::string& remote);
+    void ResumeStore(const std::string& local, const std::string& remote, std::int64_t offset);
+    void AbortData() override;
+    void AwaitAbortReply();
+    [[nodiscard]] std::int64_t BytesReceived() const;
+    [[nodiscard]] std::int64_t BytesSent() const;
+    [[nodiscard]] static std::int64_t SizeFromReply(std::string_view reply);
+
+    // A listing over its data connection, received into memory: PORT, the command with the
+    // trimmed mask, the server's connection, every byte until it closes, the final reply.
+    // AbortData ends the data early (DataEnded false) and the listing still finishes; a cancel
+    // or time-out of the client skips the final reply. Parsing, OnListItem and OnSuccess are
+    // the caller's.
+    struct TListingTransfer {
+        std::string Data;
+        bool DataEnded = true;
+    };
+    [[nodiscard]] TListingTransfer TransferListing(const std::string& verb, const std::string& mask);
+    [[nodiscard]] std::string List(const std::string& mask) { return TransferListing("LIST", mask).Data; }
+    [[nodiscard]] std::string Nlist(const std::string& mask) { return TransferListing("NLST", mask).Data; }
+
+    // Steps of a data connection, shared by the transfers and the listing.
+    void PrepareDataConnection(TCmdType type);
+    void AcceptDataConnection();
+    void ReleaseDataConnection();
+    void ReadTransferReply(const std::string& firstLine, bool unsupportedApplies);
+    void FinishDataReply(bool download, TCmdType type);
+
+private:
+    enum class DownloadKind { Whole, Resume, Append };
+    enum class UploadVerb { Store, Append };
+
+    void SendLoginCommand(const std::string& command);
+    void DropPendingInput();
+    void AwaitOwedReply();
+    void OpenDataListener();
+    void SendPortCommand(TCmdType type);
+    void Download(const std::string& remote, const std::string& local, DownloadKind kind);
+    void Upload(const std::string& local, const std::string& remote, UploadVerb verb);
+    // Runs a transfer's steps; then releases the data connection on every path and, when the
+    // steps completed, reports OnSuccess.
+    void RunTransfer(TCmdType type, bool awaitAbort, const std::function<void()>& steps);
+    void ReceiveListingData(TListingTransfer& result);
+
+    std::string lastLine_;  // the last reply line read on the control connection
+};
+
+// The file name of a local path: what follows its last "/" or "\".
+[[nodiscard]] std::string FileNamePart(const std::string& path);
+
+}  // namespace ftpclient

@@ -1,0 +1,115 @@
+// TNMFTP: single-line commands and the failure rule they share. A reply in a command's
+// failing range goes to OnUnSupportedFunction (500-502, where the command allows it), then to
+// OnFailure, which may accept it; otherwise it is raised as FTPException with the reply line.
+#include "ftpclient/ftp/nmftp.h"
+#include "ftpclient/net/command_line.h"
+#include "platform/text.h"
+
+namespace ftpclient {
+
+namespace {
+
+TCmdType CommandTypeOf(const std::string& line) {
+    std::string word = NthField(line, ' ', 1) + " ";
+    if (word == "CWD ") return ctCwd;
+    if (word == "DELE ") return ctDele;
+    if (word == "MKD ") return ctMkd;
+    if (word == "RMD ") return ctRmd;
+    if (line == "PWD") return ctPwd;
+    return ctOtherCommand;
+}
+
+// A command as the status shows it: a password never appears there.
+std::string StatusTextOf(const std::string& line) {
+    if (platform::UpperCase(NthField(line, ' ', 1)) == "PASS") return "PASS ";
+    return line;
+}
+
+bool Fails(int code, int from) { return code >= from && code <= 599; }
+
+}  // namespace
+
+void TNMFTP::ApplyFailureRule(const std::string& reply, TCmdType type, bool unsupportedApplies) {
+    if (unsupportedApplies && ReplyCode >= 500 && ReplyCode <= 502 && OnUnSupportedFunction)
+        OnUnSupportedFunction(type);
+    if (!OnFailure) throw FTPException(reply);
+    bool handled = false;
+    OnFailure(handled, type);
+    if (!handled) throw FTPException(reply);
+}
+
+void TNMFTP::ExecuteCommand(const std::string& line) {
+    TCmdType type = CommandTypeOf(line);
+    CancelPending = false;
+    RequireConnection();
+    if (!SocketConnected) return;
+    CheckCommandText(line);
+    StatusMessage(1, StatusTextOf(line));
+    DropPendingInput();
+    std::string reply = Transaction(line);
+    if (Fails(ReplyCode, 400)) {
+        ApplyFailureRule(reply, type, true);
+    } else if (OnSuccess) {
+        OnSuccess(type);
+    }
+}
+
+void TNMFTP::ChangeRemoteDir(const std::string& directory) { ExecuteCommand("CWD " + directory); }
+
+void TNMFTP::DeleteRemote(const std::string& name) { ExecuteCommand("DELE " + name); }
+
+void TNMFTP::MakeRemoteDir(const std::string& name) { ExecuteCommand("MKD " + name); }
+
+void TNMFTP::RenameRemote(const std::string& oldName, const std::string& newName) {
+    CancelPending = false;
+    RequireConnection();
+    if (!SocketConnected) return;
+    CheckCommandText("RNFR " + oldName);
+    CheckCommandText("RNTO " + newName);
+    DropPendingInput();
+    StatusMessage(1, "RNFR " + oldName);
+    std::string reply = Transaction("RNFR " + oldName);
+    if (Fails(ReplyCode, 352)) ApplyFailureRule(reply, ctRename, false);
+    StatusMessage(1, "RNTO " + newName);
+    reply = Transaction("RNTO " + newName);
+    if (Fails(ReplyCode, 301)) {
+        ApplyFailureRule(reply, ctRename, true);
+    } else if (OnSuccess) {
+        OnSuccess(ctRename);
+    }
+}
+
+std::int64_t TNMFTP::QuerySize(const std::string& name) {
+    ExecuteCommand("SIZE " + name);
+    std::string digits;
+    for (char c : NthField(ReplyText, ' ', 2))
+        if (c >= '0' && c <= '9') digits += c;
+    if (digits.empty()) return -1;
+    std::int64_t size = 0;
+    for (char c : digits) {
+        if (size > (INT64_MAX - (c - '0')) / 10)
+            throw platform::EConvertError("'" + digits + "' is not a valid integer value");
+        size = size * 10 + (c - '0');
+    }
+    return size;
+}
+
+std::string TNMFTP::RemoteCurrentDir() {
+    try {
+        ExecuteCommand("PWD");
+        return NthField(ReplyText, '"', 2);
+    } catch (...) {
+        return "/";
+    }
+}
+
+void TNMFTP::SetTransferType(int mode) {
+    switch (mode) {
+    case 1: ExecuteCommand("TYPE A"); break;
+    case 2: ExecuteCommand("TYPE I"); break;
+    case 3: ExecuteCommand("TYPE L 8"); break;
+    default: break;
+    }
+}
+
+}  // namespace ftpclient

@@ -1,0 +1,137 @@
+// TNMFTP: the control connection. Login is greeting, USER and (on 331) PASS; through a proxy
+// the USER line names user@host, or the proxy's own login comes first. Any failure during
+// login closes the connection before the failure reaches the caller.
+#include "ftpclient/ftp/nmftp.h"
+#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/reply_reader.h"
+#include "platform/program_folder.h"
+
+namespace ftpclient {
+
+std::string TNMFTP::RemoteDirFile;
+
+namespace {
+
+// How long a transfer's unread final reply is waited for before the next command.
+constexpr platform::Millis OwedReplyWait(1000);
+
+bool IsLoginFailure(int code) { return code >= 401 && code <= 599; }
+
+}  // namespace
+
+TNMFTP::TNMFTP(platform::EventPump& pump) : TPowersock(pump) {
+    Port = 21;
+    RemoteDirFile = platform::ProgramFolder() + "/Remote.dir";
+}
+
+TNMFTP::~TNMFTP() {
+    try {
+        Cancel();
+        if (SocketConnected) Disconnect();
+        AbortData();
+    } catch (...) {
+        // A destructor lets nothing out.
+    }
+    TransferSocket.reset();
+}
+
+std::string TNMFTP::SkipContinuationLines(const std::string& line) {
+    lastLine_ = line;
+    return ReadReplyRest(line, {[this] { return lastLine_ = ReadLn(); },
+                                [this](const std::string& next) { StatusMessage(1, next); },
+                                {}});
+}
+
+std::string TNMFTP::Transaction(const std::string& command) {
+    std::string reply = TPowersock::Transaction(command);
+    SkipContinuationLines(reply);
+    return reply;
+}
+
+void TNMFTP::SendLoginCommand(const std::string& command) {
+    std::string reply = Transaction(command);
+    if (IsLoginFailure(ReplyCode)) throw FTPException(reply);
+}
+
+void TNMFTP::Connect() {
+    CancelPending = false;
+    if (SocketConnected) return;
+    InStream.clear();
+    FinalReplyOwed = false;
+    TPowersock::Connect();
+    if (CancelPending) throw ESockError("Connection Canceled");
+    try {
+        SkipContinuationLines(" ");
+        if ((UserID.empty() || Password.empty()) && OnAuthenticationNeeded) {
+            bool handled = false;
+            OnAuthenticationNeeded(handled);
+        }
+        std::string user = "USER " + UserID;
+        if (!Proxy.empty())
+            user = ProxyType == proxyUserAfterLogin ? "USER " + UserID + "@" + Host : "USER " + ProxyUser;
+        CheckCommandText(user);
+        StatusMessage(1, "USER " + UserID);
+        SendLoginCommand(user);
+        if (ReplyCode == 331) {
+            StatusMessage(1, "PASS ");
+            if (!Proxy.empty() && ProxyType == proxyProxyUserLoginUser) {
+                SendLoginCommand("PASS " + ProxyPassword);
+                SendLoginCommand("USER " + UserID + "@" + Host);
+            }
+            SendLoginCommand("PASS " + Password);
+        }
+        if (OnConnect) {
+            try {
+                OnConnect(*this);
+            } catch (...) {
+                // A failing connect handler does not undo the login.
+            }
+        }
+    } catch (...) {
+        try {
+            Disconnect();
+        } catch (...) {
+            // The failure that ended the login is the one the caller sees.
+        }
+        StatusMessage(1, "Disconnected");
+        throw;
+    }
+}
+
+void TNMFTP::Disconnect() {
+    CancelPending = false;
+    if (!SocketConnected) {
+        AbortData();
+        return;
+    }
+    StatusMessage(1, "QUIT");
+    try {
+        AbortData();
+        DropPendingInput();
+        std::string reply = Transaction("QUIT");
+        if (ReplyCode >= 301 && ReplyCode <= 599) throw FTPException(reply);
+    } catch (...) {
+        TPowersock::Disconnect();
+        throw;
+    }
+    TPowersock::Disconnect();
+}
+
+void TNMFTP::DropPendingInput() {
+    if (FinalReplyOwed) AwaitOwedReply();
+    if (!InStream.empty()) (void)Read(0);
+}
+
+void TNMFTP::AwaitOwedReply() {
+    FinalReplyOwed = false;
+    auto deadline = Pump().time().now() + OwedReplyWait;
+    while (!InStream.holdsLineEnd() && SocketConnected && !CancelPending && !Terminating() &&
+           Pump().time().now() < deadline)
+        WaitCycle();
+    if (!InStream.holdsLineEnd() || CancelPending) return;
+    std::string line = ReadLn();
+    StatusMessage(1, line);
+    SkipContinuationLines(line);
+}
+
+}  // namespace ftpclient

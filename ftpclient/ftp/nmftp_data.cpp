@@ -1,0 +1,209 @@
+// TNMFTP: the active-mode data connection that every transfer and listing opens, aborting it,
+// and the counters the progress display reads. A transfer is a failure when its final reply
+// is 4xx or 5xx, even after all the data came.
+#include "ftpclient/ftp/nmftp.h"
+#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/reply_reader.h"
+#include "platform/text.h"
+
+namespace ftpclient {
+
+namespace {
+
+// How long a cancelled download waits for the server's answer: 1.1e-5 of a day.
+constexpr platform::Millis AbortReplyWait(950);
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string FileNamePart(const std::string& path) {
+    std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::int64_t TNMFTP::SizeFromReply(std::string_view reply) {
+    std::size_t word = platform::FindText(reply, "BYTE");
+    if (word == std::string_view::npos) return 0;
+    std::size_t end = word;
+    while (end > 0 && !IsDigit(reply[end - 1])) --end;
+    if (end == 0) return 0;
+    std::size_t start = end;
+    while (start > 0 && IsDigit(reply[start - 1])) --start;
+    std::int64_t size = 0;
+    for (std::size_t i = start; i < end; ++i) {
+        if (size > (INT64_MAX - (reply[i] - '0')) / 10) return 0;
+        size = size * 10 + (reply[i] - '0');
+    }
+    return size;
+}
+
+std::int64_t TNMFTP::BytesReceived() const { return TransferSocket ? TransferSocket->ReceivedCount : 0; }
+
+std::int64_t TNMFTP::BytesSent() const { return TransferSocket ? TransferSocket->SentCount : 0; }
+
+void TNMFTP::OpenDataListener() {
+    TransferSocket = std::make_unique<TPowersock>(Pump());
+    TransferSocket->Tag = Tag;
+    DropPendingInput();
+    TransferSocket->Timeout = Timeout;
+    TransferSocket->Port = 0;
+    // Only the address the server already talks to: no port is opened on other networks.
+    TransferSocket->ListenAddress = LocalAddress();
+    TransferSocket->Listen();
+}
+
+void TNMFTP::SendPortCommand(TCmdType type) {
+    std::string port = "PORT " + LocalAddressText() + TransferSocket->LocalPortText();
+    StatusMessage(1, port);
+    std::string reply = Transaction(port);
+    if (ReplyCode >= 301 && ReplyCode <= 599) ApplyFailureRule(reply, type, false);
+}
+
+void TNMFTP::PrepareDataConnection(TCmdType type) {
+    OpenDataListener();
+    SendPortCommand(type);
+}
+
+void TNMFTP::AcceptDataConnection() {
+    int accepted = TransferSocket->Accept();
+    TransferSocket->AdoptAcceptedSocket(accepted);
+}
+
+void TNMFTP::ReleaseDataConnection() { TransferSocket.reset(); }
+
+void TNMFTP::RunTransfer(TCmdType type, bool awaitAbort, const std::function<void()>& steps) {
+    auto finish = [&](bool completed) {
+        ReleaseDataConnection();
+        TPowersock::CaptureAppend = false;
+        if (completed && OnSuccess) OnSuccess(type);
+        if (awaitAbort && CancelPending) AwaitAbortReply();
+    };
+    try {
+        steps();
+    } catch (...) {
+        try {
+            finish(false);
+        } catch (...) {
+            // The failure of the transfer is the one that counts.
+        }
+        throw;
+    }
+    finish(true);
+}
+
+void TNMFTP::ReadTransferReply(const std::string& firstLine, bool unsupportedApplies) {
+    lastLine_ = firstLine;
+    std::string latest = ReadReplyRest(firstLine, {[this] { return lastLine_ = ReadLn(); },
+                                                   [this](const std::string& line) {
+                                                       StatusMessage(1, line);
+                                                       if (TransferTotal == 0) TransferTotal = SizeFromReply(line);
+                                                   },
+                                                   [this] { return !CancelPending && !TimedOut; }});
+    if (ReplyCode >= 301 && ReplyCode <= 599) ApplyFailureRule(latest, ctRetrieve, unsupportedApplies);
+}
+
+void TNMFTP::FinishDataReply(bool download, TCmdType type) {
+    if (download) {
+        TransferTotal = TransferSocket->ReceivedCount;
+        StatusMessage(1, "Received " + std::to_string(TransferTotal) + " Bytes");
+    }
+    bool read = !CancelPending && !TimedOut;
+    if (read) {
+        lastLine_ = ReadLn();
+        FinalReplyOwed = false;
+    }
+    std::string finalLine = lastLine_;
+    StatusMessage(1, finalLine);
+    if (!CancelPending && !TimedOut) SkipContinuationLines(finalLine);
+    // The data may all have come and still the server reports the transfer failed.
+    int code = ReplyCodeOf(finalLine);
+    if (read && code >= 400 && code <= 599) {
+        ReplyText = finalLine;
+        ReplyCode = code;
+        ApplyFailureRule(finalLine, type, false);
+    }
+}
+
+void TNMFTP::AbortData() {
+    if (!TransferSocket) return;
+    try {
+        TransferSocket->Cancel();
+    } catch (...) {
+    }
+    if (OnTransactionStop) OnTransactionStop(*this);
+    try {
+        TransferSocket->RequestCloseSocket();
+    } catch (...) {
+    }
+}
+
+void TNMFTP::AwaitAbortReply() {
+    CancelPending = false;
+    auto deadline = Pump().time().now() + AbortReplyWait;
+    std::string received;
+    try {
+        for (;;) {
+            received += Read(0);
+            if (!received.empty() || Pump().time().now() > deadline || Terminating()) break;
+            WaitCycle();
+        }
+    } catch (const EAbortError&) {
+        // Cancelled once more while waiting: what came so far is reported.
+    }
+    if (!received.empty()) FinalReplyOwed = false;
+    StatusMessage(1, received);
+}
+
+void TNMFTP::ReceiveListingData(TListingTransfer& result) {
+    TPowersock& data = *TransferSocket;
+    if (!CancelPending && !TimedOut) {
+        while (data.SocketConnected && !data.CancelPending && !CancelPending && !TimedOut && !Terminating())
+            WaitCycle();
+    }
+    if (Terminating()) CancelPending = true;
+    result.DataEnded = !data.CancelPending && !CancelPending && !TimedOut;
+    if (OnTransactionStop) OnTransactionStop(*this);
+    data.RequestCloseSocket();
+    result.Data = data.InStream.take(data.InStream.size());
+    TransferTotal = static_cast<std::int64_t>(result.Data.size());
+    // A reset is not the end of the listing: what came is kept, but the listing failed.
+    if (result.DataEnded && data.ConnectionError != 0)
+        throw ESockError("Unknown Error No. " + std::to_string(data.ConnectionError));
+}
+
+TNMFTP::TListingTransfer TNMFTP::TransferListing(const std::string& verb, const std::string& mask) {
+    CancelPending = false;
+    TimedOut = false;
+    RequireConnection();
+    TListingTransfer result;
+    if (!SocketConnected) return result;
+    std::string trimmed = platform::Trim(mask);
+    std::string command = trimmed.empty() ? verb : verb + " " + trimmed;
+    CheckCommandText(command);
+    try {
+        PrepareDataConnection(ctList);
+        StatusMessage(1, verb + " " + mask);
+        std::string reply = Transaction(command);
+        if (ReplyCode >= 301 && ReplyCode <= 599) {
+            if (ReplyCode >= 500 && ReplyCode <= 502 && OnUnSupportedFunction) OnUnSupportedFunction(ctList);
+            ApplyFailureRule(reply, ctList, false);
+        }
+        TransferTotal = SizeFromReply(reply);
+        FinalReplyOwed = true;
+        if (OnTransactionStart) OnTransactionStart(*this);
+        AcceptDataConnection();
+        ReceiveListingData(result);
+        if (!CancelPending && !TimedOut) {
+            StatusMessage(1, "Received " + std::to_string(TransferTotal) + " Bytes");
+            FinishDataReply(false, ctList);
+        }
+    } catch (...) {
+        ReleaseDataConnection();
+        throw;
+    }
+    ReleaseDataConnection();
+    return result;
+}
+
+}  // namespace ftpclient

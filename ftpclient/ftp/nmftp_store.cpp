@@ -1,0 +1,125 @@
+// TNMFTP: uploads. The local file's size, PORT, STOR or APPE, the server's connection
+// accepted, the file sent piece by piece, the data connection closed gracefully, the final
+// reply read. A resumed upload sends a temporary copy of the file's tail with APPE.
+#include "ftpclient/ftp/nmftp.h"
+#include "ftpclient/net/command_line.h"
+#include "platform/text.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace ftpclient {
+
+namespace {
+
+constexpr std::size_t CopyBlock = 32768;
+
+[[noreturn]] void RaiseInOut(const std::string& what) { throw platform::EInOutError(what); }
+
+// The part of `local` from `offset` on, copied into `copy`, which must not exist yet.
+void CopyTail(const std::string& local, std::int64_t offset, const std::string& copy) {
+    if (offset < 0) RaiseInOut("I/O error: negative offset " + std::to_string(offset));
+    LocalFile source;
+    LocalFile target;
+    try {
+        source = LocalFile::OpenRead(local);
+        target = LocalFile::CreateExclusive(copy);
+    } catch (const platform::EStreamError& error) {
+        RaiseInOut(error.what());
+    }
+    try {
+        std::vector<char> block(CopyBlock);
+        for (std::int64_t position = offset;;) {
+            std::size_t got = source.ReadAt(block.data(), block.size(), position);
+            if (got == 0) break;
+            target.WriteAll(block.data(), got);
+            position += static_cast<std::int64_t>(got);
+        }
+        target.Finish();
+    } catch (const platform::EStreamError& error) {
+        target.Close();
+        ::unlink(copy.c_str());
+        RaiseInOut(error.what());
+    }
+}
+
+}  // namespace
+
+void TNMFTP::StoreFile(const std::string& local, const std::string& remote) {
+    Upload(local, remote, UploadVerb::Store);
+}
+
+void TNMFTP::AppendStore(const std::string& local, const std::string& remote) {
+    Upload(local, remote, UploadVerb::Append);
+}
+
+void TNMFTP::Upload(const std::string& local, const std::string& remote, UploadVerb verb) {
+    const std::string command = verb == UploadVerb::Store ? "STOR " : "APPE ";
+    const bool store = verb == UploadVerb::Store;
+    CancelPending = false;
+    // A time-out belongs to the transfer it ended: a stale one would send nothing and leave
+    // an empty remote file behind.
+    TimedOut = false;
+    RequireConnection();
+    if (!SocketConnected) return;
+    std::string sent = command + (remote.empty() ? FileNamePart(local) : remote);
+    CheckCommandText(sent);
+    if (!store) TransferFileName = FileNamePart(local);
+    try {
+        RunTransfer(ctStore, false, [&] {
+            OpenDataListener();
+            TransferFileName = FileNamePart(local);
+            TransferTotal = LocalFileSizeOf(local);
+            SendPortCommand(ctStore);
+            if (OnPacketSent) TransferSocket->OnPacketSent = OnPacketSent;
+            StatusMessage(1, command + (remote.empty() ? local : remote));
+            std::string reply = Transaction(sent);
+            if (ReplyCode >= 301 && ReplyCode <= 599) ApplyFailureRule(reply, ctStore, true);
+            FinalReplyOwed = true;
+            AcceptDataConnection();
+            if (OnTransactionStart) OnTransactionStart(*this);
+            bool sendAll = !CancelPending && !TimedOut;
+            if (sendAll) {
+                try {
+                    TransferSocket->SendFile(local);
+                } catch (...) {
+                    if (store) throw platform::Exception("Transfer failed...");
+                    throw;
+                }
+            }
+            if (store && TimedOut) throw platform::Exception("Transfer timed out...");
+            // Nothing sent is not an upload: the remote file would be left cut short.
+            if (!sendAll) {
+                if (store) throw platform::Exception("Transfer failed...");
+                throw EAbortError("Socket send aborted");
+            }
+            if (OnTransactionStop) OnTransactionStop(*this);
+            // Closing must not throw away what the socket still holds for the server.
+            TransferSocket->SetLinger(false, 0);
+            TransferSocket->RequestCloseSocket();
+            FinishDataReply(false, ctStore);
+        });
+    } catch (...) {
+        TransferFileName.clear();
+        throw;
+    }
+    TransferFileName.clear();
+}
+
+void TNMFTP::ResumeStore(const std::string& local, const std::string& remote, std::int64_t offset) {
+    // Created only if no file of that name exists, never through a link, and always removed.
+    std::string copy = local + "$TMP$";
+    CopyTail(local, offset, copy);
+    std::string target = platform::Trim(remote).empty() ? FileNamePart(local) : remote;
+    try {
+        AppendStore(copy, target);
+    } catch (...) {
+        ::unlink(copy.c_str());
+        throw;
+    }
+    ::unlink(copy.c_str());
+}
+
+}  // namespace ftpclient
