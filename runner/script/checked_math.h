@@ -13,19 +13,18 @@
 
 namespace runner::checked {
 
-// Rounding a long double above this to a Double gives infinity: DBL_MAX plus half its ulp.
-inline long double OverflowThreshold() {
+// Rounding a long double to a Double gives infinity from DBL_MAX plus half its ulp upward.
+constexpr long double OverflowThreshold() {
     if constexpr (std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits)
-        return static_cast<long double>(DBL_MAX) + std::ldexp(1.0L, DBL_MAX_EXP - DBL_MANT_DIG - 1);
+        return static_cast<long double>(DBL_MAX) + 0x1p970L;
     else
         return std::numeric_limits<long double>::infinity();
 }
 
 // The value stored into a cell.
 inline double Store(long double result) {
-    static const long double threshold = OverflowThreshold();
     if (std::isnan(result)) throw EInvalidOp();
-    if (!(std::fabs(result) < threshold)) throw EOverflow();
+    if (!(std::fabs(result) < OverflowThreshold())) throw EOverflow();
     return static_cast<double>(result);
 }
 

@@ -268,11 +268,13 @@ private:
         for (char& c : text_)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (text_.find(' ') != std::string::npos) throw EExpressionHasBlanks();
+        std::ptrdiff_t open = 0;
+        for (char c : text_) open += (c == '(') - (c == ')');
+        if (open != 0) throw EMissMatchingBracket();
+        if (text_.size() > kMaxTextLength) throw EExpressionTooComplex();
         balance_.assign(text_.size() + 1, 0);
         for (std::size_t i = 0; i < text_.size(); ++i)
             balance_[i + 1] = balance_[i] + (text_[i] == '(') - (text_[i] == ')');
-        if (balance_.back() != 0) throw EMissMatchingBracket();
-        if (text_.size() > kMaxTextLength) throw EExpressionTooComplex();
         FindNestingEnds();
 
         memo_.Reset();

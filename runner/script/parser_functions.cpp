@@ -44,7 +44,7 @@ double Ln(double x, double, std::uint32_t&) { return Store(checked::Ln(x)); }
 
 double Sqrt(double x, double, std::uint32_t&) {
     if (!(x >= 0)) throw EInvalidOp();
-    return std::sqrt(x);
+    return Store(std::sqrt(static_cast<long double>(x)));
 }
 
 double Abs(double x, double, std::uint32_t&) { return Store(std::fabs(static_cast<long double>(x))); }

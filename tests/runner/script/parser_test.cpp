@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -331,6 +332,18 @@ TEST_F(ParserTest, RaisesTheClassLibrarysArithmeticErrors) {
         EXPECT_EQ(type, row.type) << row.rule << ": " << row.text;
         EXPECT_EQ(message, row.message) << row.rule << ": " << row.text;
     }
+}
+
+TEST_F(ParserTest, OverflowsOnlyWhenTheRoundedResultLeavesTheDoubleRange) {
+    parser.SetVariable("M", DBL_MAX);
+    parser.SetVariable("H", 0x1p969);  // a quarter of DBL_MAX's last step: rounds away
+    EXPECT_EQ(Evaluate("M*1"), DBL_MAX);
+    EXPECT_EQ(Evaluate("M+H"), DBL_MAX);
+    EXPECT_EQ(Evaluate("(-M)-H"), -DBL_MAX);
+    parser.SetExpression("M+M");
+    EXPECT_THROW(parser.Value(), EOverflow);
+    parser.SetExpression("M+H*2");  // half a step rounds to even, which is infinity
+    EXPECT_THROW(parser.Value(), EOverflow);
 }
 
 TEST_F(ParserTest, IntegerOperationsTakeTheWholeThirtyTwoBitRange) {
