@@ -14,7 +14,8 @@
 // literals, names and operators hold no bracket; its brackets come in matching pairs), so a
 // span whose brackets do not nest fails every test and is answered at once. Exploring such
 // spans, as "(A)*(B)" invites with its inside "A)*(B", is what a literal reading would spend
-// most of its time on.
+// most of its time on. The answers are the same; only a text that fails anyway and also holds
+// a literal beyond the Double range may report the one error instead of the other.
 //
 // The operators then go into 20 levels of at most 50 positions (a term at depth d on level
 // d + 1), and the list runs the deepest level first, each level in the order its terms were
@@ -40,7 +41,7 @@ namespace {
 constexpr int kLevels = 20;                        // operator levels 1..20
 constexpr int kPositions = 50;                     // operators per level
 constexpr int kMaxTestNesting = 1000;              // about 500 nested brackets
-constexpr std::int64_t kWorkLimit = 16'000'000;    // about 0.1 s; at most 250,000 memo entries
+constexpr std::int64_t kWorkLimit = 16'000'000;    // some 10 ms; at most 250,000 memo entries
 constexpr std::int64_t kTestCost = 64;
 constexpr std::size_t kMaxTextLength = 1u << 24;   // spans must fit the memo's keys
 
