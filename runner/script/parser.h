@@ -61,7 +61,7 @@ public:
     std::vector<OperationToken> OperationTokens() const;
 
     bool DotNumberFormat = true;    // literals use "."; otherwise DecimalSeparator
-    char DecimalSeparator = '.';    // the locale's separator, read only without DotNumberFormat
+    char DecimalSeparator = '.';    // the locale's; literals use it only without DotNumberFormat
     std::uint32_t RandSeed = 0;     // RND's generator state; never seeded by the runner
     ParserExceptionEvent OnParserError;
 
