@@ -1,9 +1,11 @@
 // The line loop: prepare each line, find its command, echo it, run its body, and apply the
 // command-level error rule.
 #include "platform/cancel_signals.h"
+#include "platform/program_folder.h"
 #include "platform/text.h"
 #include "runner/commands/command_context.h"
 #include "runner/commands/echo.h"
+#include "runner/script/built_in_variables.h"
 #include "runner/script/line_preparation.h"
 #include "runner/script_runner.h"
 
@@ -28,14 +30,18 @@ void RunLine(ScriptRunner& runner, std::vector<std::string>& lines, int& index) 
         return;
     }
     const std::string lineTemplate = AllParamsTemplate(line);
-    const auto parameters = runner.commandLine().scriptParameters();
-    for (int i = 1; i <= static_cast<int>(parameters.size()); ++i)
-        RunLineSteps(runner, lines, index, AllParamsRepetition(lineTemplate, i, parameters[i - 1]));
+    const int count = AllParamsCount(runner.Variables);
+    for (int i = 1; i <= count; ++i)
+        RunLineSteps(runner, lines, index, AllParamsRepetition(lineTemplate, i, runner.Variables));
 }
 
 }  // namespace
 
 void ScriptRunner::ExecuteScript(const std::vector<std::string>& script) {
+    std::vector<std::string> parameters;
+    for (int n = 1; n <= commandLine_.parameterCount(); ++n) parameters.push_back(commandLine_.parameter(n));
+    CreateBuiltInVariables(Variables, {platform::ProgramFolder(), LogPath, platform::CurrentDirectory(), parameters,
+                                       platform::LocalDateTime::Now()});
     TransferTimeoutMs = 120000;
     FtpTimeoutMs = 60000;
     std::vector<std::string> lines = script;

@@ -3,6 +3,8 @@
 #include "platform/date_time.h"
 #include "platform/program_folder.h"
 #include "runner/script/file_names.h"
+#include "runner/script/includes.h"
+#include "runner/script/scramble.h"
 #include "runner/script/script_file.h"
 
 #include <unistd.h>
@@ -18,6 +20,7 @@ ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, pla
       pump_(pump) {
     LocalDirectory = platform::CurrentDirectory();
     if (commandLine_.hidden()) view_.hideApplication();
+    Numbers.OnParserError = [this](TParser&, const ScriptError& error) { WriteLog(NumbersParserErrorLine(error)); };
     Starta.onTimer([this] { StartaTimer(); });
     Halta.onTimer([this] { HaltaTimer(); });
     Holdup.onTimer([this] { HoldupTimer(); });
@@ -57,6 +60,8 @@ void ScriptRunner::StartaTimer() {
 void ScriptRunner::RunScriptFile() {
     try {
         std::vector<std::string> lines = LoadScriptFile(ScriptPath);
+        ExpandIncludes(lines, includeSearch());
+        UnscrambleScriptLines(lines, 0);
         RunFinished = false;
         ExecuteScript(lines);
         RunFinished = true;
@@ -65,6 +70,10 @@ void ScriptRunner::RunScriptFile() {
     } catch (...) {
         HandleUncaughtError("Unknown error");
     }
+}
+
+IncludeSearch ScriptRunner::includeSearch() const {
+    return {platform::ProgramFolder(), ScriptPath, commandLine_.parameterCount()};
 }
 
 void ScriptRunner::HandleUncaughtError(const std::string& message) {

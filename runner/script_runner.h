@@ -5,6 +5,9 @@
 #include "platform/timer.h"
 #include "runner/command_line.h"
 #include "runner/runner_view.h"
+#include "runner/script/includes.h"
+#include "runner/script/parser.h"
+#include "runner/script/text_variables.h"
 
 #include <deque>
 #include <string>
@@ -59,6 +62,13 @@ public:
     std::string ScriptPath;
     std::string ScriptFileName;
     std::string LocalDirectory;
+
+    // The script's variables; the numeric values live in the evaluator.
+    TParser Numbers;
+    TScriptVariables Variables{Numbers};
+    // Where "#INCLUDE" looks for its files, and what it added at run time.
+    IncludeSearch includeSearch() const;
+    IncludeTally RunTimeIncludes;
 
     // Settings that the interpreter's set-up gives and commands change.
     int TransferTimeoutMs = 120000;

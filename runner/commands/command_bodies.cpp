@@ -9,7 +9,7 @@ namespace {
 
 std::unordered_map<int, CommandBody> JoinGroups() {
     std::unordered_map<int, CommandBody> bodies;
-    for (auto group : {LogCommandBodies()})
+    for (auto group : {LogCommandBodies(), VariableCommandBodies(), IncludeCommandBodies()})
         for (const auto& row : group) bodies[row.code] = row.body;
     return bodies;
 }

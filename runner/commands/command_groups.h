@@ -5,5 +5,7 @@
 namespace runner {
 
 std::span<const CommandBodyRow> LogCommandBodies();
+std::span<const CommandBodyRow> VariableCommandBodies();
+std::span<const CommandBodyRow> IncludeCommandBodies();
 
 }  // namespace runner

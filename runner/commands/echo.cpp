@@ -26,4 +26,20 @@ std::optional<std::string> EchoLine(TScriptCommand code, const std::string& line
     }
 }
 
+bool EchoHidesSecret(TScriptCommand code) {
+    switch (code) {
+        case cmdPassword:
+        case cmdDialLoginPassword:
+        case cmdRecvPassword:
+        case cmdEncryptPassword:
+        case cmdProxyPassword:
+        case cmdZipPassword:
+        case cmdEncryptString:
+        case cmdDecryptString:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace runner

@@ -9,5 +9,7 @@ namespace runner {
 
 // Nothing for lines that are never echoed (unknown lines, conditions, jumps).
 std::optional<std::string> EchoLine(TScriptCommand code, const std::string& line);
+// Does the echo of this code hide a secret of its line?
+bool EchoHidesSecret(TScriptCommand code);
 
 }  // namespace runner

@@ -23,6 +23,8 @@ std::string ChangeFileExt(std::string_view path, std::string_view extension) {
     return std::string(path.substr(0, end)) + std::string(extension);
 }
 
+std::string ActualFileName(std::string_view path) { return std::string(path); }
+
 std::string ToSystemPath(std::string_view path) {
     std::string result(path);
     for (char& c : result)

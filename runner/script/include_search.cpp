@@ -25,14 +25,17 @@ std::string FolderOf(const std::string& systemPath) {
     return slash == 0 ? "/" : systemPath.substr(0, slash);
 }
 
+bool OwnedByUserOrRoot(const struct stat& info) { return info.st_uid == geteuid() || info.st_uid == 0; }
+
 void CheckNotPlanted(const std::string& path) {
     const std::string systemPath = ToSystemPath(path);
-    struct stat file{}, folder{};
-    if (stat(systemPath.c_str(), &file) != 0) return;
+    struct stat file{}, link{}, folder{};
+    if (stat(systemPath.c_str(), &file) != 0 || lstat(systemPath.c_str(), &link) != 0) return;
     if (file.st_mode & S_IWOTH)
         throw ScriptError("Include file \"" + path + "\" not used: every user may change it");
-    const bool ownFile = file.st_uid == geteuid() || file.st_uid == 0;
-    if (!ownFile && stat(FolderOf(systemPath).c_str(), &folder) == 0 && (folder.st_mode & S_IWOTH))
+    // In a folder such as /tmp, the entry (a link too) and the file must be the user's or root's.
+    const bool own = OwnedByUserOrRoot(file) && OwnedByUserOrRoot(link);
+    if (!own && stat(FolderOf(systemPath).c_str(), &folder) == 0 && (folder.st_mode & S_IWOTH))
         throw ScriptError("Include file \"" + path + "\" not used: it belongs to another user, in a folder every user may write to");
 }
 

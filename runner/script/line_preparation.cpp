@@ -2,23 +2,86 @@
 
 #include "platform/fields.h"
 #include "platform/text.h"
+#include "runner/commands/echo.h"
+#include "runner/script/conversions.h"
+#include "runner/script/date_functions.h"
+#include "runner/script/expansion_budget.h"
 #include "runner/script/file_names.h"
+#include "runner/script/inline_functions.h"
+#include "runner/script/variable_expansion.h"
+#include "runner/script_runner.h"
+
+#include <optional>
 
 namespace runner {
+
+namespace {
+
+bool HidesSecret(const std::string& line) { return EchoHidesSecret(MatchCommand(line)); }
+
+std::string ExpandLine(const std::string& original, const LineEnvironment& environment, ExpansionBudget& budget) {
+    const platform::LocalDateTime now = environment.now();
+    std::string line = original;
+    std::string beforeDates;
+    std::optional<std::string> copyLine;
+    // The copy line of the date functions is written once the line's command is known.
+    auto writeCopyLine = [&] {
+        if (copyLine && !HidesSecret(original) && !HidesSecret(beforeDates) && !HidesSecret(line))
+            environment.writeLog(*copyLine);
+    };
+    try {
+        line = ExpandVariables(line, environment.variables, budget);
+        line = ExpandCaseFunctions(line, budget);
+        beforeDates = line;
+        line = ExpandDateFunctions(line, now, budget, [&](const std::string& text) { copyLine = text; });
+        line = ExpandDateTimeTags(line, now, budget);
+        line = ExpandSubstr(line, budget);
+        line = ExpandPosition(line, budget);
+        line = ExpandLength(line, budget);
+    } catch (const ConversionError& error) {
+        writeCopyLine();
+        if (HidesSecret(original) || HidesSecret(line)) throw ScriptError(error.hiddenMessage());
+        throw;
+    } catch (...) {
+        writeCopyLine();
+        throw;
+    }
+    writeCopyLine();
+    return line;
+}
+
+}  // namespace
 
 bool IsAllParamsLine(std::string_view line) { return platform::StartsWithText(line, "ALLPARAMS "); }
 
 std::string AllParamsTemplate(std::string_view line) { return platform::Trim(line.substr(10)); }
 
-std::string AllParamsRepetition(const std::string& lineTemplate, int i, const std::string& parameterValue) {
-    std::string line = platform::ReplaceAll(lineTemplate, "%%ALLPAR%%", "%%Param" + std::to_string(i) + "%%");
-    return platform::ReplaceAll(line, "%%NAMEPAR%%", ExtractFileName(parameterValue));
+int AllParamsCount(const TScriptVariables& variables) {
+    return TryStrToInt(variables.GetTextVariable("ParamCount")).value_or(0);
 }
 
-std::string PrepareLine(ScriptRunner&, std::string line) {
+std::string AllParamsRepetition(const std::string& lineTemplate, int i, const TScriptVariables& variables) {
+    const std::string number = std::to_string(i);
+    std::string line = platform::ReplaceAll(lineTemplate, "%%ALLPAR%%", "%%Param" + number + "%%");
+    const std::string value = variables.GetTextVariable("Param" + number);
+    return platform::ReplaceAll(line, "%%NAMEPAR%%", ExtractFileName(ActualFileName(value)));
+}
+
+std::string PrepareLine(std::string line, const LineEnvironment& environment) {
+    ExpansionBudget::CheckLength(line);
     line = platform::Trim(platform::ReplaceAll(line, "%%NewLine%%", "\r"));
-    if (line.empty()) line = ";";
+    if (!line.empty() && line[0] != ';' && line[0] != ':') {
+        ExpansionBudget budget;
+        line = ExpandLine(line, environment, budget);
+    }
+    if (line.empty()) line.push_back(';');
     return line;
+}
+
+std::string PrepareLine(ScriptRunner& runner, std::string line) {
+    const LineEnvironment environment{runner.Variables, [&runner](const std::string& text) { runner.WriteLog(text); },
+                                      platform::LocalDateTime::Now};
+    return PrepareLine(std::move(line), environment);
 }
 
 }  // namespace runner

@@ -1,5 +1,11 @@
 #pragma once
-// Preparing one script line before its keyword is looked up.
+// Preparing one script line before its keyword is looked up: the "ALLPARAMS " repetition,
+// "%%NewLine%%", then variables, "LOWER("/"UPPER(", date functions, "[DATE:"/"[TIME:" tags,
+// "SUBSTR(", "POSITION(", "LENGTH(" in that order. Comments and labels are not expanded.
+#include "platform/date_time.h"
+#include "runner/script/text_variables.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -7,13 +13,26 @@ namespace runner {
 
 class ScriptRunner;
 
+// What preparing a line reads and writes.
+struct LineEnvironment {
+    TScriptVariables& variables;
+    std::function<void(const std::string&)> writeLog;
+    std::function<platform::LocalDateTime()> now;
+};
+
 // Is this trimmed line an "ALLPARAMS " line? Its template is the rest, trimmed.
 bool IsAllParamsLine(std::string_view line);
 std::string AllParamsTemplate(std::string_view line);
-// Repetition i of an "ALLPARAMS " template, before the expansions.
-std::string AllParamsRepetition(const std::string& lineTemplate, int i, const std::string& parameterValue);
+// How often an "ALLPARAMS " line runs: the text variable "ParamCount" (0 when it is no number).
+int AllParamsCount(const TScriptVariables& variables);
+// Repetition i of an "ALLPARAMS " template, before the expansions: "%%ALLPAR%%" becomes a
+// reference to "Param" + i, "%%NAMEPAR%%" the file-name part of its value.
+std::string AllParamsRepetition(const std::string& lineTemplate, int i, const TScriptVariables& variables);
 
-// "%%NewLine%%", the variable and in-line function expansions; an empty result becomes ";".
+// The prepared line; an empty result becomes ";". Raises ScriptError (and ConversionError) for
+// what does not expand; on a line whose echo hides a secret, neither the copy line of the date
+// functions nor an error message shows the line's text.
+std::string PrepareLine(std::string line, const LineEnvironment& environment);
 std::string PrepareLine(ScriptRunner& runner, std::string line);
 
 }  // namespace runner

@@ -113,6 +113,18 @@ TEST_F(Includes, AFileEverybodyMayChangeIsRefused) {
     EXPECT_THROW(ExpandIncludes(lines, search), ScriptError);
 }
 
+TEST_F(Includes, AFileOfAnotherUserInAFolderEverybodyWritesIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+    Write("work/planted.ftp", "x");
+    chmod((root.path() / "work").c_str(), 01777);
+    ASSERT_EQ(chown(root.file("work/planted.ftp").c_str(), 4242, 4242), 0);
+    Lines lines = {"#INCLUDE planted.ftp"};
+    EXPECT_THROW(ExpandIncludes(lines, search), ScriptError);
+    ASSERT_EQ(chown(root.file("work/planted.ftp").c_str(), 0, 0), 0);
+    ExpandIncludes(lines, search);
+    EXPECT_EQ(lines, (Lines{"; Included file planted.ftp...", "x"}));
+}
+
 TEST_F(Includes, TheRunTimeStepAlsoLooksBesideTheScript) {
     Write("elsewhere/beside.ftp", "X\r\nY");
     Lines lines = {"a", "#INCLUDE %%dir%%beside.ftp", "b"};

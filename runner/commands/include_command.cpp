@@ -1,0 +1,27 @@
+// "#INCLUDE" at run time: the file's lines go into the working list after the line, and their
+// scrambled values are restored.
+#include "runner/commands/command_groups.h"
+#include "runner/script/includes.h"
+#include "runner/script/scramble.h"
+#include "runner/script_runner.h"
+
+#include <algorithm>
+#include <array>
+
+namespace runner {
+
+namespace {
+
+void Include(CommandContext& context) {
+    IncludeAtRunTime(context.lines, context.line, context.index, context.runner.includeSearch(),
+                     context.runner.RunTimeIncludes);
+    UnscrambleScriptLines(context.lines, static_cast<std::size_t>(std::max(context.index, 0)));
+}
+
+constexpr std::array<CommandBodyRow, 1> kRows{{{cmdInclude, Include}}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> IncludeCommandBodies() { return kRows; }
+
+}  // namespace runner

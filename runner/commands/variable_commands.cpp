@@ -1,0 +1,51 @@
+// "NUMVARIABLE" name: declares a numeric variable with the value 0.
+// "LET " name "=" value: a numeric variable gets the value of the expression, any other name
+// the text of the value as a condition operand ("success" gives "True" or "False").
+#include "platform/text.h"
+#include "runner/commands/command_groups.h"
+#include "runner/script/arguments.h"
+#include "runner/script/operands.h"
+#include "runner/script_runner.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+class RunOperands final : public OperandHost {
+public:
+    explicit RunOperands(const ScriptRunner& runner) : runner_(runner) {}
+    bool LastSuccess() const override { return runner_.LastSuccess; }
+
+private:
+    const ScriptRunner& runner_;
+};
+
+void NumVariable(CommandContext& context) {
+    context.runner.Variables.DeclareNumericVariable(platform::Trim(context.line.substr(11)), 0);
+}
+
+void Let(CommandContext& context) {
+    const std::string& line = context.line;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) return;
+    const std::string value = UnquoteArgument(line.substr(equals + 1));
+    const std::string name = platform::UpperCase(platform::Trim(platform::Trim(line.substr(0, equals)).substr(3)));
+    TScriptVariables& variables = context.runner.Variables;
+    if (variables.IsNumericVariable(name)) {
+        TParser& numbers = variables.numbers();
+        numbers.SetExpression(TParser::StripBlanks(value));
+        numbers.SetVariable(name, numbers.Value());
+        return;
+    }
+    variables.SetTextVariable(name, EvaluateOperand(value, RunOperands(context.runner)).value);
+}
+
+constexpr std::array<CommandBodyRow, 2> kRows{{{cmdNumVariable, NumVariable}, {cmdLet, Let}}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> VariableCommandBodies() { return kRows; }
+
+}  // namespace runner
