@@ -144,8 +144,8 @@ private:
     void SendPortCommand(TCmdType type);
     void Download(const std::string& remote, const std::string& local, DownloadKind kind);
     void Upload(const std::string& local, const std::string& remote, UploadVerb verb);
-    // Runs a transfer's steps; then releases the data connection on every path and, when the
-    // steps completed, reports OnSuccess.
+    // Runs a transfer's steps; then, on every path, releases the data connection and forgets
+    // the transfer's file name, and when the steps completed, reports OnSuccess.
     void RunTransfer(TCmdType type, bool awaitAbort, const std::function<void()>& steps);
     void ReceiveListingData(TListingTransfer& result);
 

@@ -75,6 +75,7 @@ void TNMFTP::ReleaseDataConnection() { TransferSocket.reset(); }
 void TNMFTP::RunTransfer(TCmdType type, bool awaitAbort, const std::function<void()>& steps) {
     auto finish = [&](bool completed) {
         ReleaseDataConnection();
+        TransferFileName.clear();
         TPowersock::CaptureAppend = false;
         if (completed && OnSuccess) OnSuccess(type);
         if (awaitAbort && CancelPending) AwaitAbortReply();

@@ -27,42 +27,36 @@ void TNMFTP::Download(const std::string& remote, const std::string& local, Downl
     CheckCommandText("RETR " + remote);
     std::string target = local.empty() ? remote : local;
     TransferFileName = FileNamePart(local);
-    try {
-        RunTransfer(ctRetrieve, true, [&] {
-            OpenDataListener();
-            std::int64_t localSize = 0;
-            if (kind != DownloadKind::Whole) localSize = LocalFileSizeOf(target);
-            SendPortCommand(ctRetrieve);
-            if (OnPacketRecvd) TransferSocket->OnPacketRecvd = OnPacketRecvd;
-            std::string reply;
-            TransferTotal = 0;
-            if (kind == DownloadKind::Resume) {
-                StatusMessage(1, "REST RETR " + remote);
-                reply = TPowersock::Transaction("REST " + std::to_string(localSize));
-                if (ReplyCode >= 400 && ReplyCode <= 599) ApplyFailureRule(reply, ctRetrieve, false);
-            } else {
-                StatusMessage(1, "RETR " + remote);
-            }
-            reply = TPowersock::Transaction("RETR " + remote);
-            if (ReplyCode >= 301 && ReplyCode <= 599) ApplyFailureRule(reply, ctRetrieve, false);
-            TransferTotal = SizeFromReply(reply);
-            ReadTransferReply(reply, kind != DownloadKind::Resume);
-            FinalReplyOwed = true;
-            AcceptDataConnection();
-            if (kind != DownloadKind::Whole) TPowersock::CaptureAppend = true;
-            if (OnTransactionStart) OnTransactionStart(*this);
-            // Nothing captured is not a download: a cancel or time-out before the data fails it.
-            if (CancelPending || TimedOut) throw EAbortError("Socket send aborted");
-            TransferSocket->CaptureFile(target);
-            if (OnTransactionStop) OnTransactionStop(*this);
-            TransferSocket->RequestCloseSocket();
-            FinishDataReply(true, ctRetrieve);
-        });
-    } catch (...) {
-        TransferFileName.clear();
-        throw;
-    }
-    TransferFileName.clear();
+    RunTransfer(ctRetrieve, true, [&] {
+        OpenDataListener();
+        std::int64_t localSize = 0;
+        if (kind != DownloadKind::Whole) localSize = LocalFileSizeOf(target);
+        SendPortCommand(ctRetrieve);
+        if (OnPacketRecvd) TransferSocket->OnPacketRecvd = OnPacketRecvd;
+        std::string reply;
+        TransferTotal = 0;
+        if (kind == DownloadKind::Resume) {
+            StatusMessage(1, "REST RETR " + remote);
+            reply = TPowersock::Transaction("REST " + std::to_string(localSize));
+            if (ReplyCode >= 400 && ReplyCode <= 599) ApplyFailureRule(reply, ctRetrieve, false);
+        } else {
+            StatusMessage(1, "RETR " + remote);
+        }
+        reply = TPowersock::Transaction("RETR " + remote);
+        if (ReplyCode >= 301 && ReplyCode <= 599) ApplyFailureRule(reply, ctRetrieve, false);
+        TransferTotal = SizeFromReply(reply);
+        ReadTransferReply(reply, kind != DownloadKind::Resume);
+        FinalReplyOwed = true;
+        AcceptDataConnection();
+        if (kind != DownloadKind::Whole) TPowersock::CaptureAppend = true;
+        if (OnTransactionStart) OnTransactionStart(*this);
+        // Nothing captured is not a download: a cancel or time-out before the data fails it.
+        if (CancelPending || TimedOut) throw EAbortError("Socket send aborted");
+        TransferSocket->CaptureFile(target);
+        if (OnTransactionStop) OnTransactionStop(*this);
+        TransferSocket->RequestCloseSocket();
+        FinishDataReply(true, ctRetrieve);
+    });
 }
 
 }  // namespace ftpclient

@@ -7,8 +7,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 
 namespace ftpclient {
 
@@ -67,45 +65,39 @@ void TNMFTP::Upload(const std::string& local, const std::string& remote, UploadV
     std::string sent = command + (remote.empty() ? FileNamePart(local) : remote);
     CheckCommandText(sent);
     if (!store) TransferFileName = FileNamePart(local);
-    try {
-        RunTransfer(ctStore, false, [&] {
-            OpenDataListener();
-            TransferFileName = FileNamePart(local);
-            TransferTotal = LocalFileSizeOf(local);
-            SendPortCommand(ctStore);
-            if (OnPacketSent) TransferSocket->OnPacketSent = OnPacketSent;
-            StatusMessage(1, command + (remote.empty() ? local : remote));
-            std::string reply = Transaction(sent);
-            if (ReplyCode >= 301 && ReplyCode <= 599) ApplyFailureRule(reply, ctStore, true);
-            FinalReplyOwed = true;
-            AcceptDataConnection();
-            if (OnTransactionStart) OnTransactionStart(*this);
-            bool sendAll = !CancelPending && !TimedOut;
-            if (sendAll) {
-                try {
-                    TransferSocket->SendFile(local);
-                } catch (...) {
-                    if (store) throw platform::Exception("Transfer failed...");
-                    throw;
-                }
-            }
-            if (store && TimedOut) throw platform::Exception("Transfer timed out...");
-            // Nothing sent is not an upload: the remote file would be left cut short.
-            if (!sendAll) {
+    RunTransfer(ctStore, false, [&] {
+        OpenDataListener();
+        TransferFileName = FileNamePart(local);
+        TransferTotal = LocalFileSizeOf(local);
+        SendPortCommand(ctStore);
+        if (OnPacketSent) TransferSocket->OnPacketSent = OnPacketSent;
+        StatusMessage(1, command + (remote.empty() ? local : remote));
+        std::string reply = Transaction(sent);
+        if (ReplyCode >= 301 && ReplyCode <= 599) ApplyFailureRule(reply, ctStore, true);
+        FinalReplyOwed = true;
+        AcceptDataConnection();
+        if (OnTransactionStart) OnTransactionStart(*this);
+        bool sendAll = !CancelPending && !TimedOut;
+        if (sendAll) {
+            try {
+                TransferSocket->SendFile(local);
+            } catch (...) {
                 if (store) throw platform::Exception("Transfer failed...");
-                throw EAbortError("Socket send aborted");
+                throw;
             }
-            if (OnTransactionStop) OnTransactionStop(*this);
-            // Closing must not throw away what the socket still holds for the server.
-            TransferSocket->SetLinger(false, 0);
-            TransferSocket->RequestCloseSocket();
-            FinishDataReply(false, ctStore);
-        });
-    } catch (...) {
-        TransferFileName.clear();
-        throw;
-    }
-    TransferFileName.clear();
+        }
+        if (store && TimedOut) throw platform::Exception("Transfer timed out...");
+        // Nothing sent is not an upload: the remote file would be left cut short.
+        if (!sendAll) {
+            if (store) throw platform::Exception("Transfer failed...");
+            throw EAbortError("Socket send aborted");
+        }
+        if (OnTransactionStop) OnTransactionStop(*this);
+        // Closing must not throw away what the socket still holds for the server.
+        TransferSocket->SetLinger(false, 0);
+        TransferSocket->RequestCloseSocket();
+        FinishDataReply(false, ctStore);
+    });
 }
 
 void TNMFTP::ResumeStore(const std::string& local, const std::string& remote, std::int64_t offset) {

@@ -214,6 +214,7 @@ TEST_F(LinesTest, APeerThatClosesMidSendFailsTheSendWithoutKillingTheProcess) {
     } catch (const ESockError& e) {
         EXPECT_NE(std::string(e.what()).find("Unknown Error No. "), std::string::npos) << e.what();
     }
+    listener_.join();
     EXPECT_TRUE(closed);
 }
 

@@ -3,6 +3,7 @@
 #include "ftpclient/net/psock.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,20 @@ inline std::string Pattern(std::size_t size, unsigned seed = 1) {
         c = static_cast<char>(state >> 16);
     }
     return bytes;
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+// A 64-bit FNV-1a hash of a file's bytes: files are compared by content.
+inline std::uint64_t ContentHash(const std::string& bytes) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
 }  // namespace testsupport
