@@ -1,8 +1,12 @@
 #pragma once
 // Helpers of the FTP client tests: one ordered record of status texts and events, and a
 // client pointed at a server.
+#include "fixtures/fake_ftp_peer.h"
 #include "ftpclient/ftp/nmftp.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,5 +56,35 @@ inline void PointAt(ftpclient::TNMFTP& ftp, const std::string& host, int port, c
     ftp.UserID = user;
     ftp.Password = password;
 }
+
+// A client logged in to the fake peer, whose script goes on with a test's own steps and ends
+// with QUIT.
+class FakePeerSession : public ::testing::Test {
+protected:
+    void Start(const std::function<void(fixtures::FakeFtpPeer&)>& steps) {
+        peer_.reply("220 Ready").expect("USER anna", "230 In");
+        steps(peer_);
+        peer_.expect("QUIT", "221 Bye");
+        peer_.start();
+        events_.attach(ftp_);
+        PointAt(ftp_, peer_.host(), peer_.port(), "anna", "secret");
+        ftp_.Connect();
+    }
+    void Finish() {
+        ftp_.Disconnect();
+        ASSERT_TRUE(peer_.finish()) << (peer_.mismatches().empty() ? "" : peer_.mismatches()[0]);
+    }
+    // The commands after the login, without the final QUIT.
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> all = peer_.transcript();
+        std::vector<std::string> result(all.begin() + 1, all.end());
+        if (!result.empty() && result.back() == "QUIT") result.pop_back();
+        return result;
+    }
+
+    FtpEvents events_;
+    ftpclient::TNMFTP ftp_;
+    fixtures::FakeFtpPeer peer_;
+};
 
 }  // namespace testsupport

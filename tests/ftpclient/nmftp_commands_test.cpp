@@ -14,34 +14,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// A logged-in client on a fake peer whose script goes on with the test's steps.
-class CommandTest : public ::testing::Test {
-protected:
-    void Start(const std::function<void(FakeFtpPeer&)>& steps) {
-        peer_.reply("220 Ready").expect("USER anna", "230 In");
-        steps(peer_);
-        peer_.expect("QUIT", "221 Bye");
-        peer_.start();
-        events_.attach(ftp_);
-        testsupport::PointAt(ftp_, peer_.host(), peer_.port(), "anna", "secret");
-        ftp_.Connect();
-    }
-    void Finish() {
-        ftp_.Disconnect();
-        ASSERT_TRUE(peer_.finish()) << (peer_.mismatches().empty() ? "" : peer_.mismatches()[0]);
-    }
-    // The commands after the login, without the final QUIT.
-    Lines Commands() const {
-        Lines all = peer_.transcript();
-        Lines result(all.begin() + 1, all.end());
-        if (!result.empty() && result.back() == "QUIT") result.pop_back();
-        return result;
-    }
-
-    FtpEvents events_;
-    TNMFTP ftp_;
-    FakeFtpPeer peer_;
-};
+using CommandTest = testsupport::FakePeerSession;
 
 TEST_F(CommandTest, TheCommandKindComesFromTheFirstWord) {
     struct Row {

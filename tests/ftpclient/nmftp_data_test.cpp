@@ -17,38 +17,16 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-class DataTest : public ::testing::Test {
+class DataTest : public testsupport::FakePeerSession {
 protected:
-    void Start(const std::function<void(FakeFtpPeer&)>& steps) {
-        peer_.reply("220 Ready").expect("USER anna", "230 In");
-        steps(peer_);
-        peer_.expect("QUIT", "221 Bye");
-        peer_.start();
-        events_.attach(ftp_);
-        testsupport::PointAt(ftp_, peer_.host(), peer_.port(), "anna", "secret");
-        ftp_.Connect();
-    }
-    void Finish() {
-        ftp_.Disconnect();
-        ASSERT_TRUE(peer_.finish()) << (peer_.mismatches().empty() ? "" : peer_.mismatches()[0]);
-    }
-    Lines Commands() const {
-        Lines all = peer_.transcript();
-        Lines result(all.begin() + 1, all.end());
-        if (!result.empty() && result.back() == "QUIT") result.pop_back();
-        return result;
-    }
     std::string Local(const std::string& name) const { return dir_.path(name); }
-    // The order of events without the status texts of the login.
+    // The order of events from the given entry on.
     Lines OrderFrom(const std::string& first) const {
         auto it = std::find(events_.order.begin(), events_.order.end(), first);
         return Lines(it, events_.order.end());
     }
 
     testsupport::TempDir dir_;
-    FtpEvents events_;
-    TNMFTP ftp_;
-    FakeFtpPeer peer_;
 };
 
 TEST_F(DataTest, AGoodDownloadReportsInThisOrder) {
