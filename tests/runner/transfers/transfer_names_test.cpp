@@ -1,0 +1,78 @@
+// Forced case, numbered names and the listed-name safety test.
+#include "runner/transfer_names.h"
+
+#include <gtest/gtest.h>
+
+namespace runner {
+namespace {
+
+TEST(CasedRemoteName, LowerWinsOverUpperAndOtherBytesPass) {
+    EXPECT_EQ(CasedRemoteName("Report.TXT", false, false), "Report.TXT");
+    EXPECT_EQ(CasedRemoteName("Report.TXT", true, false), "report.txt");
+    EXPECT_EQ(CasedRemoteName("Report.txt", false, true), "REPORT.TXT");
+    EXPECT_EQ(CasedRemoteName("Report.TXT", true, true), "report.txt");
+    EXPECT_EQ(CasedRemoteName("Gr\xC3\xBC\xC3\x9F" "e.txt", false, true), "GR\xC3\xBC\xC3\x9F" "E.TXT");
+}
+
+struct NumberRow {
+    const char* rule;
+    std::vector<std::string> names;
+    std::optional<int> number;
+};
+
+TEST(FirstFreeNumber, TakesTheFirstNumberNoExtensionHas) {
+    const std::vector<NumberRow> rows = {
+        {"no names give 1", {}, 1},
+        {"a gap is filled", {"report.txt.1", "report.txt.3"}, 2},
+        {"leading zeros do not take a number", {"report.txt.01"}, 1},
+        {"only the last extension counts", {"report.1.txt"}, 1},
+        {"names without a number are ignored", {"report.txt", "report.txt.bak", "report.txt.1x"}, 1},
+        {"a run is passed", {"a.1", "a.2", "a.3"}, 4},
+        {"numbers far beyond the count do not matter", {"a.1", "a.99999999"}, 2},
+        {"a sign is not a number", {"a.+1", "a.-1"}, 1},
+        {"an overflowing number takes nothing", {"a.99999999999999999999"}, 1},
+    };
+    for (const auto& row : rows) EXPECT_EQ(FirstFreeNumber(row.names), row.number) << row.rule;
+}
+
+struct SafetyRow {
+    const char* rule;
+    std::string name;
+    bool safe;
+};
+
+TEST(IsSafeListedName, KeepsNamesInsideTheTargetFolder) {
+    const std::vector<SafetyRow> rows = {
+        {"a plain name", "report.txt", true},
+        {"dots inside a name", "release..tar", true},
+        {"a leading dot", ".profile", true},
+        {"a colon after the second character", "ab:c", true},
+        {"parent folder", "..", false},
+        {"current folder", ".", false},
+        {"empty", "", false},
+        {"a path up", "../x", false},
+        {"a path down", "a/b", false},
+        {"an absolute path", "/etc/passwd", false},
+        {"a backslash path", "..\\x", false},
+        {"a drive prefix", "C:x", false},
+        {"a lower-case drive prefix", "c:..", false},
+        {"parent after a colon", "ab:..", false},
+        {"nothing after a colon", "ab:", false},
+        {"a line feed", "a\nb", false},
+        {"a carriage return", "a\r", false},
+        {"a tab", "a\tb", false},
+        {"DEL", "a\x7f", false},
+        {"UTF-8 bytes", "gr\xC3\xBC\xC3\x9F" "e", true},
+    };
+    for (const auto& row : rows) EXPECT_EQ(IsSafeListedName(row.name), row.safe) << row.rule;
+}
+
+TEST(PrintableName, ShowsControlCharactersAsHex) {
+    EXPECT_EQ(PrintableName("a\r\nb"), "a\\x0D\\x0Ab");
+    EXPECT_EQ(PrintableName("plain"), "plain");
+    EXPECT_EQ(PrintableName(std::string("x\0y", 3)), "x\\x00y");
+    EXPECT_EQ(PrintableName("\x7f"), "\\x7F");
+}
+
+}  // namespace
+}  // namespace runner
