@@ -43,14 +43,14 @@ LocalFile LocalFile::OpenRead(const std::string& name) {
     return LocalFile(fd, name);
 }
 
-LocalFile LocalFile::Create(const std::string& name) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+LocalFile LocalFile::Create(const std::string& name, bool refuseLink) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (refuseLink ? O_NOFOLLOW : 0), 0666);
     if (fd < 0) Fail<platform::EFCreateError>("Cannot create file", name, errno);
     return LocalFile(fd, name);
 }
 
-LocalFile LocalFile::OpenAppend(const std::string& name) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+LocalFile LocalFile::OpenAppend(const std::string& name, bool refuseLink) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | (refuseLink ? O_NOFOLLOW : 0));
     if (fd < 0) Fail<platform::EFOpenError>("Cannot open file", name, errno);
     if (lseek(fd, 0, SEEK_END) < 0) {
         int error = errno;

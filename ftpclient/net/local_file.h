@@ -18,10 +18,11 @@ public:
 
     // Read only, shared with every other access (EFOpenError).
     [[nodiscard]] static LocalFile OpenRead(const std::string& name);
-    // Created anew, an existing file replaced (EFCreateError).
-    [[nodiscard]] static LocalFile Create(const std::string& name);
-    // The existing file for writing, positioned at its end (EFOpenError).
-    [[nodiscard]] static LocalFile OpenAppend(const std::string& name);
+    // Created anew, an existing file replaced (EFCreateError). With `refuseLink`, a symbolic
+    // link as the last part of the path is never followed: the open fails.
+    [[nodiscard]] static LocalFile Create(const std::string& name, bool refuseLink = false);
+    // The existing file for writing, positioned at its end (EFOpenError); `refuseLink` as above.
+    [[nodiscard]] static LocalFile OpenAppend(const std::string& name, bool refuseLink = false);
     // A new file that must not exist yet, not even as a link; only its owner may read it (EFCreateError).
     [[nodiscard]] static LocalFile CreateExclusive(const std::string& name);
 

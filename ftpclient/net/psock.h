@@ -137,6 +137,8 @@ public:
 
     // While set, CaptureFile appends to the existing file instead of creating it.
     static bool CaptureAppend;
+    // While set, CaptureFile never follows a symbolic link at the end of the file's path.
+    static bool CaptureRefusesLinks;
     // How many instances hold the socket layer.
     static int WinsockUsers;
 

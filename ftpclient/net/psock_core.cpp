@@ -14,6 +14,7 @@
 namespace ftpclient {
 
 bool TPowersock::CaptureAppend = false;
+bool TPowersock::CaptureRefusesLinks = false;
 int TPowersock::WinsockUsers = 0;
 
 namespace {

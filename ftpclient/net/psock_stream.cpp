@@ -88,7 +88,8 @@ void TPowersock::CaptureFile(const std::string& fileName) {
             CountPackets = false;
             StreamIsFile = false;
         });
-        captureSink_ = CaptureAppend ? LocalFile::OpenAppend(fileName) : LocalFile::Create(fileName);
+        captureSink_ = CaptureAppend ? LocalFile::OpenAppend(fileName, CaptureRefusesLinks)
+                                     : LocalFile::Create(fileName, CaptureRefusesLinks);
         ReceivedCount = 0;
         fileError_ = nullptr;
         if (!InStream.empty()) {
