@@ -3,6 +3,8 @@
 // keep the event pump running. Commands share one failure rule; transfers open an active-mode
 // data connection (a second TPowersock that listens on the control connection's local
 // address, announced by PORT) for each file or listing.
+#include "ftpclient/listing/listing_result.h"
+#include "ftpclient/listing/server_type.h"
 #include "ftpclient/net/psock.h"
 #include "platform/exception.h"
 
@@ -46,7 +48,8 @@ using TSuccessEvent = std::function<void(TCmdType Trans_Type)>;
 using TNMListItem = std::function<void(const std::string& Listing)>;
 using TUnsupportedEvent = std::function<void(TCmdType Trans_Type)>;
 
-class TNMFTP : public TPowersock {
+// The result lists of the last listing (DirNames ... FileLinks) are the client's own fields.
+class TNMFTP : public TPowersock, public ListingResult {
 public:
     explicit TNMFTP(platform::EventPump& pump = platform::EventPump::instance());
     ~TNMFTP() override;
@@ -81,6 +84,8 @@ public:
 
     // The program folder followed by "Remote.dir": where the last listing is kept.
     static std::string RemoteDirFile;
+    // Selects the listing's line parser; fstAuto detects it from the next listing.
+    TFtpServerType ServerType = TFtpServerType::fstUndetermined;
 
     // Control connection.
     [[nodiscard]] bool IsConnected() const { return SocketConnected; }
@@ -125,6 +130,11 @@ public:
     [[nodiscard]] TListingTransfer TransferListing(const std::string& verb, const std::string& mask);
     [[nodiscard]] std::string List(const std::string& mask) { return TransferListing("LIST", mask).Data; }
     [[nodiscard]] std::string Nlist(const std::string& mask) { return TransferListing("NLST", mask).Data; }
+
+    // LIST of the current remote folder (or what the mask selects) into the result lists and
+    // "Remote.dir"; in automatic mode the listing also settles ServerType. Only entries whose
+    // name matches a non-empty mask are kept.
+    void ListRemote(const std::string& mask);
 
     // Steps of a data connection, shared by the transfers and the listing.
     void PrepareDataConnection(TCmdType type);
