@@ -42,8 +42,7 @@ void ScriptRunner::ExecuteScript(const std::vector<std::string>& script) {
     for (int n = 1; n <= commandLine_.parameterCount(); ++n) parameters.push_back(commandLine_.parameter(n));
     CreateBuiltInVariables(Variables, {platform::ProgramFolder(), LogPath, platform::CurrentDirectory(), parameters,
                                        platform::LocalDateTime::Now()});
-    TransferTimeoutMs = 120000;
-    FtpTimeoutMs = 60000;
+    ResetFtpSettings();
     std::vector<std::string> lines = script;
 
     int index = -1;

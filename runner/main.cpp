@@ -39,7 +39,7 @@ int RunWithWindow(int argc, char** argv, const runner::TRunnerCommandLine& comma
     pump.setAfterPass([] { QCoreApplication::processEvents(); });
     runner::QtRunnerWindow window(pump);
     runner::ScriptRunner scriptRunner(commandLine, window, pump);
-    window.onCancel([&] { scriptRunner.CancelRequested = true; });
+    window.onCancel([&] { scriptRunner.Button1Click(); });
     window.onCloseQuery([&] { scriptRunner.FormCloseQuery(); });
     if (!commandLine.hidden()) window.show();
     pump.run();

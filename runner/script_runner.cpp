@@ -2,6 +2,7 @@
 
 #include "platform/date_time.h"
 #include "platform/program_folder.h"
+#include "runner/log_text.h"
 #include "runner/script/file_names.h"
 #include "runner/script/includes.h"
 #include "runner/script/scramble.h"
@@ -15,22 +16,28 @@ ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, pla
     : Starta(platform::Millis(100), pump),
       Halta(platform::Millis(1000), pump),
       Holdup(platform::Millis(30000), pump),
+      TTimeOut(pump, [this] { TTimeOutTimer(); }),
       commandLine_(std::move(commandLine)),
       view_(view),
-      pump_(pump) {
+      pump_(pump),
+      cancelSignalPoll_(platform::Millis(100), pump) {
     LocalDirectory = platform::CurrentDirectory();
     if (commandLine_.hidden()) view_.hideApplication();
     Numbers.OnParserError = [this](TParser&, const ScriptError& error) { WriteLog(NumbersParserErrorLine(error)); };
     Starta.onTimer([this] { StartaTimer(); });
     Halta.onTimer([this] { HaltaTimer(); });
     Holdup.onTimer([this] { HoldupTimer(); });
+    CreateFtpClient();
+    cancelSignalPoll_.onTimer([this] { PollCancelSignal(); });
+    cancelSignalPoll_.setEnabled(true);
     Starta.setEnabled(true);
 }
 
-ScriptRunner::~ScriptRunner() { QuietDisconnect = true; }
+ScriptRunner::~ScriptRunner() { FreeFtpClient(); }
 
 void ScriptRunner::StartaTimer() {
     Starta.setEnabled(false);
+    runInProgress_ = true;
     CancelRequested = false;
     QuietDisconnect = false;
     LoggingOff = false;
@@ -54,6 +61,7 @@ void ScriptRunner::StartaTimer() {
         pump_.processPass();
         pump_.processPass();
     }
+    runInProgress_ = false;
     Halta.setEnabled(true);
 }
 
@@ -79,7 +87,16 @@ IncludeSearch ScriptRunner::includeSearch() const {
 void ScriptRunner::HandleUncaughtError(const std::string& message) {
     RunFinished = true;
     Holdup.setEnabled(true);
-    WriteLog("Error: " + message);
+    WriteLog("Error: " + LogText(message));
+    QuietDisconnect = true;
+    if (FTP && FTP->IsConnected()) {
+        try {
+            FTP->Disconnect();
+        } catch (...) {
+            Holdup.setEnabled(false);
+        }
+    }
+    QuietDisconnect = false;
 }
 
 void ScriptRunner::WriteFrameLines(const std::vector<std::string>& lines) {
@@ -93,6 +110,8 @@ void ScriptRunner::HaltaTimer() {
 }
 
 void ScriptRunner::CloseRunner() {
+    // Closing frees the FTP client, unless the run still works with it (Cancel closes early).
+    if (!runInProgress_) FreeFtpClient();
     if (commandLine_.hidden()) {
         view_.terminateApplication();
     } else {

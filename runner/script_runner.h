@@ -1,6 +1,8 @@
 #pragma once
 // The runner's main window without its widgets: the run's state, the log writer, the three
-// lifecycle timers and the interpreter. Windows come from a RunnerView back end.
+// lifecycle timers, the interpreter, and the FTP client with its event handlers, transfer
+// watchdog and Cancel button. Windows come from a RunnerView back end.
+#include "ftpclient/ftp/nmftp.h"
 #include "platform/event_pump.h"
 #include "platform/timer.h"
 #include "runner/command_line.h"
@@ -8,8 +10,12 @@
 #include "runner/script/includes.h"
 #include "runner/script/parser.h"
 #include "runner/script/text_variables.h"
+#include "runner/transfer_progress.h"
+#include "runner/transfer_watch.h"
 
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +45,21 @@ public:
     void HoldupTimer();
     void CloseRunner();
     void FormCloseQuery();
+
+    // The Cancel button; SIGINT and SIGTERM press it in a run without a window.
+    void Button1Click();
+    // Waits while the pump runs, until the seconds passed, the run is cancelled or the
+    // application ends.
+    void PauseSeconds(int seconds);
+
+    // The transfer watchdog TTimeOut: armed around each transfer, fired when neither a status
+    // text nor a packet came for the interval.
+    void StartTransferWatch(int intervalMs);
+    void StopTransferWatch();
+    void TTimeOutTimer();
+
+    // The FTP settings every run starts with.
+    void ResetFtpSettings();
 
     const TRunnerCommandLine& commandLine() const { return commandLine_; }
     RunnerView& view() { return view_; }
@@ -72,7 +93,32 @@ public:
 
     // Settings that the interpreter's set-up gives and commands change.
     int TransferTimeoutMs = 120000;
-    int FtpTimeoutMs = 60000;
+    int HostTzHours = 0;       // added to remote listing dates
+    char WildcardChar = '*';   // marks a remote name as a set of names
+
+    // The run's FTP client; null once the runner has closed.
+    std::unique_ptr<ftpclient::TNMFTP> FTP;
+    TransferWatch TTimeOut;
+    // The running transfer as the progress display last showed it.
+    std::int64_t TransferredBytes = 0;
+    platform::Clock::time_point TransferStartTick{};
+
+    // Handlers of the FTP client's events.
+    void FTPStatus(const std::string& status);
+    void FTPConnect();
+    void FTPHostResolved();
+    void FTPInvalidHost(bool& handled);
+    void FTPConnectionFailed();
+    void FTPAuthenticationNeeded(bool& handled);
+    void FTPAuthenticationFailed(bool& handled);
+    void FTPConnectionRequired(bool& handled);
+    void FTPDisconnect();
+    void FTPError(std::uint16_t errorNumber, const std::string& message);
+    void FTPFailure(bool& handled, ftpclient::TCmdType type);
+    void FTPTransactionStart();
+    void FTPTransactionStop();
+    void FTPPacketRecvd();
+    void FTPPacketSent();
 
 private:
     void RunScriptFile();
@@ -80,12 +126,19 @@ private:
     void WriteFrameLines(const std::vector<std::string>& lines);
     void AppendToLogFile(const std::string& message);
     void AddToLogView(const std::string& message);
+    void CreateFtpClient();
+    void FreeFtpClient();
+    void ShowPacketProgress(std::int64_t count, const char* what);
+    void PollCancelSignal();
 
     TRunnerCommandLine commandLine_;
     RunnerView& view_;
     platform::EventPump& pump_;
     std::deque<std::string> logView_;
     bool logFileWarned_ = false;
+    bool runInProgress_ = false;
+    TransferProgress transferProgress_;
+    platform::Timer cancelSignalPoll_;
 };
 
 }  // namespace runner

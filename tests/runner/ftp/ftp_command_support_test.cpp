@@ -1,0 +1,58 @@
+// Conversions of the connection settings and remote names.
+#include "runner/commands/ftp_command_support.h"
+
+#include <gtest/gtest.h>
+
+namespace runner {
+namespace {
+
+using ftpclient::TFtpServerType;
+
+TEST(TimeoutRule, SecondsBelowAThousandMillisecondsFromThere) {
+    struct Row { const char* rule; const char* text; int fallback; int ms; };
+    const Row rows[] = {
+        {"below 1000 counts as seconds", "30", 60000, 30000},
+        {"999 is still seconds", "999", 60000, 999000},
+        {"from 1000 on milliseconds", "1000", 60000, 1000},
+        {"a large number stays", "45000", 60000, 45000},
+        {"not a number gives the fallback", "abc", 60000, 60000},
+        {"empty gives the fallback", "", 60000, 60000},
+        {"zero means no limit", "0", 60000, 0},
+        {"a negative number means no limit, never a negative one", "-5", 60000, 0},
+        {"blanks around are fine", " 7 ", 60000, 7000},
+    };
+    for (const Row& row : rows) EXPECT_EQ(TimeoutRuleMs(row.text, row.fallback), row.ms) << row.rule;
+}
+
+TEST(PortSetting, TwentyOneUnlessANumber) {
+    EXPECT_EQ(PortSetting("2121"), 2121);
+    EXPECT_EQ(PortSetting(""), 21);
+    EXPECT_EQ(PortSetting("ftp"), 21);
+}
+
+TEST(ServerTypeOfName, KnowsItsNamesInAnyCase) {
+    struct Row { const char* name; TFtpServerType type; };
+    const Row rows[] = {
+        {"UNIX", TFtpServerType::fstUnix},       {"unix", TFtpServerType::fstUnix},
+        {"NT/Dos", TFtpServerType::fstNtDos},    {"nt/dos", TFtpServerType::fstNtDos},
+        {"Netware", TFtpServerType::fstNetware}, {"OS2", TFtpServerType::fstOs2},
+        {"VMSMultinet", TFtpServerType::fstVmsMultinet}, {"VMSUCX", TFtpServerType::fstVmsUcx},
+        {"MVS", TFtpServerType::fstMvs},         {"Mac", TFtpServerType::fstMac},
+        {"QVT", TFtpServerType::fstQvt},         {"NCSA", TFtpServerType::fstNcsa},
+        {"VM", TFtpServerType::fstVm},           {"VMVPS", TFtpServerType::fstVmVps},
+        {"HP3000", TFtpServerType::fstHp3000},   {"Linux", TFtpServerType::fstAuto},
+        {"", TFtpServerType::fstAuto},
+    };
+    for (const Row& row : rows) EXPECT_EQ(ServerTypeOfName(row.name), row.type) << row.name;
+}
+
+TEST(RemoteFileName, IsThePartAfterTheLastSeparator) {
+    EXPECT_EQ(RemoteFileName("/pub/data/a.txt"), "a.txt");
+    EXPECT_EQ(RemoteFileName("pub\\a.txt"), "a.txt");
+    EXPECT_EQ(RemoteFileName("DISK$USER:[DIR]FILE.TXT"), "[DIR]FILE.TXT");
+    EXPECT_EQ(RemoteFileName("a.txt"), "a.txt");
+    EXPECT_EQ(RemoteFileName("/pub/"), "");
+}
+
+}  // namespace
+}  // namespace runner
