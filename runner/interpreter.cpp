@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "runner/commands/command_context.h"
 #include "runner/commands/echo.h"
+#include "runner/log_text.h"
 #include "runner/script/built_in_variables.h"
 #include "runner/script/line_preparation.h"
 #include "runner/script_runner.h"
@@ -56,7 +57,7 @@ void ScriptRunner::ExecuteScript(const std::vector<std::string>& script) {
                 RunLine(*this, lines, index);
             } catch (const std::exception& error) {
                 if (ErrorDialogsOn) throw;
-                WriteLog(std::string("   ---> Error: ") + error.what());
+                WriteLog("   ---> Error: " + LogText(error.what()));
             }
         }
     } while (index < static_cast<int>(lines.size()) - 1);
