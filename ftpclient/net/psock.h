@@ -42,8 +42,14 @@ inline constexpr int FD_CONNECT = 16;
 inline constexpr int FD_CLOSE = 32;
 inline constexpr int FD_ALL_EVENTS = 63;
 
-// Every receive and every send moves at most this many bytes.
+// Every receive and every send of buffered bytes moves at most this many bytes.
 inline constexpr std::size_t PieceSize = 16383;
+// While a file is captured or sent, pieces are larger: a file transfer moves gigabytes, and
+// per-piece work (notifications, packet events, system calls) must not cost more than the copy.
+inline constexpr std::size_t FilePieceSize = 256 * 1024;
+// How many bytes of a file one notification moves at most before the next wait, so the
+// application stays responsive during a fast transfer.
+inline constexpr std::size_t FileBurst = 4 * 1024 * 1024;
 // Write copies at most this many characters of a text.
 inline constexpr std::size_t LineBufferSize = 16384;
 
@@ -203,7 +209,11 @@ private:
     void WaitForSend();
     void RaiseSendFailure();
     [[nodiscard]] std::size_t NextOutPiece(char* piece);
-    void TakeSentBytes(std::size_t sent);
+    // Sends the next piece; false when nothing was sent.
+    [[nodiscard]] bool SendPiece(std::size_t& sent);
+    // Accounts for sent bytes; true when more are waiting.
+    [[nodiscard]] bool TakeSentBytes(std::size_t sent);
+    [[nodiscard]] std::size_t CurrentPieceSize() const { return StreamIsFile ? FilePieceSize : PieceSize; }
     void OnLookupDone(std::uint16_t error, std::uint32_t address);
 
     platform::EventPump& pump_;
@@ -224,6 +234,7 @@ private:
     LocalFile captureSink_;       // the file of CaptureFile
     std::exception_ptr fileError_;  // a failure of the local file during a transfer
     std::vector<char> piece_;     // one receive or send piece, allocated once
+    std::size_t lastPieceLength_ = 0;
     char lineBuffer_[LineBufferSize + 1] = {};
     std::unique_ptr<HostLookup> lookup_;
     std::uint32_t lookupAddress_ = 0;

@@ -57,7 +57,7 @@ std::string NthField(std::string_view text, char separator, int n) {
 }
 
 TPowersock::TPowersock(platform::EventPump& pump)
-    : TimeoutTimer(pump), pump_(pump), objectId_(NextObjectId()), piece_(PieceSize) {
+    : TimeoutTimer(pump), pump_(pump), objectId_(NextObjectId()), piece_(FilePieceSize) {
     StatusMessage(8, "Create");
     Registry()[objectId_] = this;
     TimeoutTimer.SetEnabled(false);

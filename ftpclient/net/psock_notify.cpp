@@ -213,7 +213,7 @@ void TPowersock::AppendReceived(const char* bytes, std::size_t count) {
 bool TPowersock::ReceivePiece(std::size_t& got) {
     got = 0;
     for (;;) {
-        ssize_t received = recv(SocketHandle, piece_.data(), PieceSize, 0);
+        ssize_t received = recv(SocketHandle, piece_.data(), CurrentPieceSize(), 0);
         if (received >= 0) {
             got = static_cast<std::size_t>(received);
             return true;
@@ -234,22 +234,31 @@ void TPowersock::ReadToStream() {
     {
         BusyScope busy(HandlerBusy, [this] { UpdateWatch(); });
         StatusMessage(8, "ReadToStream");
-        std::size_t got = 0;
         if (SocketHandle < 0) return;
-        if (!ReceivePiece(got)) {
-            int error = errno;
-            // Nothing waiting is not a failure of the connection.
-            if (error == EAGAIN || error == EWOULDBLOCK) return;
-            std::uint16_t number = WinsockError(error);
-            LastSocketError = number;
-            if (number == WSAECONNRESET || number == WSAECONNABORTED) ConnectionError = number;
-            std::string text;
-            LookupErrorMessage(number, text);
-            if (OnError) OnError(*this, number, text);
-            return;
+        // A file capture takes what the socket holds, up to a bound, before the next wait.
+        std::size_t budget = StreamIsFile ? FileBurst : 0;
+        for (;;) {
+            std::size_t got = 0;
+            if (!ReceivePiece(got)) {
+                int error = errno;
+                // Nothing waiting is not a failure of the connection.
+                if (error == EAGAIN || error == EWOULDBLOCK) return;
+                std::uint16_t number = WinsockError(error);
+                LastSocketError = number;
+                if (number == WSAECONNRESET || number == WSAECONNABORTED) ConnectionError = number;
+                std::string text;
+                LookupErrorMessage(number, text);
+                if (OnError) OnError(*this, number, text);
+                return;
+            }
+            bool full = got == CurrentPieceSize();
+            AppendReceived(piece_.data(), got);
+            if (got == 0 || got > budget || fileError_ || !StreamIsFile) {
+                if (full) Post(WM_PSOCK_READ);
+                break;
+            }
+            budget -= got;
         }
-        AppendReceived(piece_.data(), got);
-        if (got == PieceSize) Post(WM_PSOCK_READ);
     }
     if (readDeferred_) {
         readDeferred_ = false;
@@ -274,7 +283,7 @@ std::size_t TPowersock::NextOutPiece(char* piece) {
     if (!StreamIsFile || !sendSource_.IsOpen()) return 0;
     std::int64_t left = TransferTotal - SentCount;
     if (left <= 0) return 0;
-    std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(left, PieceSize));
+    std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(left, FilePieceSize));
     return sendSource_.ReadAt(piece, want, SentCount);
 }
 
@@ -286,46 +295,20 @@ void TPowersock::WriteFromStream() {
     {
         BusyScope busy(HandlerBusy, [this] { UpdateWatch(); });
         StatusMessage(8, "WriteFromStream");
-        if (CancelPending || SocketHandle < 0) return;
-        const char* bytes = nullptr;
-        std::size_t count = 0;
-        if (StreamIsFile) {
-            try {
-                count = NextOutPiece(piece_.data());
-            } catch (...) {
-                fileError_ = std::current_exception();
-                sendFailed_ = true;
-                return;
+        // A file goes out in a burst of pieces, up to a bound, before the next wait.
+        std::size_t budget = StreamIsFile ? FileBurst : 0;
+        for (;;) {
+            if (CancelPending || SocketHandle < 0) return;
+            std::size_t sent = 0;
+            if (!SendPiece(sent)) return;
+            bool whole = sent == lastPieceLength_;
+            if (!TakeSentBytes(sent)) break;
+            if (!StreamIsFile || !whole || sent > budget) {
+                Post(WM_PSOCK_WRITE);
+                break;
             }
-            // The file ended before its announced size: it has shrunk, and all of it is sent.
-            if (count == 0) {
-                if (sendSource_.IsOpen()) SendComplete = true;
-                return;
-            }
-            bytes = piece_.data();
-        } else {
-            if (outStream_.empty()) return;
-            count = std::min(outStream_.size(), PieceSize);
-            bytes = outStream_.view().data();
+            budget -= sent;
         }
-        ssize_t sent;
-        do {
-            sent = send(SocketHandle, bytes, count, MSG_NOSIGNAL);
-        } while (sent < 0 && errno == EINTR);
-        if (sent < 0) {
-            int error = errno;
-            LastSocketError = WinsockError(error);
-            if (error == EAGAIN || error == EWOULDBLOCK) {
-                // Sent again when the socket can take more.
-                writeBlocked_ = true;
-            } else {
-                // The peer is gone: the waiting send ends as a failure.
-                sendFailed_ = true;
-                ConnectionError = static_cast<std::uint16_t>(LastSocketError);
-            }
-            return;
-        }
-        TakeSentBytes(static_cast<std::size_t>(sent));
     }
     if (writeDeferred_) {
         writeDeferred_ = false;
@@ -333,7 +316,51 @@ void TPowersock::WriteFromStream() {
     }
 }
 
-void TPowersock::TakeSentBytes(std::size_t sent) {
+bool TPowersock::SendPiece(std::size_t& sent) {
+    const char* bytes = nullptr;
+    std::size_t count = 0;
+    if (StreamIsFile) {
+        try {
+            count = NextOutPiece(piece_.data());
+        } catch (...) {
+            fileError_ = std::current_exception();
+            sendFailed_ = true;
+            return false;
+        }
+        // The file ended before its announced size: it has shrunk, and all of it is sent.
+        if (count == 0) {
+            if (sendSource_.IsOpen()) SendComplete = true;
+            return false;
+        }
+        bytes = piece_.data();
+    } else {
+        if (outStream_.empty()) return false;
+        count = std::min(outStream_.size(), PieceSize);
+        bytes = outStream_.view().data();
+    }
+    lastPieceLength_ = count;
+    ssize_t result;
+    do {
+        result = send(SocketHandle, bytes, count, MSG_NOSIGNAL);
+    } while (result < 0 && errno == EINTR);
+    if (result < 0) {
+        int error = errno;
+        LastSocketError = WinsockError(error);
+        if (error == EAGAIN || error == EWOULDBLOCK) {
+            // Sent again when the socket can take more.
+            writeBlocked_ = true;
+        } else {
+            // The peer is gone: the waiting send ends as a failure.
+            sendFailed_ = true;
+            ConnectionError = static_cast<std::uint16_t>(LastSocketError);
+        }
+        return false;
+    }
+    sent = static_cast<std::size_t>(result);
+    return true;
+}
+
+bool TPowersock::TakeSentBytes(std::size_t sent) {
     bool more;
     if (StreamIsFile) {
         more = SentCount + static_cast<std::int64_t>(sent) < TransferTotal;
@@ -341,13 +368,10 @@ void TPowersock::TakeSentBytes(std::size_t sent) {
         outStream_.drop(sent);
         more = !outStream_.empty();
     }
-    if (more) {
-        Post(WM_PSOCK_WRITE);
-    } else {
-        SendComplete = true;
-    }
+    if (!more) SendComplete = true;
     SentCount += static_cast<std::int64_t>(sent);
     if (CountPackets && OnPacketSent) OnPacketSent(*this);
+    return more;
 }
 
 void TPowersock::RequestCloseSocket() {
