@@ -9,7 +9,8 @@ namespace {
 
 std::unordered_map<int, CommandBody> JoinGroups() {
     std::unordered_map<int, CommandBody> bodies;
-    for (auto group : {LogCommandBodies(), VariableCommandBodies(), IncludeCommandBodies()})
+    for (auto group : {LogCommandBodies(), VariableCommandBodies(), IncludeCommandBodies(), LocalCommandBodies(),
+                       LocalListBodies(), ConditionCommandBodies()})
         for (const auto& row : group) bodies[row.code] = row.body;
     return bodies;
 }

@@ -7,5 +7,8 @@ namespace runner {
 std::span<const CommandBodyRow> LogCommandBodies();
 std::span<const CommandBodyRow> VariableCommandBodies();
 std::span<const CommandBodyRow> IncludeCommandBodies();
+std::span<const CommandBodyRow> LocalCommandBodies();
+std::span<const CommandBodyRow> LocalListBodies();
+std::span<const CommandBodyRow> ConditionCommandBodies();
 
 }  // namespace runner

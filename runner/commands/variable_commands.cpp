@@ -3,8 +3,8 @@
 // the text of the value as a condition operand ("success" gives "True" or "False").
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
+#include "runner/run_operands.h"
 #include "runner/script/arguments.h"
-#include "runner/script/operands.h"
 #include "runner/script_runner.h"
 
 #include <array>
@@ -12,15 +12,6 @@
 namespace runner {
 
 namespace {
-
-class RunOperands final : public OperandHost {
-public:
-    explicit RunOperands(const ScriptRunner& runner) : runner_(runner) {}
-    bool LastSuccess() const override { return runner_.LastSuccess; }
-
-private:
-    const ScriptRunner& runner_;
-};
 
 void NumVariable(CommandContext& context) {
     context.runner.Variables.DeclareNumericVariable(platform::Trim(context.line.substr(11)), 0);
@@ -39,7 +30,8 @@ void Let(CommandContext& context) {
         numbers.SetVariable(name, numbers.Value());
         return;
     }
-    variables.SetTextVariable(name, EvaluateOperand(value, RunOperands(context.runner)).value);
+    RunOperands operands(context.runner);
+    variables.SetTextVariable(name, EvaluateOperand(value, operands).value);
 }
 
 constexpr std::array<CommandBodyRow, 2> kRows{{{cmdNumVariable, NumVariable}, {cmdLet, Let}}};

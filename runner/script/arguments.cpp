@@ -46,6 +46,11 @@ char DelimiterOf(std::string_view text) {
 
 }  // namespace
 
+std::string ArgumentText(std::string_view line, std::size_t position) {
+    const std::size_t start = position > 0 ? position - 1 : 0;
+    return start >= line.size() ? std::string() : platform::Trim(line.substr(start));
+}
+
 std::pair<std::string, std::string> SplitArguments(std::string_view text) {
     std::string rest = platform::Trim(text);
     if (rest.empty()) return {};

@@ -7,6 +7,9 @@
 
 namespace runner {
 
+// A command's argument text: the line from the 1-based `position` on, trimmed; empty when the
+// line is shorter.
+std::string ArgumentText(std::string_view line, std::size_t position);
 // The first two arguments: quoted ones may hold blanks; text after the second is ignored.
 std::pair<std::string, std::string> SplitArguments(std::string_view text);
 // Item 0 is empty; items 1, 2, ... are the arguments.

@@ -3,6 +3,7 @@
 // convert raises ConversionError, which reaches the line loop's error rule.
 #include "runner/script/script_error.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,5 +24,8 @@ private:
 // A 32-bit decimal integer with an optional sign.
 int StrToInt(std::string_view text);
 std::optional<int> TryStrToInt(std::string_view text);
+// The same with 64 bits, for file sizes.
+std::int64_t StrToInt64(std::string_view text);
+std::optional<std::int64_t> TryStrToInt64(std::string_view text);
 
 }  // namespace runner

@@ -12,29 +12,46 @@ std::string TrueOrFalse(bool value) { return value ? "True" : "False"; }
 
 struct OperandWord {
     std::string_view word;
-    TOperand (*evaluate)(std::string_view operand, const OperandHost& host);
+    TOperand (*evaluate)(const std::string& name, OperandHost& host);
 };
 
+TOperand Boolean(bool value) { return {okBoolean, TrueOrFalse(value)}; }
+TOperand Size(std::int64_t value) { return {okInteger, std::to_string(value)}; }
+
+// The words that end in "(" take the name up to the first ")" (or the operand's end).
 const OperandWord kOperandWords[] = {
-    {"success", [](std::string_view, const OperandHost& host) { return TOperand{okBoolean, TrueOrFalse(host.LastSuccess())}; }},
+    {"ipavailable", [](const std::string&, OperandHost& host) { return Boolean(host.HostAvailable()); }},
+    {"hostavailable", [](const std::string&, OperandHost& host) { return Boolean(host.HostAvailable()); }},
+    {"success", [](const std::string&, OperandHost& host) { return Boolean(host.LastSuccess()); }},
     // The event log commands work here, as on the Windows NT family.
-    {"winnt", [](std::string_view, const OperandHost&) { return TOperand{okBoolean, "True"}; }},
+    {"winnt", [](const std::string&, OperandHost&) { return Boolean(true); }},
+    {"connected", [](const std::string&, OperandHost& host) { return Boolean(host.Connected()); }},
+    {"local-exists(", [](const std::string& name, OperandHost& host) { return Boolean(host.LocalFileExists(name)); }},
+    {"remote-exists(", [](const std::string& name, OperandHost& host) { return Boolean(host.RemoteFileExists(name)); }},
+    {"local-filesize(", [](const std::string& name, OperandHost& host) { return Size(host.LocalFileSize(name)); }},
+    {"remote-filesize(", [](const std::string& name, OperandHost& host) { return Size(host.RemoteFileSize(name)); }},
 };
+
+std::string NameInParentheses(const std::string& operand, std::string_view word) {
+    if (!word.ends_with("(")) return {};
+    const std::string rest = operand.substr(word.size());
+    return UnquoteArgument(rest.substr(0, rest.find(')')));
+}
 
 }  // namespace
 
-TOperand EvaluateOperand(std::string_view text, const OperandHost& host) {
+TOperand EvaluateOperand(std::string_view text, OperandHost& host) {
     std::string operand = platform::Trim(text);
     const bool negated = platform::StartsWithText(operand, "not ");
     if (negated) operand = platform::Trim(operand.substr(4));
     for (const OperandWord& word : kOperandWords) {
         if (!platform::StartsWithText(operand, word.word)) continue;
-        TOperand result = word.evaluate(operand, host);
+        TOperand result = word.evaluate(NameInParentheses(operand, word.word), host);
         if (negated && result.kind == okBoolean) result.value = TrueOrFalse(result.value != "True");
         return result;
     }
     std::string value = UnquoteArgument(operand);
-    const TOperandKind kind = TryStrToInt(value) ? okInteger : okText;
+    const TOperandKind kind = TryStrToInt64(value) ? okInteger : okText;
     return {kind, std::move(value)};
 }
 

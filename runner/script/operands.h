@@ -1,7 +1,8 @@
 #pragma once
 // Condition operands, also the text side of "LET ": an operand word gives "True" or "False"
-// (or a size), anything else gives itself. The words that need the file system or the FTP
-// client come with their commands, as rows of the table in operands.cpp.
+// (or a size), anything else gives itself. What the words read from the run, the file system
+// and the FTP client comes through an OperandHost.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,16 +16,23 @@ struct TOperand {
     bool operator==(const TOperand&) const = default;
 };
 
-// What the operand words read from the run.
 class OperandHost {
 public:
     virtual ~OperandHost() = default;
     virtual bool LastSuccess() const = 0;
+    // The text variable "HOST" is a dotted IPv4 address or a name that resolves.
+    virtual bool HostAvailable() = 0;
+    virtual bool Connected() = 0;
+    // The names come unquoted; the host qualifies local names and logs as the helpers do.
+    virtual bool LocalFileExists(const std::string& name) = 0;
+    virtual std::int64_t LocalFileSize(const std::string& name) = 0;
+    virtual bool RemoteFileExists(const std::string& name) = 0;
+    virtual std::int64_t RemoteFileSize(const std::string& name) = 0;
 };
 
 // An optional "not " first (negating only the words' True and False), then an operand word at
 // the start, in any case; anything else is the operand unquoted: okInteger when it converts to
-// a 32-bit integer, otherwise okText.
-TOperand EvaluateOperand(std::string_view text, const OperandHost& host);
+// an integer (64 bits, as file sizes need), otherwise okText.
+TOperand EvaluateOperand(std::string_view text, OperandHost& host);
 
 }  // namespace runner

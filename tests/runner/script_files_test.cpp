@@ -1,6 +1,7 @@
 // Every tests/data/scripts/<theme>/<name>.ftp runs in the real halcrest, without a window, in a
 // copy of its theme folder; its log must equal <name>.expected line for line, with "<now>" for
-// dates. A first line "; args: ..." gives the parameters after the script path.
+// dates and "<dir>" for the folder the script runs in. A first line "; args: ..." gives the
+// parameters after the script path.
 #include "fixtures/halcrest_run.h"
 #include "fixtures/temp_folder.h"
 
@@ -42,6 +43,13 @@ std::vector<std::string> ArgumentsOf(const std::string& firstLine) {
     return arguments;
 }
 
+std::vector<std::string> MaskFolder(std::vector<std::string> lines, const fs::path& folder) {
+    const std::string path = fs::canonical(folder).string();
+    for (std::string& line : lines)
+        for (std::size_t at; (at = line.find(path)) != std::string::npos;) line.replace(at, path.size(), "<dir>");
+    return lines;
+}
+
 std::vector<std::string> ExpectedLines(const fs::path& file) {
     std::istringstream content(fixtures::ReadFileBytes(file));
     std::vector<std::string> lines;
@@ -75,7 +83,7 @@ TEST_P(ScriptFile, LogsExactlyWhatIsExpected) {
         return;
     }
     ASSERT_TRUE(result.logExists) << result.standardError;
-    EXPECT_EQ(fixtures::MaskDates(result.log), expected) << result.standardError;
+    EXPECT_EQ(MaskFolder(fixtures::MaskDates(result.log), work.path()), expected) << result.standardError;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFile, ::testing::ValuesIn(AllScripts()),

@@ -10,6 +10,12 @@ class Host final : public OperandHost {
 public:
     bool success = true;
     bool LastSuccess() const override { return success; }
+    bool HostAvailable() override { return false; }
+    bool Connected() override { return false; }
+    bool LocalFileExists(const std::string&) override { return false; }
+    std::int64_t LocalFileSize(const std::string&) override { return -1; }
+    bool RemoteFileExists(const std::string&) override { return false; }
+    std::int64_t RemoteFileSize(const std::string&) override { return -1; }
 };
 
 struct Row {

@@ -1,0 +1,36 @@
+// "IF " condition, "ELSE" and "GOTO " label: they only say where the run goes on; the line
+// loop then continues after the line they return.
+#include "runner/commands/command_groups.h"
+#include "runner/run_operands.h"
+#include "runner/script/arguments.h"
+#include "runner/script/blocks.h"
+#include "runner/script/conditions.h"
+#include "runner/script_runner.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+void If(CommandContext& context) {
+    RunOperands operands(context.runner);
+    if (!EvaluateCondition(ArgumentText(context.line, 4), operands))
+        context.index = SkipToElseOrEndIf(context.lines, context.index);
+}
+
+// Reached only at the end of a true branch.
+void Else(CommandContext& context) { context.index = SkipToEndIf(context.lines, context.index); }
+
+void Goto(CommandContext& context) {
+    const int label = FindLabel(context.lines, SplitArguments(ArgumentText(context.line, 6)).first);
+    if (label >= 0) context.index = label;
+}
+
+constexpr std::array<CommandBodyRow, 3> kRows{{{cmdIf, If}, {cmdElse, Else}, {cmdGoto, Goto}}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> ConditionCommandBodies() { return kRows; }
+
+}  // namespace runner

@@ -1,0 +1,155 @@
+// The local file and folder commands: "LOCAL-CD", "LOCAL-DELETE", "LOCAL-RENAME",
+// "LOCAL-EXISTS(", "LOCAL-COPY ", "LOCAL-MD " and "WAITFORFILE ". Arguments come from a fixed
+// position of the prepared line; "(Q)" names pass through QualifyLocalPath.
+#include "platform/date_time.h"
+#include "platform/program_folder.h"
+#include "platform/text.h"
+#include "runner/commands/command_groups.h"
+#include "runner/file_copy.h"
+#include "runner/local_copy.h"
+#include "runner/local_files.h"
+#include "runner/local_search.h"
+#include "runner/run_wait.h"
+#include "runner/script/arguments.h"
+#include "runner/script/file_names.h"
+#include "runner/script_runner.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <system_error>
+
+namespace runner {
+
+namespace {
+
+std::string SystemErrorText() { return std::generic_category().message(errno); }
+
+std::string FirstArgument(const CommandContext& context, std::size_t position) {
+    return SplitArguments(ArgumentText(context.line, position)).first;
+}
+
+// The run ends as if its last line had run.
+void EndRun(CommandContext& context) { context.index = static_cast<int>(context.lines.size()); }
+
+// A read-only file stays, as the platform's delete refuses it; a link is removed, never followed.
+bool DeleteLocalFile(const std::string& path) {
+    const std::string systemPath = ToSystemPath(path);
+    struct stat info{};
+    if (lstat(systemPath.c_str(), &info) != 0) return false;
+    if (!S_ISLNK(info.st_mode) && IsReadOnlyLocalFile(systemPath, info.st_mode)) return false;
+    return unlink(systemPath.c_str()) == 0;
+}
+
+void LocalCd(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    if (chdir(ToSystemPath(FirstArgument(context, 10)).c_str()) == 0) {
+        runner.LastSuccess = true;
+    } else {
+        runner.LastSuccess = false;
+        runner.WriteLog("   ---> Error during Local-CD: " + SystemErrorText());
+    }
+    runner.LocalDirectory = platform::CurrentDirectory();
+    runner.Variables.SetTextVariable("CurrentLocalDir", runner.LocalDirectory);
+}
+
+// Hidden files and folders are never deleted; a file that stays does not clear LastSuccess.
+void LocalDelete(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const std::string mask = FirstArgument(context, 14);
+    runner.WriteLog("   ---> " + platform::NowText() + ": Deleting " + mask);
+    const std::string qualified = QualifyLocalPath(runner, mask);
+    runner.LastSuccess = true;
+    try {
+        for (const LocalEntry& entry : FindLocalEntries(qualified)) {
+            if (entry.folder || entry.hidden()) continue;
+            const std::string shown = JoinLocalPath(MaskFolder(mask), entry.name);
+            const bool deleted = DeleteLocalFile(JoinLocalPath(MaskFolder(qualified), entry.name));
+            runner.WriteLog((deleted ? "   ---> Local deleted: " : "   ---> Local unable to delete: ") + shown);
+        }
+    } catch (const std::exception& error) {
+        runner.LastSuccess = false;
+        runner.WriteLog(std::string("   ---> Error during Local-Delete: ") + error.what());
+    }
+}
+
+void LocalRenameCommand(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    auto [oldName, newName] = SplitArguments(ArgumentText(context.line, 14));
+    oldName = QualifyLocalPath(runner, oldName);
+    newName = QualifyLocalPath(runner, newName);
+    if (oldName.find('*') != std::string::npos) {
+        try {
+            LocalRename(oldName, newName, runner.ErrorDialogsOn);
+            runner.LastSuccess = true;
+        } catch (const std::exception&) {
+            runner.LastSuccess = false;
+        }
+        return;
+    }
+    runner.LastSuccess = !RenameNew(ToSystemPath(oldName), ToSystemPath(newName));
+    runner.WriteLog((runner.LastSuccess ? "   ---> Local renamed: " : "   ---> Local unable to rename: ") + oldName +
+                    " to " + newName);
+}
+
+// A missing file, or a missing ")", ends the run in good order.
+void LocalExists(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const std::string text = ArgumentText(context.line, 14);
+    const std::size_t close = text.find(')');
+    if (close == std::string::npos) return EndRun(context);
+    const std::string path = QualifyLocalPath(runner, SplitArguments(text.substr(0, close)).first);
+    if (IsExistingLocalFile(path)) {
+        runner.WriteLog("   ---> Local file \"" + path + "\" exists!");
+        return;
+    }
+    runner.WriteLog("   ---> No Local file \"" + path + "\"!");
+    EndRun(context);
+}
+
+// A failed copy leaves no trace.
+void LocalCopyCommand(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    auto [source, target] = SplitArguments(ArgumentText(context.line, 12));
+    source = QualifyLocalPath(runner, source);
+    target = QualifyLocalPath(runner, target);
+    runner.WriteLog("   ---> Local Copy: \"" + source + "\" to \"" + target + "\"");
+    try {
+        LocalCopy(source, target, runner.ErrorDialogsOn);
+    } catch (const std::exception&) {
+    }
+}
+
+void LocalMd(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const std::string folder = QualifyLocalPath(runner, FirstArgument(context, 10));
+    runner.WriteLog("   ---> Local Make Directory: \"" + folder + "\"");
+    if (mkdir(ToSystemPath(folder).c_str(), 0777) != 0)
+        runner.WriteLog("   ---> Error: Local Make Directory: " + SystemErrorText());
+}
+
+// Any entry that matches ends the wait, as do Cancel and a cancel signal.
+void WaitForFile(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const std::string mask = QualifyLocalPath(runner, FirstArgument(context, 13));
+    runner.WriteLog("   ---> Waiting for the file \"" + mask + "\"...");
+    while (!AnyLocalEntry(mask) && !WaitInterrupted(runner)) runner.pump().waitPass(kWaitSlice);
+}
+
+constexpr std::array<CommandBodyRow, 7> kRows{{
+    {cmdLocalCd, LocalCd},
+    {cmdLocalDelete, LocalDelete},
+    {cmdLocalRename, LocalRenameCommand},
+    {cmdLocalExists, LocalExists},
+    {cmdLocalCopy, LocalCopyCommand},
+    {cmdLocalMd, LocalMd},
+    {cmdWaitForFile, WaitForFile},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> LocalCommandBodies() { return kRows; }
+
+}  // namespace runner

@@ -1,0 +1,15 @@
+#pragma once
+// Waits inside a command: short slices on the event pump, so the process sleeps while it waits
+// and the run stays responsive.
+#include "platform/time_source.h"
+
+namespace runner {
+
+class ScriptRunner;
+
+inline constexpr platform::Millis kWaitSlice{75};
+
+// A wait gives up when the run is cancelled (Cancel, SIGINT or SIGTERM) or the application ends.
+bool WaitInterrupted(ScriptRunner& runner);
+
+}  // namespace runner
