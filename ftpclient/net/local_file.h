@@ -27,7 +27,6 @@ public:
     [[nodiscard]] static LocalFile CreateExclusive(const std::string& name);
 
     [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
-    [[nodiscard]] int Handle() const { return fd_; }
     [[nodiscard]] std::int64_t Size() const;
     // Reads up to `count` bytes at `offset`; 0 at the end (EReadError).
     [[nodiscard]] std::size_t ReadAt(char* buffer, std::size_t count, std::int64_t offset) const;

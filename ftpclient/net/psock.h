@@ -66,7 +66,7 @@ using TOnStatus = std::function<void(TPowersock& Sender, const std::string& Stat
 using TOnErrorEvent =
     std::function<void(TPowersock& Sender, std::uint16_t Errno, const std::string& Errmsg)>;
 
-// The fields of one field of a text split at single separator characters; 1-based.
+// Field n (from 1) of a text split at single separator characters; empty when there is none.
 [[nodiscard]] std::string NthField(std::string_view text, char separator, int n);
 
 class TPowersock {
@@ -181,7 +181,6 @@ public:
     std::uint16_t ConnectionError = 0;
 
     [[nodiscard]] platform::EventPump& Pump() const { return pump_; }
-    [[nodiscard]] std::uint64_t ObjectId() const { return objectId_; }
     // The instance with that id, or null when it is gone.
     [[nodiscard]] static TPowersock* Find(std::uint64_t id);
 

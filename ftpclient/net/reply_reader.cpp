@@ -49,10 +49,6 @@ bool GoesOn(std::string_view first, std::string_view latest, bool blankContinues
 
 }  // namespace
 
-bool ReplyGoesOn(std::string_view first, std::string_view latest) {
-    return GoesOn(first, latest, true);
-}
-
 std::string ReadReplyRest(const std::string& first, const ReplyLineSource& source) {
     auto blankContinues = [&] { return !source.blankContinues || source.blankContinues(); };
     if (!Continues(first, blankContinues())) return first;

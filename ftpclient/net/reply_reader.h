@@ -16,10 +16,6 @@ namespace ftpclient {
 // A blank first or a "-" fourth.
 [[nodiscard]] bool IsContinuationLine(std::string_view line);
 
-// Does `latest` still belong to the reply whose first line was `first`? A line without a
-// line end (the disconnected reply, or nothing after a cancel) never does.
-[[nodiscard]] bool ReplyGoesOn(std::string_view first, std::string_view latest);
-
 struct ReplyLineSource {
     std::function<std::string()> readLine;             // the next line, as ReadLn gives it
     std::function<void(const std::string&)> onLine;    // each line read here
@@ -27,7 +23,8 @@ struct ReplyLineSource {
 };
 
 // Reads lines after `first` while they belong to its reply; returns the last line read
-// (`first` itself when it was complete).
+// (`first` itself when it was complete). A line without a line end (the disconnected reply,
+// or nothing after a cancel) always ends the reply.
 std::string ReadReplyRest(const std::string& first, const ReplyLineSource& source);
 
 }  // namespace ftpclient

@@ -26,7 +26,6 @@ public:
     // Re-creates the system timer from the three settings.
     void UpdateTimer();
     void FireTimer();
-    [[nodiscard]] bool Running() const { return timerId_ != 0; }
 
 private:
     platform::EventPump& pump_;
