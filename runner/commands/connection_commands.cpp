@@ -1,0 +1,128 @@
+// The connection settings ("HOST=" ... "SERVERTYPE="), "CONNECT" and "DISCONNECT". A setting
+// goes into the FTP client at once and, except "TRANSTIMEOUT=" and "SERVERTYPE=", into the text
+// variable of its name, from which "CONNECT" reads the settings back.
+#include "platform/text.h"
+#include "runner/commands/command_groups.h"
+#include "runner/commands/ftp_command_support.h"
+#include "runner/host_resolves.h"
+#include "runner/log_text.h"
+#include "runner/script/arguments.h"
+#include "runner/script_runner.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+using ftpclient::TFtpServerType;
+
+// The value of a "KEYWORD=" line from its 1-based position, and the variable of that name.
+std::string Setting(CommandContext& context, std::size_t position, std::string_view variable) {
+    std::string value = UnquoteValue(ArgumentText(context.line, position));
+    context.runner.Variables.SetTextVariable(variable, value);
+    return value;
+}
+
+void Host(CommandContext& context) { context.runner.FTP->Host = Setting(context, 6, "HOST"); }
+
+void User(CommandContext& context) { context.runner.FTP->UserID = Setting(context, 6, "USER"); }
+
+void Password(CommandContext& context) { context.runner.FTP->Password = Setting(context, 10, "PASSWORD"); }
+
+void Port(CommandContext& context) { context.runner.FTP->Port = PortSetting(Setting(context, 6, "PORT")); }
+
+void Proxy(CommandContext& context) { context.runner.FTP->Proxy = Setting(context, 7, "PROXY"); }
+
+void ProxyPort(CommandContext& context) {
+    context.runner.FTP->ProxyPort = PortSetting(Setting(context, 11, "PROXYPORT"));
+}
+
+void Timeout(CommandContext& context) {
+    context.runner.FTP->Timeout = TimeoutRuleMs(Setting(context, 9, "TIMEOUT"), 60000);
+}
+
+void TransTimeout(CommandContext& context) {
+    context.runner.TransferTimeoutMs = TimeoutRuleMs(UnquoteValue(ArgumentText(context.line, 14)), 60000);
+}
+
+void ServerType(CommandContext& context) {
+    TFtpServerType type = ServerTypeOfName(SplitArguments(ArgumentText(context.line, 12)).first);
+    context.runner.FTP->ServerType = type;
+    if (type == TFtpServerType::fstHp3000) context.runner.WildcardChar = '@';
+}
+
+// A port number the socket cannot carry would connect somewhere else.
+void CheckPort(int port, const char* what) {
+    if (port < 1 || port > 65535) throw platform::Exception(std::string("Invalid ") + what + ": " + std::to_string(port));
+}
+
+void Connect(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    ftpclient::TNMFTP& ftp = *runner.FTP;
+    const TScriptVariables& variables = runner.Variables;
+    try {
+        ftp.Host = variables.GetTextVariable("HOST");
+        ftp.UserID = variables.GetTextVariable("USER");
+        ftp.Password = variables.GetTextVariable("PASSWORD");
+        ftp.Port = PortSetting(variables.GetTextVariable("PORT"));
+        ftp.Timeout = TimeoutRuleMs(variables.GetTextVariable("TIMEOUT"), 60000);
+        ftp.Proxy = variables.GetTextVariable("PROXY");
+        ftp.ProxyPort = PortSetting(variables.GetTextVariable("PROXYPORT"));
+        if (platform::Trim(ftp.Proxy).empty()) {
+            CheckPort(ftp.Port, "port");
+            if (!HostResolves(runner, ftp.Host)) throw platform::Exception("Unable to find host: " + ftp.Host);
+        } else {
+            CheckPort(ftp.ProxyPort, "proxy port");
+        }
+        ftp.Connect();
+        runner.Variables.SetTextVariable("CurrentRemoteDir", ftp.RemoteCurrentDir());
+        runner.LastSuccess = true;
+    } catch (const std::exception& error) {
+        runner.LastSuccess = false;
+        runner.WriteLog("   ---> Unable to Connect. Message: " + LogText(error.what()));
+    }
+}
+
+void Disconnect(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    runner.Holdup.setEnabled(true);
+    if (!RequireFtpConnection(runner)) {
+        runner.Holdup.setEnabled(false);
+        return;
+    }
+    ftpclient::TNMFTP& ftp = *runner.FTP;
+    runner.QuietDisconnect = true;
+    try {
+        ftp.Disconnect();
+        runner.LastSuccess = true;
+    } catch (const std::exception&) {
+        runner.LastSuccess = false;
+    }
+    runner.QuietDisconnect = false;
+    ftp.ServerType = TFtpServerType::fstAuto;
+    ftp.Proxy.clear();
+    ftp.ProxyPort = 21;
+    runner.WildcardChar = '*';
+    runner.Holdup.setEnabled(false);
+}
+
+constexpr std::array<CommandBodyRow, 11> kRows{{
+    {cmdHost, Host},
+    {cmdUser, User},
+    {cmdPassword, Password},
+    {cmdPort, Port},
+    {cmdProxy, Proxy},
+    {cmdProxyPort, ProxyPort},
+    {cmdTimeout, Timeout},
+    {cmdTransTimeout, TransTimeout},
+    {cmdServerType, ServerType},
+    {cmdConnect, Connect},
+    {cmdDisconnect, Disconnect},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> ConnectionCommandBodies() { return kRows; }
+
+}  // namespace runner

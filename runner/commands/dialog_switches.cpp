@@ -1,0 +1,45 @@
+// "NODIALOGS" and "SHOWDIALOGS" decide whether an error that escapes a command ends the run;
+// "NOTRANSFERDIALOGS" and "SHOWTRANSFERDIALOGS" switch the transfer window off and on.
+#include "runner/commands/command_groups.h"
+#include "runner/script_runner.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+void Switch(CommandContext& context, bool ScriptRunner::*flag, bool on, const char* line) {
+    context.runner.pump().processPass();
+    context.runner.*flag = on;
+    context.runner.WriteLog(line);
+}
+
+void NoDialogs(CommandContext& context) {
+    Switch(context, &ScriptRunner::ErrorDialogsOn, false, "   ---> No error dialogs will be shown");
+}
+
+void ShowDialogs(CommandContext& context) {
+    Switch(context, &ScriptRunner::ErrorDialogsOn, true, "   ---> Error dialogs will be shown");
+}
+
+void NoTransferDialogs(CommandContext& context) {
+    Switch(context, &ScriptRunner::TransferDialogsOn, false, "   ---> No Transfer dialogs will be shown");
+}
+
+void ShowTransferDialogs(CommandContext& context) {
+    Switch(context, &ScriptRunner::TransferDialogsOn, true, "   ---> Transfer dialogs will be shown");
+}
+
+constexpr std::array<CommandBodyRow, 4> kRows{{
+    {cmdNoDialogs, NoDialogs},
+    {cmdShowDialogs, ShowDialogs},
+    {cmdNoTransferDialogs, NoTransferDialogs},
+    {cmdShowTransferDialogs, ShowTransferDialogs},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> DialogSwitchBodies() { return kRows; }
+
+}  // namespace runner

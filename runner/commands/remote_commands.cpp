@@ -1,0 +1,184 @@
+// Remote file and folder commands that move no file data: "REMOTE-CD", "REMOTE-MD",
+// "REMOTE-DELETE", "REMOTE-RENAME" (one name, or a set that the wildcard character marks),
+// "CHMOD ", "DOCOMMAND", "REMOTE-EXEC ", "REMOTE-EXISTS(" and "HOSTTZDIFF ".
+#include "ftpclient/listing/wildcard.h"
+#include "platform/date_time.h"
+#include "platform/fields.h"
+#include "runner/commands/command_groups.h"
+#include "runner/commands/ftp_command_support.h"
+#include "runner/log_text.h"
+#include "runner/script/arguments.h"
+#include "runner/script/conversions.h"
+#include "runner/script_runner.h"
+
+#include <array>
+#include <functional>
+
+namespace runner {
+
+namespace {
+
+std::string FirstArgument(const CommandContext& context, std::size_t position) {
+    return SplitArguments(ArgumentText(context.line, position)).first;
+}
+
+bool HoldsWildcard(const ScriptRunner& runner, const std::string& name) {
+    return name.find(runner.WildcardChar) != std::string::npos;
+}
+
+// Runs `act` once, setting LastSuccess by its outcome; a failure also gets `errorLine` + message.
+void Attempt(ScriptRunner& runner, const std::string& errorLine, const std::function<void()>& act) {
+    try {
+        act();
+        runner.LastSuccess = true;
+    } catch (const std::exception& error) {
+        runner.LastSuccess = false;
+        runner.WriteLog(errorLine + LogText(error.what()));
+    }
+}
+
+// The files of the current remote folder that match the set.
+std::vector<std::string> MatchingFiles(ScriptRunner& runner, const std::string& set) {
+    ListRemoteOrEmpty(runner, "");
+    std::vector<std::string> names;
+    for (const std::string& name : runner.FTP->FileNames)
+        if (ftpclient::MatchesWildcard(name, set)) names.push_back(name);
+    return names;
+}
+
+void RemoteCd(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    if (RequireFtpConnection(runner)) {
+        try {
+            runner.FTP->ChangeRemoteDir(FirstArgument(context, 10));
+            runner.LastSuccess = true;
+        } catch (const std::exception&) {
+            runner.LastSuccess = false;
+        }
+    }
+    runner.Variables.SetTextVariable("CurrentRemoteDir", runner.FTP->RemoteCurrentDir());
+}
+
+void RemoteMd(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const std::string folder = FirstArgument(context, 11);
+    runner.WriteLog("   ---> Remote Make Directory: \"" + folder + "\"");
+    if (!RequireFtpConnection(runner)) return;
+    Attempt(runner, "   ---> Error: Remote Make Directory: ", [&] { runner.FTP->MakeRemoteDir(folder); });
+}
+
+void RemoteDelete(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const std::string name = FirstArgument(context, 14);
+    runner.WriteLog("   ---> " + platform::NowText() + ": Deleting " + name);
+    if (!RequireFtpConnection(runner)) return;
+    const std::string errorLine = "   ---> Error during remote-delete: ";
+    if (!HoldsWildcard(runner, name)) {
+        Attempt(runner, errorLine, [&] { runner.FTP->DeleteRemote(name); });
+        return;
+    }
+    for (const std::string& entry : MatchingFiles(runner, name))
+        Attempt(runner, errorLine, [&] { runner.FTP->DeleteRemote(entry); });
+}
+
+void RemoteRename(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const auto [oldName, newName] = SplitArguments(ArgumentText(context.line, 14));
+    if (!RequireFtpConnection(runner)) return;
+    const std::string errorLine = "   ---> Error during remote-rename: ";
+    if (!HoldsWildcard(runner, oldName)) {
+        Attempt(runner, errorLine, [&] { runner.FTP->RenameRemote(oldName, newName); });
+        return;
+    }
+    for (const std::string& entry : MatchingFiles(runner, oldName)) {
+        const std::string renamed = platform::RenameByMask(entry, newName, runner.WildcardChar);
+        Attempt(runner, errorLine, [&] { runner.FTP->RenameRemote(entry, renamed); });
+    }
+}
+
+void Chmod(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const auto [mode, target] = SplitArguments(ArgumentText(context.line, 7));
+    if (!RequireFtpConnection(runner)) return;
+    runner.WriteLog("   ---> " + platform::NowText() + ": CHMOD " + mode + " on " + target);
+    try {
+        if (HoldsWildcard(runner, target) || target.find('?') != std::string::npos) {
+            ListRemoteOrEmpty(runner, target);
+            const std::vector<std::string> names = runner.FTP->FileNames;
+            if (!names.empty()) runner.LastSuccess = true;
+            for (const std::string& name : names) {
+                runner.StartTransferWatch(runner.TransferTimeoutMs);
+                runner.FTP->ExecuteCommand("SITE CHMOD " + mode + " " + name);
+            }
+        } else {
+            runner.LastSuccess = true;
+            runner.StartTransferWatch(runner.TransferTimeoutMs);
+            runner.FTP->ExecuteCommand("SITE CHMOD " + mode + " " + target);
+        }
+    } catch (const std::exception& error) {
+        runner.LastSuccess = false;
+        runner.WriteLog("   ---> Error during CHMOD: " + LogText(error.what()));
+    }
+    runner.StopTransferWatch();
+}
+
+// A failure escapes to the line loop: it ends the run while error dialogs are on.
+void DoCommand(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    if (!RequireFtpConnection(runner)) return;
+    runner.FTP->ExecuteCommand(FirstArgument(context, 10));
+}
+
+void RemoteExec(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    if (!RequireFtpConnection(runner)) return;
+    const std::string command = FirstArgument(context, 13);
+    Attempt(runner, "   ---> Error during remote-EXEC: ", [&] { runner.FTP->ExecuteCommand("SITE REXEC " + command); });
+}
+
+// A name that the listing lacks ends the script.
+void RemoteExists(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    if (!RequireFtpConnection(runner)) return;
+    const std::string rest = ArgumentText(context.line, 15);
+    const std::size_t close = rest.find(')');
+    if (close == std::string::npos) return;
+    const std::string name = SplitArguments(rest.substr(0, close)).first;
+    ListRemoteOrEmpty(runner, name);
+    if (runner.FTP->FileNames.empty()) {
+        runner.WriteLog("   ---> No Remote file \"" + name + "\"!");
+        context.index = static_cast<int>(context.lines.size());
+        return;
+    }
+    runner.WriteLog("   ---> Remote file \"" + name + "\" exists!");
+}
+
+void HostTzDiff(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const std::string hours = FirstArgument(context, 12);
+    if (std::optional<int> value = TryStrToInt(hours)) {
+        runner.HostTzHours = *value;
+        runner.WriteLog("   ---> Host timezone difference: " + hours + " hrs");
+    } else {
+        runner.HostTzHours = 0;
+        runner.WriteLog("   ---> ERROR: Host timezone difference froced to: 0 hrs");
+    }
+}
+
+constexpr std::array<CommandBodyRow, 9> kRows{{
+    {cmdRemoteCd, RemoteCd},
+    {cmdRemoteMd, RemoteMd},
+    {cmdRemoteDelete, RemoteDelete},
+    {cmdRemoteRename, RemoteRename},
+    {cmdChmod, Chmod},
+    {cmdDoCommand, DoCommand},
+    {cmdRemoteExec, RemoteExec},
+    {cmdRemoteExists, RemoteExists},
+    {cmdHostTzDiff, HostTzDiff},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> RemoteCommandBodies() { return kRows; }
+
+}  // namespace runner
