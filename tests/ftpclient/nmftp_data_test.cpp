@@ -2,10 +2,12 @@
 // event order, announced sizes, resets, failure replies after the data, stalls, odd offsets.
 #include "fixtures/fake_ftp_peer.h"
 #include "ftp_support.h"
+#include "loopback.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 using fixtures::FakeFtpPeer;
@@ -46,6 +48,22 @@ TEST_F(DataTest, AGoodDownloadReportsInThisOrder) {
     EXPECT_EQ(ReadFile(Local("a.txt")), "hello world");
     std::string port = peer_.transcript()[1];
     EXPECT_EQ(port.rfind("PORT 127,0,0,1,", 0), 0u) << "the control connection's local address: " << port;
+}
+
+TEST_F(DataTest, TheDataListenerTakesOnlyTheControlConnectionsAddress) {
+    Start([](FakeFtpPeer& peer) {
+        peer.expect("PORT *", "200 ok").expect("RETR a", "150 Go").sendData("x").reply("226 Done");
+    });
+    int reachableElsewhere = -2;
+    ftp_.OnStatus = [&](TPowersock&, const std::string& status) {
+        unsigned h[4], p[2];
+        if (std::sscanf(status.c_str(), "PORT %u,%u,%u,%u,%u,%u", &h[0], &h[1], &h[2], &h[3], &p[0], &p[1]) != 6) return;
+        reachableElsewhere = loopback::ConnectTo(static_cast<std::uint16_t>(p[0] * 256 + p[1]), "127.0.0.2");
+        if (reachableElsewhere >= 0) close(reachableElsewhere);
+    };
+    ftp_.RetrieveFile("a", Local("a"));
+    EXPECT_EQ(reachableElsewhere, -1) << "the listener is not open on other local addresses";
+    Finish();
 }
 
 TEST_F(DataTest, TheFirstRetrReplyLineAnnouncesTheSize) {
