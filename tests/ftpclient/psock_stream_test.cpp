@@ -56,7 +56,7 @@ TEST_F(DataSocketTest, ListeningTakesOnlyTheGivenLocalAddress) {
 
 TEST_F(DataSocketTest, CaptureWritesEverythingUntilThePeerCloses) {
     std::string payload = testsupport::Pattern(3 * 1024 * 1024 + 17);
-    PeerConnects([&](int fd) { loopback::SendAll(fd, payload); });
+    PeerConnects([payload](int fd) { loopback::SendAll(fd, payload); });
     AcceptIt();
     EXPECT_TRUE(data_.SocketConnected);
     int packets = 0;
@@ -143,7 +143,7 @@ TEST_F(DataSocketTest, AResetConnectionFailsTheCapture) {
 
 TEST_F(DataSocketTest, AFullDiskFailsTheCaptureWithItsReason) {
     std::string payload = testsupport::Pattern(200000);
-    PeerConnects([&](int fd) { loopback::SendAll(fd, payload); });
+    PeerConnects([payload](int fd) { loopback::SendAll(fd, payload); });
     AcceptIt();
     try {
         data_.CaptureFile("/dev/full");
