@@ -12,6 +12,16 @@
 
 namespace runner {
 
+namespace {
+
+// "LOCAL-CD" changes the current directory; the log stays where it began.
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty() || IsPathSeparator(path.front())) return path;
+    return platform::CurrentDirectory() + "/" + path;
+}
+
+}  // namespace
+
 ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, platform::EventPump& pump)
     : Starta(platform::Millis(100), pump),
       Halta(platform::Millis(1000), pump),
@@ -43,7 +53,7 @@ void ScriptRunner::StartaTimer() {
     LoggingOff = false;
 
     const std::string parameter1 = commandLine_.scriptPath();
-    LogPath = ChangeFileExt(parameter1, ".History.txt");
+    LogPath = AbsolutePath(ChangeFileExt(parameter1, ".History.txt"));
     unlink(ToSystemPath(LogPath).c_str());
     logView_.clear();
     view_.clearLog();

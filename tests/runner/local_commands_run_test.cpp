@@ -62,6 +62,15 @@ TEST_F(LocalRun, LocalCdMovesTheFolderThatBareNamesGet) {
                                    " LOCAL-EXISTS(b.txt)", "   ---> Local file \"" + dir + "/sub/b.txt\" exists!"}));
 }
 
+TEST_F(LocalRun, AScriptGivenByARelativePathKeepsItsLogAfterLocalCd) {
+    fs::create_directory(work.path() / "sub");
+    work.write("t.ftp", "LOCAL-CD sub\r\nPROXYUSER=after\r\n");
+    auto result = fixtures::RunHalcrest({"t.ftp", "/hide"}, work.path(), work.path() / "t.History.txt");
+    ASSERT_TRUE(result.logExists) << result.standardError;
+    EXPECT_EQ(body(result), (Lines{" LOCAL-CD sub", " PROXYUSER=after"}));
+    EXPECT_FALSE(fs::exists(work.path() / "sub" / "t.History.txt"));
+}
+
 TEST_F(LocalRun, AReadOnlyFileIsNeitherDeletedNorMeasured) {
     work.write("keep.tmp", "k");
     work.write("gone.tmp", "g");
