@@ -83,7 +83,10 @@ void RemoteDelete(CommandContext& context) {
 
 void RemoteRename(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    const auto [oldName, newName] = SplitArguments(ArgumentText(context.line, 14));
+    // Named copies rather than a structured binding: lambdas below capture them.
+    const auto arguments = SplitArguments(ArgumentText(context.line, 14));
+    const std::string& oldName = arguments.first;
+    const std::string& newName = arguments.second;
     if (!RequireFtpConnection(runner)) return;
     const std::string errorLine = "   ---> Error during remote-rename: ";
     if (!HoldsWildcard(runner, oldName)) {
