@@ -52,6 +52,9 @@ void ScriptRunner::ResetFtpSettings() {
     TransferTimeoutMs = 120000;
     HostTzHours = 0;
     WildcardChar = '*';
+    TransferMode = 2;
+    ForceLowerCase = false;
+    ForceUpperCase = false;
     FTP->Timeout = 60000;
     FTP->ServerType = ftpclient::TFtpServerType::fstAuto;
 }

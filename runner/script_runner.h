@@ -95,6 +95,9 @@ public:
     int TransferTimeoutMs = 120000;
     int HostTzHours = 0;       // added to remote listing dates
     char WildcardChar = '*';   // marks a remote name as a set of names
+    int TransferMode = 2;      // 1 ASCII, 2 binary: the TYPE every transfer sends
+    bool ForceLowerCase = false;  // the case of uploaded remote names
+    bool ForceUpperCase = false;
 
     // The run's FTP client; null once the runner has closed.
     std::unique_ptr<ftpclient::TNMFTP> FTP;

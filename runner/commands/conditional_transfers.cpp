@@ -1,0 +1,149 @@
+// Transfers that compare before they move a file: "GETIFNEWER ", "GETIFOLDER " and "GETIFNEW "
+// over a mask of the current remote folder, "SENDIFNEWER " and "SENDIFOLDER " over a local mask.
+// Remote dates are listing dates shifted by the host's time-zone difference; the counterparts
+// of an upload come from one listing of the remote folder.
+#include "platform/date_time.h"
+#include "runner/commands/command_groups.h"
+#include "runner/commands/ftp_command_support.h"
+#include "runner/commands/transfer_steps.h"
+#include "runner/local_files.h"
+#include "runner/local_search.h"
+#include "runner/remote_files.h"
+#include "runner/script/file_names.h"
+#include "runner/script_runner.h"
+#include "runner/transfer_dates.h"
+
+#include <algorithm>
+#include <array>
+
+namespace runner {
+
+namespace {
+
+const char* RuleWord(DateRule rule) { return rule == DateRule::Newer ? "NEWER" : "OLDER"; }
+
+std::string LocalFolderArgument(const ScriptRunner& runner, const std::string& folder) {
+    return folder.empty() ? folder : QualifyLocalPath(runner, folder);
+}
+
+std::optional<WallTime> LocalFileDate(const std::string& path) {
+    const std::vector<LocalEntry> found = FindLocalEntriesQuietly(path);
+    if (found.empty()) return std::nullopt;
+    return ToWallTime(platform::LocalDateTime::FromTimeT(found.front().modified));
+}
+
+void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
+    ScriptRunner& runner = context.runner;
+    if (!RequireFtpConnection(runner)) return;
+    auto [mask, folder] = TransferArguments(context, 12);
+    folder = LocalFolderArgument(runner, folder);
+    runner.WriteLog("   ---> " + platform::NowText() + ": Retrieving " + RuleWord(rule) + " " + mask + " to " + folder);
+    ListRemoteOrEmpty(runner, "");
+    if (runner.FTP->FileNames.empty()) return;
+    const platform::LocalDateTime now = platform::LocalDateTime::Now();
+    SetTally tally;
+    for (const ListedFile& file : SafeMatchingFiles(runner, mask, tally)) {
+        const std::string local = ListedTarget(folder, file.name);
+        const std::optional<WallTime> localDate = LocalFileDate(local);
+        const std::optional<WallTime> listed = StrToWallTime(file.date, now.year);
+        TransferSetMember(runner, tally, [&] {
+            if (RetrieveByDate(rule, localDate, listed, runner.HostTzHours, ToWallTime(now))) {
+                runner.FTP->ExpectedSize = ListedSize(file);
+                RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
+            } else {
+                runner.WriteLog("   ---> Skipped: " + file.name);
+            }
+        });
+    }
+    tally.finish(runner);
+}
+
+void GetIfNewer(CommandContext& context) { RetrieveByDateCommand(context, DateRule::Newer); }
+void GetIfOlder(CommandContext& context) { RetrieveByDateCommand(context, DateRule::Older); }
+
+// Files missing locally. An error of the listing escapes the command.
+void GetIfNew(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    if (!RequireFtpConnection(runner)) return;
+    auto [mask, folder] = TransferArguments(context, 10);
+    folder = LocalFolderArgument(runner, folder);
+    runner.WriteLog("   ---> " + platform::NowText() + ": Retrieving NEW " + mask + " to " + folder);
+    runner.FTP->ListRemote("");
+    if (runner.FTP->FileNames.empty()) return;
+    SetTally tally;
+    for (const ListedFile& file : SafeMatchingFiles(runner, mask, tally)) {
+        const std::string local = ListedTarget(folder, file.name);
+        if (!FindLocalEntriesQuietly(local).empty()) {
+            runner.WriteLog("   ---> Skipped: " + file.name);
+            continue;
+        }
+        runner.WriteLog("            > " + platform::NowText() + ": Retrieving NEW " + local);
+        TransferSetMember(runner, tally, [&] {
+            runner.FTP->ExpectedSize = ListedSize(file);
+            RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
+        });
+    }
+    tally.finish(runner);
+}
+
+// What the listing of the remote folder says about one remote name.
+RemoteCounterpart CounterpartOf(const ftpclient::ListingResult& listing, const std::string& name, int currentYear) {
+    const auto found = std::find(listing.FileNames.begin(), listing.FileNames.end(), name);
+    if (found == listing.FileNames.end()) return {};
+    const auto i = static_cast<std::size_t>(found - listing.FileNames.begin());
+    return {true, i < listing.FileDates.size() ? StrToWallTime(listing.FileDates[i], currentYear) : std::nullopt};
+}
+
+void SendByDateCommand(CommandContext& context, DateRule rule) {
+    ScriptRunner& runner = context.runner;
+    if (!RequireFtpConnection(runner)) return;
+    auto [mask, remoteFolder] = TransferArguments(context, 13);
+    runner.WriteLog("   ---> " + platform::NowText() + ": Sending " + RuleWord(rule) + " " + mask + " to " + remoteFolder);
+    const std::string folder = RemoteFolderArgument(remoteFolder);
+    const std::vector<FoundLocalFile> files = OrdinaryLocalFiles(runner, mask);
+    if (files.empty()) return;
+    ftpclient::ListingResult counterparts;
+    try {
+        counterparts = ListRemoteFolder(runner, folder);
+    } catch (const std::exception&) {
+        // Without the remote dates no decision can be made: nothing is sent.
+        runner.LastSuccess = false;
+        return;
+    }
+    const platform::LocalDateTime now = platform::LocalDateTime::Now();
+    SetTally tally;
+    for (const FoundLocalFile& file : files) {
+        const std::string name = CasedName(runner, file.name);
+        const std::string remote = folder.empty() ? name : folder + "/" + name;
+        const WallTime localDate = ToWallTime(platform::LocalDateTime::FromTimeT(file.modified));
+        const RemoteCounterpart counterpart = CounterpartOf(counterparts, name, now.year);
+        if (!SendByDate(rule, localDate, counterpart, runner.HostTzHours, ToWallTime(now))) {
+            runner.WriteLog(std::string(23, ' ') + "Skipped:  " + file.name);
+            continue;
+        }
+        runner.WriteLog(std::string(23, ' ') + "Processing " + RuleWord(rule) + ":  " + file.name + " to " + folder +
+                        "/" + file.name);
+        TransferSetMember(runner, tally, [&] {
+            runner.FTP->ExpectedSize = LocalFileSize(file.path);
+            runner.FTP->StoreFile(ToSystemPath(file.path), remote);
+        });
+    }
+    tally.finish(runner);
+}
+
+void SendIfNewer(CommandContext& context) { SendByDateCommand(context, DateRule::Newer); }
+void SendIfOlder(CommandContext& context) { SendByDateCommand(context, DateRule::Older); }
+
+constexpr std::array<CommandBodyRow, 5> kRows{{
+    {cmdGetIfNewer, GetIfNewer},
+    {cmdGetIfOlder, GetIfOlder},
+    {cmdGetIfNew, GetIfNew},
+    {cmdSendIfNewer, SendIfNewer},
+    {cmdSendIfOlder, SendIfOlder},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> ConditionalTransferBodies() { return kRows; }
+
+}  // namespace runner

@@ -1,0 +1,107 @@
+// Downloads: "GET ", "APPEND-GET ", "MOVETOLOCAL" (download, then delete the remote file) for
+// one file or a set of the current remote folder, and "RESUME-GET ".
+// A set lists the current remote folder once; its names are checked before they become local
+// paths, and a set in which a file failed ends with LastSuccess false.
+#include "runner/commands/command_groups.h"
+#include "runner/commands/ftp_command_support.h"
+#include "runner/commands/transfer_steps.h"
+#include "runner/local_files.h"
+#include "runner/script/file_names.h"
+#include "runner/script_runner.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+struct GetVariant {
+    std::size_t position;
+    DownloadCall download;
+    const char* errorLine;
+    bool deletesRemote = false;
+    // "APPEND-GET ": the local name is qualified at once, and the first failing file of a set
+    // ends the set.
+    bool appends = false;
+};
+
+constexpr GetVariant kGet{5, &ftpclient::TNMFTP::RetrieveFile, "   ---> Error during GET: "};
+constexpr GetVariant kAppendGet{11, &ftpclient::TNMFTP::AppendRetrieve, "   ---> Error during Append-GET: ",
+                                false, true};
+constexpr GetVariant kMoveToLocal{13, &ftpclient::TNMFTP::RetrieveFile, "   ---> Error during GET: ", true};
+
+void DownloadOne(ScriptRunner& runner, const GetVariant& variant, const std::string& remote,
+                 const std::string& local) {
+    RetrieveRefusingLinks(runner, variant.download, remote, local);
+    if (variant.deletesRemote) runner.FTP->DeleteRemote(remote);
+}
+
+// A failed file is skipped (the event handlers have logged it), except for "APPEND-GET ".
+void GetSet(ScriptRunner& runner, const GetVariant& variant, const std::string& set, const std::string& local) {
+    DownloadSet(runner, set, local, "", variant.errorLine,
+                [&](const ListedFile& file, const std::string& folder, SetTally& tally) {
+                    Unwatch unwatch(runner);
+                    if (variant.appends) {
+                        Watch(runner);
+                        runner.FTP->ExpectedSize = ListedSize(file);
+                        DownloadOne(runner, variant, file.name, ListedTarget(folder, file.name));
+                        return;
+                    }
+                    runner.FTP->ExpectedSize = ListedSize(file);
+                    Watch(runner);
+                    try {
+                        DownloadOne(runner, variant, file.name, ListedTarget(folder, file.name));
+                    } catch (const std::exception&) {
+                        tally.fail();
+                    }
+                });
+}
+
+void GetSingle(ScriptRunner& runner, const GetVariant& variant, const std::string& remote, std::string local) {
+    if (local.empty()) local = RemoteFileName(remote);
+    local = QualifyLocalPath(runner, local);
+    runner.WriteLog(DownloadLine(remote, local));
+    SingleDownload(runner, remote, variant.errorLine, [&] {
+        ((*runner.FTP).*variant.download)(remote, ToSystemPath(local));
+        if (variant.deletesRemote) runner.FTP->DeleteRemote(remote);
+    });
+}
+
+void RunGet(CommandContext& context, const GetVariant& variant) {
+    ScriptRunner& runner = context.runner;
+    auto [remote, local] = TransferArguments(context, variant.position);
+    if (variant.appends && !local.empty())
+        local = QualifyLocalPath(runner, local);
+    if (!RequireFtpConnection(runner)) return;
+    if (IsRemoteSet(runner, remote))
+        GetSet(runner, variant, remote, local);
+    else
+        GetSingle(runner, variant, remote, local);
+}
+
+void Get(CommandContext& context) { RunGet(context, kGet); }
+void AppendGet(CommandContext& context) { RunGet(context, kAppendGet); }
+void MoveToLocal(CommandContext& context) { RunGet(context, kMoveToLocal); }
+
+void ResumeGet(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const auto arguments = TransferArguments(context, 11);
+    const std::string& remote = arguments.first;
+    const std::string local = arguments.second.empty() ? "" : QualifyLocalPath(runner, arguments.second);
+    runner.WriteLog(DownloadLine(remote, local));
+    if (!RequireFtpConnection(runner)) return;
+    SingleDownload(runner, remote, "", [&] { runner.FTP->ResumeRetrieve(remote, ToSystemPath(local)); });
+}
+
+constexpr std::array<CommandBodyRow, 4> kRows{{
+    {cmdGet, Get},
+    {cmdAppendGet, AppendGet},
+    {cmdMoveToLocal, MoveToLocal},
+    {cmdResumeGet, ResumeGet},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> GetCommandBodies() { return kRows; }
+
+}  // namespace runner

@@ -1,0 +1,133 @@
+// Transfers under numbered names, which never overwrite a file: "INCREMENTAL-GET ",
+// "INCREMENTAL-SEND ", and the name generators "GENERATELOCALNAME " and "GENERATEREMOTENAME ".
+// An upload is numbered under the cased name it is stored as.
+#include "runner/commands/command_groups.h"
+#include "runner/commands/ftp_command_support.h"
+#include "runner/commands/transfer_steps.h"
+#include "runner/local_files.h"
+#include "runner/local_search.h"
+#include "runner/numbered_names.h"
+#include "runner/remote_files.h"
+#include "runner/script/file_names.h"
+#include "runner/script_runner.h"
+
+#include <array>
+#include <functional>
+
+namespace runner {
+
+namespace {
+
+// The set lists with the remote name as mask; every listed file goes under a numbered name.
+void IncrementalGetSet(ScriptRunner& runner, const std::string& set, const std::string& local) {
+    DownloadSet(runner, set, local, set, "", [&](const ListedFile& file, const std::string& folder, SetTally&) {
+        Watch(runner);
+        Unwatch unwatch(runner);
+        runner.FTP->ExpectedSize = ListedSize(file);
+        const std::string base = ListedTarget(folder, file.name);
+        runner.Variables.SetTextVariable("LastFileName", GenerateLocalName(runner, base));
+        RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, file.name, GenerateLocalName(runner, base));
+    });
+}
+
+void IncrementalGetSingle(ScriptRunner& runner, const std::string& remote, std::string local) {
+    if (local.empty()) local = RemoteFileName(remote);
+    local = QualifyLocalPath(runner, local);
+    runner.WriteLog(DownloadLine(remote, local));
+    runner.Variables.SetTextVariable("LastFileName", GenerateLocalName(runner, local));
+    SingleDownload(runner, remote, "", [&] {
+        RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, remote, GenerateLocalName(runner, local));
+    });
+}
+
+void IncrementalGet(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    auto [remote, local] = TransferArguments(context, 16);
+    if (!local.empty()) local = QualifyLocalPath(runner, local);
+    if (!RequireFtpConnection(runner)) return;
+    if (IsRemoteSet(runner, remote))
+        IncrementalGetSet(runner, remote, local);
+    else
+        IncrementalGetSingle(runner, remote, local);
+}
+
+// Numbers and stores one file; a failure leaves LastSuccess false.
+bool StoreNumbered(ScriptRunner& runner, const std::string& path, const std::function<std::int64_t()>& size,
+                   const std::string& remote) {
+    Unwatch unwatch(runner);
+    try {
+        const std::string numbered = GenerateRemoteName(runner, remote);
+        runner.FTP->ExpectedSize = size();
+        SendTransferType(runner);
+        LogTransferMode(runner);
+        Watch(runner);
+        runner.FTP->StoreFile(ToSystemPath(path), numbered);
+        return true;
+    } catch (const std::exception&) {
+        runner.LastSuccess = false;
+        return false;
+    }
+}
+
+void IncrementalSendSet(ScriptRunner& runner, const std::string& mask, const std::string& remoteFolder) {
+    runner.WriteLog(UploadLine("Sending", mask, remoteFolder));
+    const std::string folder = RemoteFolderArgument(remoteFolder);
+    SetTally tally;
+    for (const FoundLocalFile& file : OrdinaryLocalFiles(runner, mask)) {
+        runner.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + folder + "/" + file.name);
+        const std::string name = CasedName(runner, file.name);
+        runner.LastSuccess = true;
+        const std::string remote = folder.empty() ? name : folder + "/" + name;
+        if (!StoreNumbered(runner, file.path, [&file] { return file.size; }, remote)) tally.fail();
+    }
+    tally.finish(runner);
+}
+
+void IncrementalSend(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const auto arguments = TransferArguments(context, 17);
+    const std::string local = QualifyLocalPath(runner, arguments.first);
+    std::string remote = arguments.second;
+    if (!RequireFtpConnection(runner)) return;
+    if (HasWildcard(local)) {
+        IncrementalSendSet(runner, local, remote);
+        return;
+    }
+    runner.WriteLog(UploadLine("Sending", local, remote));
+    if (remote.empty()) remote = ExtractFileName(local);
+    runner.LastSuccess = true;
+    StoreNumbered(runner, local, [&local] { return LocalFileSize(local); }, CasedName(runner, remote));
+}
+
+void GenerateLocalNameCommand(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const auto [variable, name] = TransferArguments(context, 18);
+    runner.Variables.SetTextVariable(variable, GenerateLocalName(runner, QualifyLocalPath(runner, name)));
+}
+
+void GenerateRemoteNameCommand(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    auto [variable, name] = TransferArguments(context, 19);
+    if (RequireFtpConnection(runner)) {
+        try {
+            name = GenerateRemoteName(runner, name);
+            runner.LastSuccess = true;
+        } catch (const std::exception&) {
+            runner.LastSuccess = false;
+        }
+    }
+    runner.Variables.SetTextVariable(variable, name);
+}
+
+constexpr std::array<CommandBodyRow, 4> kRows{{
+    {cmdIncrementalGet, IncrementalGet},
+    {cmdIncrementalSend, IncrementalSend},
+    {cmdGenerateLocalName, GenerateLocalNameCommand},
+    {cmdGenerateRemoteName, GenerateRemoteNameCommand},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> IncrementalTransferBodies() { return kRows; }
+
+}  // namespace runner

@@ -1,0 +1,52 @@
+// "ASCII" and "BINARY" set the transfer mode and send it at once when a connection is open;
+// "FORCELOWERON", "FORCELOWEROFF", "FORCEUPPERON", "FORCEUPPEROFF" set the case of uploaded names.
+#include "runner/commands/command_groups.h"
+#include "runner/script_runner.h"
+#include "runner/transfer_mode.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+void SetTransferMode(ScriptRunner& runner, int mode, const char* line) {
+    runner.TransferMode = mode;
+    runner.WriteLog(line);
+    runner.LastSuccess = true;
+    try {
+        runner.FTP->SetTransferType(mode);
+        runner.pump().processPass();
+    } catch (const std::exception&) {
+        runner.LastSuccess = false;
+    }
+}
+
+void Ascii(CommandContext& context) { SetTransferMode(context.runner, kAsciiTransfer, "   ---> ASCII transfer on!"); }
+void Binary(CommandContext& context) { SetTransferMode(context.runner, kBinaryTransfer, "   ---> BINARY transfer on!"); }
+
+void ForceLowerOn(CommandContext& context) {
+    context.runner.ForceLowerCase = true;
+    context.runner.ForceUpperCase = false;
+}
+void ForceLowerOff(CommandContext& context) { context.runner.ForceLowerCase = false; }
+void ForceUpperOn(CommandContext& context) {
+    context.runner.ForceUpperCase = true;
+    context.runner.ForceLowerCase = false;
+}
+void ForceUpperOff(CommandContext& context) { context.runner.ForceUpperCase = false; }
+
+constexpr std::array<CommandBodyRow, 6> kRows{{
+    {cmdAscii, Ascii},
+    {cmdBinary, Binary},
+    {cmdForceLowerOn, ForceLowerOn},
+    {cmdForceLowerOff, ForceLowerOff},
+    {cmdForceUpperOn, ForceUpperOn},
+    {cmdForceUpperOff, ForceUpperOff},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> TransferModeBodies() { return kRows; }
+
+}  // namespace runner

@@ -1,0 +1,191 @@
+#include "runner/commands/transfer_steps.h"
+
+#include "ftpclient/listing/wildcard.h"
+#include "platform/date_time.h"
+#include "runner/commands/ftp_command_support.h"
+#include "runner/listed_size.h"
+#include "runner/local_files.h"
+#include "runner/local_search.h"
+#include "runner/log_text.h"
+#include "runner/remote_files.h"
+#include "runner/script/arguments.h"
+#include "runner/script/conversions.h"
+#include "runner/script/file_names.h"
+#include "runner/script_runner.h"
+#include "runner/transfer_mode.h"
+#include "runner/transfer_names.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace runner {
+
+std::pair<std::string, std::string> TransferArguments(const CommandContext& context, std::size_t position) {
+    return SplitArguments(ArgumentText(context.line, position));
+}
+
+bool IsRemoteSet(const ScriptRunner& runner, std::string_view name) {
+    return name.find(runner.WildcardChar) != std::string_view::npos || name.find('?') != std::string_view::npos;
+}
+
+void SendTransferType(ScriptRunner& runner) { runner.FTP->SetTransferType(runner.TransferMode); }
+
+void LogTransferMode(ScriptRunner& runner) { runner.WriteLog(TransferModeLine(runner.TransferMode)); }
+
+void Watch(ScriptRunner& runner) { runner.StartTransferWatch(runner.TransferTimeoutMs); }
+
+Unwatch::~Unwatch() { runner_.StopTransferWatch(); }
+
+void SetTally::finish(ScriptRunner& runner) const {
+    if (failed_ > 0) runner.LastSuccess = false;
+}
+
+std::string DownloadLine(std::string_view remote, std::string_view local) {
+    return "   ---> " + platform::NowText() + ": Retrieving " + std::string(remote) + " to " + std::string(local);
+}
+
+std::string UploadLine(std::string_view verb, std::string_view local, std::string_view remote) {
+    return "   ---> " + platform::NowText() + ": " + std::string(verb) + " " + std::string(local) + " to " +
+           std::string(remote);
+}
+
+std::vector<ListedFile> ListedFiles(const ScriptRunner& runner) {
+    const ftpclient::TNMFTP& ftp = *runner.FTP;
+    std::vector<ListedFile> files;
+    for (std::size_t i = 0; i < ftp.FileNames.size(); ++i)
+        files.push_back({ftp.FileNames[i], i < ftp.FileSizes.size() ? ftp.FileSizes[i] : std::string(),
+                         i < ftp.FileDates.size() ? ftp.FileDates[i] : std::string()});
+    return files;
+}
+
+bool AcceptListedName(ScriptRunner& runner, const std::string& name) {
+    if (IsSafeListedName(name)) return true;
+    runner.WriteLog("   ---> Skipped unsafe remote name \"" + PrintableName(name) + "\"");
+    return false;
+}
+
+std::int64_t ListedSize(const ListedFile& file) {
+    const auto size = ParseListedSize(file.size);
+    if (!size) throw ConversionError(file.size, "integer value");
+    return *size;
+}
+
+std::string TargetFolder(const ScriptRunner& runner, const std::string& local) {
+    std::string folder = QualifyLocalPath(runner, local);
+    if (!folder.empty() && IsPathSeparator(folder.back())) folder.pop_back();
+    return folder;
+}
+
+std::string ListedTarget(std::string_view folder, std::string_view name) {
+    return std::string(folder) + "/" + RemoteFileName(name);
+}
+
+namespace {
+
+class RefusedLinks {
+public:
+    RefusedLinks() { ftpclient::TPowersock::CaptureRefusesLinks = true; }
+    ~RefusedLinks() { ftpclient::TPowersock::CaptureRefusesLinks = false; }
+    RefusedLinks(const RefusedLinks&) = delete;
+    RefusedLinks& operator=(const RefusedLinks&) = delete;
+};
+
+}  // namespace
+
+void RetrieveRefusingLinks(ScriptRunner& runner, DownloadCall call, const std::string& remote,
+                           const std::string& local) {
+    RefusedLinks refused;
+    ((*runner.FTP).*call)(remote, ToSystemPath(local));
+}
+
+std::vector<FoundLocalFile> OrdinaryLocalFiles(const ScriptRunner& runner, const std::string& mask) {
+    const std::string qualified = QualifyLocalPath(runner, mask);
+    const std::string folder = MaskFolder(qualified);
+    std::vector<FoundLocalFile> files;
+    for (const LocalEntry& entry : FindLocalEntriesQuietly(qualified)) {
+        if (entry.folder || entry.hidden()) continue;
+        std::string path = JoinLocalPath(folder, entry.name);
+        struct stat info {};
+        if (stat(ToSystemPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        files.push_back({entry.name, std::move(path), static_cast<std::int64_t>(info.st_size), info.st_mtime});
+    }
+    return files;
+}
+
+std::string RemoteFolderArgument(std::string folder) {
+    if (folder.size() >= 2 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+std::string CasedName(const ScriptRunner& runner, std::string_view name) {
+    return CasedRemoteName(name, runner.ForceLowerCase, runner.ForceUpperCase);
+}
+
+std::vector<ListedFile> SafeMatchingFiles(ScriptRunner& runner, std::string_view mask, SetTally& tally) {
+    std::vector<ListedFile> files;
+    for (ListedFile& file : ListedFiles(runner)) {
+        if (!ftpclient::MatchesWildcard(file.name, mask)) continue;
+        if (AcceptListedName(runner, file.name))
+            files.push_back(std::move(file));
+        else
+            tally.fail();
+    }
+    return files;
+}
+
+void TransferSetMember(ScriptRunner& runner, SetTally& tally, const std::function<void()>& transfer) {
+    runner.LastSuccess = true;
+    Unwatch unwatch(runner);
+    try {
+        SendTransferType(runner);
+        LogTransferMode(runner);
+        Watch(runner);
+        transfer();
+    } catch (const std::exception&) {
+        runner.LastSuccess = false;
+        tally.fail();
+    }
+}
+
+void SingleDownload(ScriptRunner& runner, const std::string& remote, std::string_view errorLine,
+                    const std::function<void()>& download) {
+    LogTransferMode(runner);
+    runner.LastSuccess = true;
+    Watch(runner);
+    Unwatch unwatch(runner);
+    try {
+        SendTransferType(runner);
+        runner.FTP->ExpectedSize = RemoteFileSize(runner, remote);
+        download();
+    } catch (const std::exception& error) {
+        runner.LastSuccess = false;
+        if (!errorLine.empty()) runner.WriteLog(std::string(errorLine) + LogText(error.what()));
+    }
+}
+
+void DownloadSet(ScriptRunner& runner, const std::string& set, const std::string& local,
+                 const std::string& listingMask, std::string_view errorLine, const SetMemberDownload& each) {
+    const std::string folder = TargetFolder(runner, local);
+    runner.WriteLog(DownloadLine(set, folder));
+    ListRemoteOrEmpty(runner, listingMask);
+    if (runner.FTP->FileNames.empty()) return;
+    runner.LastSuccess = true;
+    SetTally tally;
+    Unwatch unwatch(runner);
+    try {
+        SendTransferType(runner);
+        LogTransferMode(runner);
+        for (const ListedFile& file : SafeMatchingFiles(runner, set, tally)) each(file, folder, tally);
+    } catch (const std::exception& error) {
+        runner.LastSuccess = false;
+        if (!errorLine.empty()) runner.WriteLog(std::string(errorLine) + LogText(error.what()));
+    }
+    tally.finish(runner);
+}
+
+void DeleteSentSource(ScriptRunner& runner, const std::string& path) {
+    if (unlink(ToSystemPath(path).c_str()) != 0)
+        runner.WriteLog("   ---> " + platform::NowText() + ": UNABLE TO DELETE SOURCE: " + path);
+}
+
+}  // namespace runner

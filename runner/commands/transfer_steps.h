@@ -1,0 +1,118 @@
+#pragma once
+// The steps the transfer commands are built from: their arguments, TYPE and MODE, the
+// watchdog around each transfer, the entries of a remote listing, the shared log lines, and
+// the rules that keep names from a listing inside the local target folder.
+#include "ftpclient/ftp/nmftp.h"
+#include "runner/commands/command_context.h"
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace runner {
+
+class ScriptRunner;
+
+// The first two arguments of the line from the 1-based position on.
+std::pair<std::string, std::string> TransferArguments(const CommandContext& context, std::size_t position);
+
+// A remote name holding the wildcard character or "?" names a set.
+bool IsRemoteSet(const ScriptRunner& runner, std::string_view name);
+
+// TYPE: the current transfer mode to the server. MODE: its log line.
+void SendTransferType(ScriptRunner& runner);
+void LogTransferMode(ScriptRunner& runner);
+
+// WATCH: starts the watchdog (LastSuccess becomes true). UNWATCH comes with the scope's end.
+void Watch(ScriptRunner& runner);
+class Unwatch {
+public:
+    explicit Unwatch(ScriptRunner& runner) : runner_(runner) {}
+    ~Unwatch();
+    Unwatch(const Unwatch&) = delete;
+    Unwatch& operator=(const Unwatch&) = delete;
+
+private:
+    ScriptRunner& runner_;
+};
+
+// Failures inside a set: a set in which any file failed ends with LastSuccess false.
+class SetTally {
+public:
+    void fail() { ++failed_; }
+    void finish(ScriptRunner& runner) const;
+
+private:
+    int failed_ = 0;
+};
+
+std::string DownloadLine(std::string_view remote, std::string_view local);
+// `verb` is "Sending" or "Moving".
+std::string UploadLine(std::string_view verb, std::string_view local, std::string_view remote);
+
+// An entry of the client's file lists.
+struct ListedFile {
+    std::string name, size, date;
+};
+// The files of the client's lists as they are now, in list order.
+std::vector<ListedFile> ListedFiles(const ScriptRunner& runner);
+// The size text as a number of bytes; EConvertError when it is no decimal integer.
+std::int64_t ListedSize(const ListedFile& file);
+
+// False, with a log line, for a listed name that would leave the local target folder.
+bool AcceptListedName(ScriptRunner& runner, const std::string& name);
+// The target folder of a set: the qualified local argument without one trailing separator.
+std::string TargetFolder(const ScriptRunner& runner, const std::string& local);
+// Where a listed file goes in the target folder.
+std::string ListedTarget(std::string_view folder, std::string_view name);
+
+using DownloadCall = void (ftpclient::TNMFTP::*)(const std::string& remote, const std::string& local);
+// A download whose local file is opened without following a link planted in its place.
+void RetrieveRefusingLinks(ScriptRunner& runner, DownloadCall call, const std::string& remote,
+                           const std::string& local);
+
+// An ordinary file (no folder, no hidden or special file) that a local mask finds.
+struct FoundLocalFile {
+    std::string name;
+    std::string path;  // the mask's folder joined with the name
+    std::int64_t size = 0;
+    std::time_t modified = 0;
+};
+// The ordinary files of the qualified mask, in search order; an unreadable folder finds none.
+std::vector<FoundLocalFile> OrdinaryLocalFiles(const ScriptRunner& runner, const std::string& mask);
+
+// A remote folder argument of two or more characters loses its trailing "/".
+std::string RemoteFolderArgument(std::string folder);
+// The cased remote name of an upload.
+std::string CasedName(const ScriptRunner& runner, std::string_view name);
+
+// The listed files that match the mask, in list order; each name that is not safe is logged and
+// counted as a failed file instead.
+std::vector<ListedFile> SafeMatchingFiles(ScriptRunner& runner, std::string_view mask, SetTally& tally);
+
+// One file of a set: LastSuccess true, then TYPE, MODE, WATCH and the transfer; a failure
+// clears LastSuccess and counts in the tally. UNWATCH at the end.
+void TransferSetMember(ScriptRunner& runner, SetTally& tally, const std::function<void()>& transfer);
+
+// A single download: MODE, LastSuccess true, WATCH, then TYPE, the expected size by
+// RemoteFileSize and the download. A failure clears LastSuccess and, unless `errorLine` is
+// empty, writes it with the message. UNWATCH at the end.
+void SingleDownload(ScriptRunner& runner, const std::string& remote, std::string_view errorLine,
+                    const std::function<void()>& download);
+
+// A download set: the download line with the target folder, a listing with `listingMask`, and
+// when it lists files: TYPE, MODE, then `each` for every listed file that matches the set and
+// whose name is safe. An error that `each` lets out ends the set with LastSuccess false and,
+// unless `errorLine` is empty, that line with the message.
+using SetMemberDownload = std::function<void(const ListedFile& file, const std::string& folder, SetTally& tally)>;
+void DownloadSet(ScriptRunner& runner, const std::string& set, const std::string& local,
+                 const std::string& listingMask, std::string_view errorLine, const SetMemberDownload& each);
+
+// Deletes an uploaded local file; a failure only logs "UNABLE TO DELETE SOURCE".
+void DeleteSentSource(ScriptRunner& runner, const std::string& path);
+
+}  // namespace runner
