@@ -1,0 +1,55 @@
+// Tree transfers: "GETTREE " and "GETTREENEW" download a remote folder with its sub-folders,
+// "SENDTREE " and "SENDTREENEW" upload a local one. The "NEW" forms copy a file only when the
+// target's copy is missing or shorter.
+#include "runner/commands/command_groups.h"
+#include "runner/commands/ftp_command_support.h"
+#include "runner/commands/transfer_steps.h"
+#include "runner/script_runner.h"
+#include "runner/tree_arguments.h"
+#include "runner/tree_download.h"
+#include "runner/tree_upload.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+void RunGetTree(CommandContext& context, std::size_t position, bool newOnly) {
+    auto [specification, localFolder] = TransferArguments(context, position);
+    if (!RequireFtpConnection(context.runner)) return;
+    const TreeSpecification remote = SplitRemoteTreeSpecification(specification);
+    (void)DownloadTree(context.runner, remote.mask, remote.folder, localFolder, newOnly);
+}
+
+void RunSendTree(CommandContext& context, std::size_t position, bool newOnly) {
+    ScriptRunner& runner = context.runner;
+    auto [specification, remoteFolder] = TransferArguments(context, position);
+    if (!RequireFtpConnection(runner)) return;
+    const auto local = SplitLocalTreeSpecification(specification);
+    if (!local) {
+        // Without a folder the search would start at the root of the file system.
+        runner.WriteLog("   ---> Error: No local folder in \"" + specification + "\"!");
+        runner.LastSuccess = false;
+        return;
+    }
+    (void)UploadTree(runner, local->mask, local->folder, remoteFolder, newOnly);
+}
+
+void GetTree(CommandContext& context) { RunGetTree(context, 9, false); }
+void GetTreeNew(CommandContext& context) { RunGetTree(context, 11, true); }
+void SendTree(CommandContext& context) { RunSendTree(context, 10, false); }
+void SendTreeNew(CommandContext& context) { RunSendTree(context, 12, true); }
+
+constexpr std::array<CommandBodyRow, 4> kRows{{
+    {cmdGetTree, GetTree},
+    {cmdGetTreeNew, GetTreeNew},
+    {cmdSendTree, SendTree},
+    {cmdSendTreeNew, SendTreeNew},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> TreeCommandBodies() { return kRows; }
+
+}  // namespace runner
