@@ -10,7 +10,8 @@ namespace {
 std::unordered_map<int, CommandBody> JoinGroups() {
     std::unordered_map<int, CommandBody> bodies;
     for (auto group : {LogCommandBodies(), VariableCommandBodies(), IncludeCommandBodies(), LocalCommandBodies(),
-                       LocalListBodies(), ConditionCommandBodies()})
+                       LocalListBodies(), ConditionCommandBodies(), ConnectionCommandBodies(),
+                       RemoteCommandBodies(), RemoteListBodies(), DialogSwitchBodies()})
         for (const auto& row : group) bodies[row.code] = row.body;
     return bodies;
 }

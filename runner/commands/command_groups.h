@@ -10,5 +10,9 @@ std::span<const CommandBodyRow> IncludeCommandBodies();
 std::span<const CommandBodyRow> LocalCommandBodies();
 std::span<const CommandBodyRow> LocalListBodies();
 std::span<const CommandBodyRow> ConditionCommandBodies();
+std::span<const CommandBodyRow> ConnectionCommandBodies();
+std::span<const CommandBodyRow> RemoteCommandBodies();
+std::span<const CommandBodyRow> RemoteListBodies();
+std::span<const CommandBodyRow> DialogSwitchBodies();
 
 }  // namespace runner

@@ -1,0 +1,141 @@
+// Whole runs of `halcrest /hide` for what real servers will not do on demand: refused and
+// unresolvable connections, a server that ends the connection, a run cancelled by SIGTERM in
+// the middle of a listing, and remote commands without any connection.
+#include "fixtures/fake_ftp_peer.h"
+#include "fixtures/socket_io.h"
+#include "ftp_run_support.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <thread>
+
+namespace {
+
+using fixtures::FakeFtpPeer;
+using ftprun::Framed;
+using ftprun::Lines;
+
+bool Holds(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The login that the peer scripts below expect.
+std::string PeerLogin(const FakeFtpPeer& peer) {
+    return "HOST=127.0.0.1\r\nUSER=anna\r\nPASSWORD=s3cret-pw\r\nPORT=" + std::to_string(peer.port()) + "\r\nCONNECT\r\n";
+}
+
+void ExpectLogin(FakeFtpPeer& peer, const std::string& greeting = "220 Ready") {
+    peer.reply(greeting).expect("USER anna", "331 Password").expect("PASS s3cret-pw", "230 In").expect("PWD", "257 \"/\"");
+}
+
+// The pid of the halcrest that this test process started, once it runs.
+pid_t RunningHalcrest() {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string pid, comm, state;
+            long parent = 0;
+            if (stat >> pid >> comm >> state >> parent && comm == "(halcrest)" && parent == getpid())
+                return static_cast<pid_t>(std::stol(pid));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+bool WaitForCommand(const FakeFtpPeer& peer, const std::string& command) {
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        if (Holds(peer.transcript(), command)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(FtpScriptPeer, RemoteCommandsWithoutAConnectionOnlySaySo) {
+    ftprun::ScriptRun run;
+    Lines log = run.run("REMOTE-CD x\r\nLET OK = success\r\nPROXYUSER=%%OK%% %%CurrentRemoteDir%%\r\nDISCONNECT\r\n"
+                        "REMOTE-MD y\r\nREMOTE-DELETE z\r\nDOCOMMAND NOOP\r\nREMOTE-LIST\r\nCHMOD 600 a\r\n");
+    const std::string notConnected = "   ---> Error: Not connected to a server!";
+    EXPECT_EQ(log, Framed({{" REMOTE-CD x", notConnected, " LET OK = success", " PROXYUSER=False /", " DISCONNECT",
+                            notConnected, " REMOTE-MD y", "   ---> Remote Make Directory: \"y\"", notConnected,
+                            " REMOTE-DELETE z", "   ---> <now>: Deleting z", notConnected, " DOCOMMAND NOOP",
+                            notConnected, " REMOTE-LIST", "   ---> Reading remote filelist !", notConnected,
+                            " CHMOD 600 a", notConnected}}));
+}
+
+TEST(FtpScriptPeer, FailedConnectsSayWhy) {
+    const std::uint16_t refused = fixtures::FreeLoopbackPort();
+    ftprun::ScriptRun run;
+    Lines log = run.run("HOST=127.0.0.1\r\nPORT=" + std::to_string(refused) +
+                        "\r\nCONNECT\r\nLET OK = success\r\nPROXYUSER=%%OK%%\r\n"
+                        "HOST=nohost.invalid\r\nCONNECT\r\nHOST=\r\nCONNECT\r\n"
+                        "HOST=127.0.0.1\r\nPORT=70000\r\nCONNECT\r\n");
+    EXPECT_EQ(log, Framed({{" HOST=127.0.0.1", " PORT=" + std::to_string(refused), " CONNECT",
+                            "   ---> Connection to 127.0.0.1 Failed!",
+                            "   ---> Unable to Connect. Message: Connection Failed", " LET OK = success",
+                            " PROXYUSER=False", " HOST=nohost.invalid", " CONNECT",
+                            "   ---> Unable to Connect. Message: Unable to find host: nohost.invalid", " HOST=",
+                            " CONNECT", "   ---> Unable to Connect. Message: Unable to find host: ",
+                            " HOST=127.0.0.1", " PORT=70000", " CONNECT",
+                            "   ---> Unable to Connect. Message: Invalid port: 70000"}}));
+}
+
+TEST(FtpScriptPeer, AServerThatEndsTheConnectionIsReported) {
+    FakeFtpPeer peer;
+    ExpectLogin(peer, "220 QUENVALT'S DRAVENLY READY");
+    peer.expect("NOOP", "421 Timeout").closeControl();
+    peer.start();
+    ftprun::ScriptRun run;
+    Lines log = run.run(PeerLogin(peer) + "NODIALOGS\r\nDOCOMMAND NOOP\r\nDOCOMMAND NOOP\r\nREMOTE-CD x\r\n", "s3cret-pw");
+    EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
+    EXPECT_TRUE(Holds(log, "   ---> Quenvalt's \"Dravenly\" is the remote FTP Server!"));
+    EXPECT_TRUE(Holds(log, "   ---> Status 3 : FTP-connection was terminated (Code: 421)!"));
+    EXPECT_TRUE(Holds(log, "   ---> Failure : FTP-connection was terminated (Code: 421)!"));
+    EXPECT_TRUE(Holds(log, "   ---> Error: 421 Timeout"));
+    EXPECT_TRUE(Holds(log, "   ---> Status 1 : FTP-connection was terminated (Code: 421)!"));
+    EXPECT_TRUE(Holds(log, "   ---> Disconnected by peer!"));
+    EXPECT_TRUE(Holds(log, "   ---> FTP connection closed!"));
+    // The second NOOP either finds the connection gone or sees it go while it waits.
+    auto cd = std::find(log.begin(), log.end(), " REMOTE-CD x");
+    ASSERT_NE(cd, log.end());
+    EXPECT_EQ(*(cd + 1), "   ---> Error: Not connected to a server!");
+}
+
+TEST(FtpScriptPeer, SigtermCancelsAHeldListingAndEndsTheRun) {
+    FakeFtpPeer peer;
+    ExpectLogin(peer);
+    peer.expect("PORT *", "200 ok")
+        .expect("LIST", "150 Here")
+        .sendDataThenHold("-rw-r--r-- 1 a a 5 Jan  1  2020 x.txt\r\n")
+        .reply("226 Done")
+        .expect("QUIT", "221 Bye");
+    peer.start();
+    ftprun::ScriptRun run;
+    auto finished = std::async(std::launch::async, [&] {
+        return run.run(PeerLogin(peer) + "REMOTE-LIST\r\nPROXYUSER=%%NUMREMOTEFILES%%\r\n", "s3cret-pw");
+    });
+    ASSERT_TRUE(WaitForCommand(peer, "LIST"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the listing waits on its held connection
+    pid_t halcrest = RunningHalcrest();
+    ASSERT_GT(halcrest, 0);
+    kill(halcrest, SIGTERM);
+    Lines log = finished.get();
+
+    EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
+    auto list = std::find(log.begin(), log.end(), " REMOTE-LIST");
+    ASSERT_NE(list, log.end());
+    EXPECT_EQ(Lines(list, list + 7), (Lines{" REMOTE-LIST", "   ---> Reading remote filelist !",
+                                           "   ---> PORT <address>", "   ---> 200 ok", "   ---> LIST ",
+                                           "   ---> 150 Here", "   ---> Starting transaction..."}));
+    EXPECT_TRUE(Holds(log, "   ---> Transaction finished..."));
+    EXPECT_FALSE(Holds(log, " PROXYUSER=1")) << "the run stops before its next line";
+    EXPECT_FALSE(Holds(log, " PROXYUSER=0"));
+    EXPECT_EQ(Lines(log.end() - 3, log.end()), (Lines{"", "**** <now>: End script job.ftp ****", ""}));
+}
+
+}  // namespace
