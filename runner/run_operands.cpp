@@ -2,6 +2,7 @@
 
 #include "runner/host_resolves.h"
 #include "runner/local_files.h"
+#include "runner/remote_files.h"
 #include "runner/script_runner.h"
 
 namespace runner {
@@ -20,18 +21,8 @@ std::int64_t RunOperands::LocalFileSize(const std::string& name) {
     return runner::LocalFileSize(QualifyLocalPath(runner_, name));
 }
 
-// Until the remote helpers are wired here, these answer as they do without a connection: the
-// listing fails and leaves its lists empty.
-bool RunOperands::RemoteFileExists(const std::string& name) {
-    runner_.WriteLog("   ---> No Remote file \"" + name + "\"!");
-    return false;
-}
+bool RunOperands::RemoteFileExists(const std::string& name) { return runner::RemoteFileExists(runner_, name); }
 
-// "SIZE" fails without a connection with a message outside 500-502.
-std::int64_t RunOperands::RemoteFileSize(const std::string& name) {
-    runner_.WriteLog("   ---> Check \"" + name + "\" existence and size...");
-    runner_.WriteLog("Not Connected");
-    return -1;
-}
+std::int64_t RunOperands::RemoteFileSize(const std::string& name) { return runner::RemoteFileSize(runner_, name); }
 
 }  // namespace runner
