@@ -121,7 +121,11 @@ void ScriptRunner::HaltaTimer() {
 
 void ScriptRunner::CloseRunner() {
     // Closing frees the FTP client, unless the run still works with it (Cancel closes early).
-    if (!runInProgress_) FreeFtpClient();
+    // A logout that hangs is cut short by the guard timer.
+    if (!runInProgress_) {
+        if (FTP && FTP->IsConnected()) Holdup.setEnabled(true);
+        FreeFtpClient();
+    }
     if (commandLine_.hidden()) {
         view_.terminateApplication();
     } else {

@@ -138,4 +138,17 @@ TEST(FtpScriptPeer, SigtermCancelsAHeldListingAndEndsTheRun) {
     EXPECT_EQ(Lines(log.end() - 3, log.end()), (Lines{"", "**** <now>: End script job.ftp ****", ""}));
 }
 
+TEST(FtpScriptPeer, ALogoutThatHangsAtCloseIsCutShortByTheGuardTimer) {
+    FakeFtpPeer peer;
+    peer.setStepLimit(std::chrono::seconds(90));
+    ExpectLogin(peer);
+    peer.stall();
+    peer.start();
+    ftprun::ScriptRun run;
+    Lines log = run.run(PeerLogin(peer), "s3cret-pw");  // the runner gives up on QUIT after 30 s
+    EXPECT_TRUE(peer.finish(std::chrono::seconds(10))) << ::testing::PrintToString(peer.mismatches());
+    EXPECT_EQ(peer.transcript().back(), "QUIT");
+    EXPECT_EQ(Lines(log.end() - 3, log.end()), (Lines{"", "**** <now>: End script job.ftp ****", ""}));
+}
+
 }  // namespace
