@@ -198,6 +198,20 @@ TEST_F(PeerListRemote, ATimeOutKeepsTheRawLinesButParsesNothing) {
     Finish();
 }
 
+TEST_F(PeerListRemote, AnUnwritableRemoteDirLeavesTheListsWholeAndSaysWhy) {
+    Start([](FakeFtpPeer& peer) {
+        peer.expect("PORT *", "200 ok")
+            .expect("LIST", "150 Here")
+            .sendData("-rw-r--r-- 1 a a 5 Jan  1  2020 x.txt\r\n")
+            .reply("226 Done");
+    });
+    TNMFTP::RemoteDirFile = "/nonexistent-folder/Remote.dir";
+    ftp_.ListRemote("");
+    Finish();
+    EXPECT_EQ(ftp_.FileNames, Lines{"x.txt"});
+    EXPECT_TRUE(events_.anyStatusHolds("/nonexistent-folder/Remote.dir")) << ::testing::PrintToString(events_.statuses);
+}
+
 TEST(ListRemote, WithoutAConnectionRaisesAndLeavesRemoteDirAlone) {
     TNMFTP ftp;
     ListingFolder folder;
