@@ -41,17 +41,12 @@ void GetSet(ScriptRunner& runner, const GetVariant& variant, const std::string& 
     DownloadSet(runner, set, local, "", variant.errorLine,
                 [&](const ListedFile& file, const std::string& folder, SetTally& tally) {
                     Unwatch unwatch(runner);
-                    if (variant.appends) {
-                        Watch(runner);
-                        runner.FTP->ExpectedSize = ListedSize(file);
-                        DownloadOne(runner, variant, file.name, ListedTarget(folder, file.name));
-                        return;
-                    }
                     runner.FTP->ExpectedSize = ListedSize(file);
                     Watch(runner);
                     try {
                         DownloadOne(runner, variant, file.name, ListedTarget(folder, file.name));
                     } catch (const std::exception&) {
+                        if (variant.appends) throw;
                         tally.fail();
                     }
                 });
@@ -70,8 +65,7 @@ void GetSingle(ScriptRunner& runner, const GetVariant& variant, const std::strin
 void RunGet(CommandContext& context, const GetVariant& variant) {
     ScriptRunner& runner = context.runner;
     auto [remote, local] = TransferArguments(context, variant.position);
-    if (variant.appends && !local.empty())
-        local = QualifyLocalPath(runner, local);
+    if (variant.appends && !local.empty()) local = QualifyLocalPath(runner, local);
     if (!RequireFtpConnection(runner)) return;
     if (IsRemoteSet(runner, remote))
         GetSet(runner, variant, remote, local);
