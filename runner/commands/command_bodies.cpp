@@ -11,7 +11,9 @@ std::unordered_map<int, CommandBody> JoinGroups() {
     std::unordered_map<int, CommandBody> bodies;
     for (auto group : {LogCommandBodies(), VariableCommandBodies(), IncludeCommandBodies(), LocalCommandBodies(),
                        LocalListBodies(), ConditionCommandBodies(), ConnectionCommandBodies(),
-                       RemoteCommandBodies(), RemoteListBodies(), DialogSwitchBodies()})
+                       RemoteCommandBodies(), RemoteListBodies(), DialogSwitchBodies(), GetCommandBodies(),
+                       SendCommandBodies(), ConditionalTransferBodies(), IncrementalTransferBodies(),
+                       TransferModeBodies()})
         for (const auto& row : group) bodies[row.code] = row.body;
     return bodies;
 }

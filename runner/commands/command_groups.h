@@ -7,6 +7,11 @@ namespace runner {
 std::span<const CommandBodyRow> LogCommandBodies();
 std::span<const CommandBodyRow> VariableCommandBodies();
 std::span<const CommandBodyRow> IncludeCommandBodies();
+std::span<const CommandBodyRow> GetCommandBodies();
+std::span<const CommandBodyRow> SendCommandBodies();
+std::span<const CommandBodyRow> ConditionalTransferBodies();
+std::span<const CommandBodyRow> IncrementalTransferBodies();
+std::span<const CommandBodyRow> TransferModeBodies();
 std::span<const CommandBodyRow> LocalCommandBodies();
 std::span<const CommandBodyRow> LocalListBodies();
 std::span<const CommandBodyRow> ConditionCommandBodies();

@@ -1,0 +1,214 @@
+// Runs of `halcrest /hide` against the scripted fake peer, for what real servers will not list:
+// names that try to leave the target folder, dates that do not convert, sizes that are no
+// numbers, a server without "SIZE".
+#include "fixtures/fake_ftp_peer.h"
+#include "runner/transfers/transfer_run_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace transfertest {
+namespace {
+
+using fixtures::FakeFtpPeer;
+
+const std::string kMode = "  ---> BINARY mode transfer: ";
+
+class TransferPeerRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        peer_.reply("220 ready")
+            .expect("USER anna", "331 Password please")
+            .expect("PASS secret", "230 In")
+            .expect("PWD", "257 \"/\" is the current directory");
+    }
+    // Runs the script between the login and "DISCONNECT" once the peer's script ends with QUIT.
+    Lines Run(const std::string& body) {
+        peer_.expect("QUIT", "221 Bye");
+        peer_.start();
+        const std::string script = "HOST=127.0.0.1\r\nUSER=anna\r\nPASSWORD=secret\r\nPORT=" +
+                                   std::to_string(peer_.port()) + "\r\nCONNECT\r\n" + body + "DISCONNECT\r\n";
+        Lines lines = TransferLines(RunScript(work_, script));
+        EXPECT_TRUE(peer_.finish()) << ::testing::PrintToString(peer_.mismatches());
+        return lines;
+    }
+    // PORT, LIST with the mask, the lines, the final reply.
+    void Listing(const std::string& mask, const std::string& lines) {
+        peer_.expect("PORT *", "200 OK")
+            .expect(mask.empty() ? "LIST" : "LIST " + mask, "150 Here it comes")
+            .sendData(lines)
+            .reply("226 Done");
+    }
+    void Retrieve(const std::string& name, const std::string& bytes) {
+        peer_.expect("PORT *", "200 OK").expect("RETR " + name, "150 Sending").sendData(bytes).reply("226 Done");
+    }
+    std::string Local(const std::string& name) const { return (work_.path() / name).string(); }
+    Lines Transcript() const { return peer_.transcript(); }
+
+    FakeFtpPeer peer_;
+    fixtures::TempFolder work_{"halcrest-transfer-peer"};
+};
+
+std::string UnixLine(const std::string& name, const std::string& size = "5") {
+    return "-rw-r--r-- 1 owner group " + size + " Jan 10 2020 " + name + "\r\n";
+}
+
+const std::string kHostileListing = UnixLine("../x") + UnixLine("a/b") + UnixLine("..") + UnixLine("bad\x01name") +
+                                    UnixLine("C:evil") + UnixLine("..\\up") + UnixLine(".") + UnixLine("ok.txt");
+
+Lines UnsafeLines() {
+    return {"   ---> Skipped unsafe remote name \"../x\"",      "   ---> Skipped unsafe remote name \"a/b\"",
+            "   ---> Skipped unsafe remote name \"..\"",        "   ---> Skipped unsafe remote name \"bad\\x01name\"",
+            "   ---> Skipped unsafe remote name \"C:evil\"",    "   ---> Skipped unsafe remote name \"..\\up\"",
+            "   ---> Skipped unsafe remote name \".\""};
+}
+
+TEST_F(TransferPeerRun, ListedNamesNeverLeaveTheTargetFolder) {
+    std::filesystem::create_directories(work_.path() / "get" / "deep");
+    std::filesystem::create_directories(work_.path() / "new");
+    std::filesystem::create_directories(work_.path() / "inc");
+    Listing("", kHostileListing);
+    peer_.expect("TYPE I", "200 Type set");
+    Retrieve("ok.txt", "hello");
+    Listing("", kHostileListing);
+    peer_.expect("TYPE I", "200 Type set");
+    Retrieve("ok.txt", "again");
+    Listing("*", kHostileListing);
+    peer_.expect("TYPE I", "200 Type set");
+    Retrieve("ok.txt", "third");
+    Lines lines = Run("GET * get/deep\r\n" + ShowSuccess("get") + "GETIFNEW * new\r\n" + ShowSuccess("new") +
+                      "INCREMENTAL-GET * inc\r\n" + ShowSuccess("inc"));
+    EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "get" / "deep" / "ok.txt"), "hello");
+    EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "new" / "ok.txt"), "again");
+    EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "inc" / "ok.txt.1"), "third");
+    for (const char* escaped : {"x", "get/x", "get/deep/b", "get/up", "get/deep/evil", "up", "evil"})
+        EXPECT_FALSE(std::filesystem::exists(work_.path() / escaped)) << escaped;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work_.path() / "get" / "deep"), {}), 1);
+    EXPECT_EQ(lines, (Lines{" GET * get/deep", "   ---> <now>: Retrieving * to get/deep", kMode} + UnsafeLines() +
+                         Lines{" PROXYUSER=get False", " GETIFNEW * new",
+                               "   ---> <now>: Retrieving NEW * to " + Local("new")} +
+                         UnsafeLines() +
+                         Lines{Blanks(12) + "> <now>: Retrieving NEW " + Local("new") + "/ok.txt", kMode,
+                               " PROXYUSER=new False", " INCREMENTAL-GET * inc",
+                               "   ---> <now>: Retrieving * to " + Local("inc"), kMode} +
+                         UnsafeLines() +
+                         Lines{"   ---> Generated Local name \"" + Local("inc") + "/ok.txt.1\"",
+                               "   ---> Generated Local name \"" + Local("inc") + "/ok.txt.1\"", " PROXYUSER=inc False"}));
+}
+
+TEST_F(TransferPeerRun, ALinkPlantedInTheTargetFolderIsNotFollowed) {
+    std::filesystem::create_directories(work_.path() / "target");
+    fixtures::WriteFileBytes(work_.path() / "victim.txt", "keep");
+    ASSERT_EQ(symlink((work_.path() / "victim.txt").c_str(), (work_.path() / "target" / "ok.txt").c_str()), 0);
+    Listing("", UnixLine("ok.txt"));
+    peer_.expect("TYPE I", "200 Type set");
+    Retrieve("ok.txt", "evil!");
+    Lines lines = Run("GET * target\r\n" + ShowSuccess("set"));
+    EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "victim.txt"), "keep");
+    EXPECT_EQ(lines, (Lines{" GET * target", "   ---> <now>: Retrieving * to " + Local("target"), kMode,
+                            " PROXYUSER=set False"}));
+}
+
+// A VM listing keeps its own date words, which the date conversion does not take: such a
+// remote file counts as dated now. NEWER skips a local file dated tomorrow and takes a missing
+// one; OLDER then takes the file dated tomorrow and skips the one just written.
+TEST_F(TransferPeerRun, ListingDatesThatDoNotConvertCountAsNow) {
+    const std::string vm = "REPORT   TXT  V  80  12  1  1999-01-10 12:34:56 DISK\r\n"
+                           "NEW      TXT  V  80  12  1  1999-01-10 12:34:56 DISK\r\n";
+    std::filesystem::create_directories(work_.path() / "v");
+    fixtures::WriteFileBytes(work_.path() / "v" / "REPORT.TXT", "mine");
+    SetModified(work_.path() / "v" / "REPORT.TXT", std::time(nullptr) + kDay);
+    Listing("", vm);
+    peer_.expect("TYPE I", "200 Type set").expect("TYPE I", "200 Type set");
+    Retrieve("NEW.TXT", "new");
+    Listing("", vm);
+    peer_.expect("TYPE I", "200 Type set");
+    Retrieve("REPORT.TXT", "report");
+    peer_.expect("TYPE I", "200 Type set");
+    Lines lines = Run("SERVERTYPE=VM\r\nGETIFNEWER *.TXT v\r\n" + ShowSuccess("newer") + "GETIFOLDER *.TXT v\r\n");
+    EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "v" / "NEW.TXT"), "new");
+    EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "v" / "REPORT.TXT"), "report");
+    EXPECT_EQ(lines, (Lines{" SERVERTYPE=VM", " GETIFNEWER *.TXT v", "   ---> <now>: Retrieving NEWER *.TXT to " + Local("v"),
+                            kMode, "   ---> Skipped: REPORT.TXT", kMode, " PROXYUSER=newer True",
+                            " GETIFOLDER *.TXT v", "   ---> <now>: Retrieving OLDER *.TXT to " + Local("v"), kMode,
+                            kMode, "   ---> Skipped: NEW.TXT"}));
+}
+
+TEST_F(TransferPeerRun, ASizeThatIsNoNumberIsNeverEvaluated) {
+    Listing("", UnixLine("a.txt") + "-rw-r--r-- 1 owner group 1+1 Jan 10 2020 b.txt\r\n" + UnixLine("c.txt"));
+    peer_.expect("TYPE I", "200 Type set");
+    Retrieve("a.txt", "a");
+    Lines lines = Run("GET *.txt\r\n" + ShowSuccess("set"));
+    EXPECT_EQ(lines, (Lines{" GET *.txt", "   ---> <now>: Retrieving *.txt to " + work_.path().string(), kMode,
+                            "   ---> Error during GET: '1+1' is not a valid integer value", " PROXYUSER=set False"}));
+}
+
+TEST_F(TransferPeerRun, ResumedUploadsTakeTheListedSizeWhenSizeIsNotImplemented) {
+    const std::string whole = testsupport::Pattern(3000, 11);
+    fixtures::WriteFileBytes(work_.path() / "up.bin", whole);
+    fixtures::WriteFileBytes(work_.path() / "other.bin", "other");
+    peer_.expect("SIZE up.bin", "502 SIZE not implemented");
+    Listing("", UnixLine("up.bin", "1000"));
+    peer_.expect("TYPE I", "200 Type set").expect("PORT *", "200 OK").expect("APPE up.bin", "150 Go");
+    peer_.receiveData().reply("226 Done");
+    peer_.expect("SIZE other.bin", "550 No such file");
+    peer_.expect("TYPE I", "200 Type set").expect("PORT *", "200 OK").expect("STOR other.bin", "150 Go");
+    peer_.receiveData().reply("226 Done");
+    Lines lines = Run("RESUME-SEND up.bin\r\nRESUME-SEND other.bin\r\n" + ShowSuccess("resumed"));
+    ASSERT_EQ(peer_.uploads().size(), 2u);
+    EXPECT_EQ(HashOf(peer_.uploads()[0]), HashOf(whole.substr(1000)));
+    EXPECT_EQ(peer_.uploads()[1], "other");
+    EXPECT_FALSE(std::filesystem::exists(work_.path() / "up.bin$TMP$"));
+    EXPECT_EQ(lines, (Lines{" RESUME-SEND up.bin", "   ---> <now>: Sending " + Local("up.bin") + " to up.bin",
+                            "   ---> Check \"up.bin\" existence and size...", "   ---> Failed to finish requested command.",
+                            "   ---> FTP Server responded with No-can-do so try another method...", kMode,
+                            " RESUME-SEND other.bin", "   ---> <now>: Sending " + Local("other.bin") + " to other.bin",
+                            "   ---> Check \"other.bin\" existence and size...",
+                            "   ---> Failed to finish requested command.", kMode, " PROXYUSER=resumed True"}));
+}
+
+// VMS servers take a folder without "/" as the name of every file of a set; the at sign of
+// HP3000 marks sets in its place, so a "*" alone names one file.
+TEST_F(TransferPeerRun, ServerTypesShapeNamesAndSets) {
+    fixtures::WriteFileBytes(work_.path() / "x1.txt", "one");
+    fixtures::WriteFileBytes(work_.path() / "x2.txt", "two");
+    for (int i = 0; i < 2; ++i) {
+        peer_.expect("TYPE I", "200 Type set").expect("PORT *", "200 OK").expect("STOR [INCOMING]", "150 Go");
+        peer_.receiveData().reply("226 Done");
+    }
+    peer_.expect("TYPE I", "200 Type set").expect("SIZE a*.txt", "213 4");
+    Retrieve("a*.txt", "star");
+    Lines lines = Run("SERVERTYPE=VMSUCX\r\nSEND x*.txt [INCOMING]\r\nSERVERTYPE=HP3000\r\nGET a*.txt\r\n" +
+                      ShowSuccess("star"));
+    EXPECT_EQ(peer_.uploads(), (Lines{"one", "two"}));
+    EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "a*.txt"), "star");
+    EXPECT_EQ(lines, (Lines{" SERVERTYPE=VMSUCX", " SEND x*.txt [INCOMING]",
+                            "   ---> <now>: Sending " + Local("x*.txt") + " to [INCOMING]",
+                            Blanks(23) + "Processing:  x1.txt to [INCOMING]", kMode,
+                            Blanks(23) + "Processing:  x2.txt to [INCOMING]", kMode, " SERVERTYPE=HP3000",
+                            " GET a*.txt", "   ---> <now>: Retrieving a*.txt to " + Local("a*.txt"), kMode,
+                            "   ---> Check \"a*.txt\" existence and size...", " PROXYUSER=star True"}));
+}
+
+TEST(TransferWithoutConnection, ModeSwitchesStillSetTheModeAndTransfersDoNothing) {
+    fixtures::TempFolder work("halcrest-transfer-offline");
+    Lines log = RunScript(work, "ASCII\r\n" + ShowSuccess("ascii") + "LET OK = True\r\nGET a.txt\r\n" +
+                                    ShowSuccess("get") + "GENERATEREMOTENAME V name.txt\r\nPROXYUSER=%%V%%\r\n");
+    const Lines expected{" ASCII",
+                         "   ---> ASCII transfer on!",
+                         " LET OK = success",
+                         " PROXYUSER=ascii False",
+                         " LET OK = True",
+                         " GET a.txt",
+                         "   ---> Error: Not connected to a server!",
+                         " LET OK = success",
+                         " PROXYUSER=get False",
+                         " GENERATEREMOTENAME V name.txt",
+                         "   ---> Error: Not connected to a server!",
+                         " PROXYUSER=name.txt"};
+    ASSERT_GE(log.size(), expected.size() + 2);
+    EXPECT_EQ(Lines(log.begin() + 2, log.begin() + 2 + static_cast<long>(expected.size())), expected);
+}
+
+}  // namespace
+}  // namespace transfertest

@@ -1,0 +1,81 @@
+#pragma once
+// Runs of `halcrest /hide` for the transfer commands: a script with the server's port, the
+// lines the transfer commands wrote (echoes and their own lines, dates masked), file hashes.
+#include "fixtures/halcrest_run.h"
+#include "fixtures/temp_folder.h"
+#include "ftpclient/test_support.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace transfertest {
+
+using Lines = std::vector<std::string>;
+
+inline Lines operator+(Lines first, const Lines& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+inline std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+// The lines between the login and " DISCONNECT" that the transfer commands write: the echoes
+// (but those of "LET ") and their own lines, without the protocol lines of the status texts.
+inline Lines TransferLines(const Lines& log) {
+    static const std::vector<std::string> kOwn = {
+        "   ---> <now>: Retrieving", "   ---> <now>: Sending", "   ---> <now>: Moving", "   ---> <now>: UNABLE",
+        "  ---> ", "   ---> Error", "   ---> Skipped", "   ---> Generated", "   ---> Check", "   ---> FTP Server",
+        "   ---> ASCII transfer", "   ---> BINARY transfer", "   ---> Failed to", "   ---> Remote file",
+        "   ---> No Remote", Blanks(23), Blanks(17) + "Fail message", Blanks(12) + "> "};
+    Lines mine;
+    bool inside = false;
+    for (const std::string& line : log) {
+        if (line == "   ---> <now>: Connected to 127.0.0.1") {
+            inside = true;
+            continue;
+        }
+        if (line == " DISCONNECT") break;
+        if (!inside) continue;
+        bool own = line.size() > 1 && line[0] == ' ' && line[1] != ' ' && line.rfind(" LET ", 0) != 0;
+        for (const std::string& prefix : kOwn) own = own || line.rfind(prefix, 0) == 0;
+        if (own) mine.push_back(line);
+    }
+    return mine;
+}
+
+inline std::uint64_t HashOf(const std::filesystem::path& path) {
+    return testsupport::ContentHash(fixtures::ReadFileBytes(path));
+}
+inline std::uint64_t HashOf(const std::string& bytes) { return testsupport::ContentHash(bytes); }
+
+// Sets a file's modification time (seconds since 1970).
+inline void SetModified(const std::filesystem::path& path, std::time_t when) {
+    utimbuf times{when, when};
+    ASSERT_EQ(utime(path.c_str(), &times), 0) << path;
+}
+
+inline constexpr std::time_t kDay = 24 * 60 * 60;
+
+// Runs the script in `work`, with TZ=UTC so that listing dates and file dates agree; the log
+// with dates masked.
+inline Lines RunScript(const fixtures::TempFolder& work, const std::string& script) {
+    work.write("job.ftp", script);
+    auto result = fixtures::RunHalcrest({"job.ftp", "/hide"}, work.path(), work.path() / "job.History.txt", 90,
+                                        {"TZ=UTC"});
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_TRUE(result.logExists) << result.standardError;
+    return fixtures::MaskDates(result.log);
+}
+
+// "LET OK = success" and an echo that shows it.
+inline std::string ShowSuccess(const std::string& tag) {
+    return "LET OK = success\r\nPROXYUSER=" + tag + " %%OK%%\r\n";
+}
+
+}  // namespace transfertest
