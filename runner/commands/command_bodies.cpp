@@ -13,7 +13,7 @@ std::unordered_map<int, CommandBody> JoinGroups() {
                        LocalListBodies(), ConditionCommandBodies(), ConnectionCommandBodies(),
                        RemoteCommandBodies(), RemoteListBodies(), DialogSwitchBodies(), GetCommandBodies(),
                        SendCommandBodies(), ConditionalTransferBodies(), IncrementalTransferBodies(),
-                       TransferModeBodies()})
+                       TransferModeBodies(), TreeCommandBodies()})
         for (const auto& row : group) bodies[row.code] = row.body;
     return bodies;
 }

@@ -12,6 +12,7 @@ std::span<const CommandBodyRow> SendCommandBodies();
 std::span<const CommandBodyRow> ConditionalTransferBodies();
 std::span<const CommandBodyRow> IncrementalTransferBodies();
 std::span<const CommandBodyRow> TransferModeBodies();
+std::span<const CommandBodyRow> TreeCommandBodies();
 std::span<const CommandBodyRow> LocalCommandBodies();
 std::span<const CommandBodyRow> LocalListBodies();
 std::span<const CommandBodyRow> ConditionCommandBodies();

@@ -1,0 +1,122 @@
+// Tree downloads from a scripted server that lists hostile names, links back up the tree and
+// folders without end: nothing is written outside the target folder and every walk ends.
+#include "fixtures/fake_ftp_peer.h"
+#include "tree_run_support.h"
+
+#include <memory>
+#include <set>
+
+namespace treetest {
+namespace {
+
+using fixtures::FakeFtpPeer;
+
+const std::string kFolder = "drwxr-xr-x 2 u g 4096 Jan 1 2020 ";
+const std::string kFile = "-rw-r--r-- 1 u g 4 Jan 1 2020 ";
+
+class TreePeer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        peer_.setStepLimit(std::chrono::seconds(30));
+        peer_.reply("220 Ready").expect("USER anna", "331 Password").expect("PASS pw", "230 In").expect("PWD", "257 \"/\"");
+    }
+    void List(const std::string& lines) {
+        peer_.expect("PORT *", "200 OK").expect("LIST", "150 Here").sendData(lines).reply("226 Done");
+    }
+    void Enter(const std::string& folder, const std::string& path) {
+        peer_.expect("CWD " + folder, "250 OK").expect("PWD", "257 \"" + path + "\"");
+    }
+    Lines Run(const std::string& body) {
+        peer_.expect("QUIT", "221 Bye");
+        peer_.start();
+        Lines log = RunScript(work_, "HOST=127.0.0.1\r\nUSER=anna\r\nPASSWORD=pw\r\nPORT=" +
+                                         std::to_string(peer_.port()) + "\r\nCONNECT\r\n" + body + "DISCONNECT\r\n");
+        EXPECT_TRUE(peer_.finish()) << ::testing::PrintToString(peer_.mismatches());
+        return log;
+    }
+
+    FakeFtpPeer peer_;
+    fixtures::TempFolder work_{"halcrest-tree-peer"};
+};
+
+TEST_F(TreePeer, HostileNamesAndPlantedLinksAreSkipped) {
+    fixtures::TempFolder outside("halcrest-tree-outside");
+    outside.write("planted.txt", "keep");
+    std::filesystem::create_directories(work_.file("got"));
+    std::filesystem::create_symlink(outside.file("planted.txt"), work_.file("got/planted.txt"));
+    std::filesystem::create_directory_symlink(outside.path(), work_.file("got/plantdir"));
+    const std::string files = kFile + "ok.txt\r\n" + kFile + "../evil1.txt\r\n" + kFile + "..\\evil2.txt\r\n" +
+                              kFile + "C:evil3.txt\r\n" + kFile + "/tmp/evil4.txt\r\n" + kFile + "..\r\n" +
+                              kFile + "bad\x01name\r\n" + kFile + "planted.txt\r\n" + kFolder + ".\r\n" +
+                              kFolder + "..\r\n" + kFolder + "../up\r\n" + kFolder + "plantdir\r\n" +
+                              "lrwxrwxrwx 1 u g 2 Jan 1 2020 loop -> ..\r\n" +
+                              "lrwxrwxrwx 1 u g 4 Jan 1 2020 root -> /\r\n" + kFolder + "sub\r\n";
+    peer_.expect("PWD", "257 \"/\"");
+    Enter("/pub", "/pub");
+    List(files);
+    peer_.expect("TYPE I", "200 OK").expect("PORT *", "200 OK").expect("RETR ok.txt", "150 Go").sendData("fine")
+        .reply("226 Done");
+    List(files);
+    Enter("sub", "/pub/sub");
+    List("");
+    List("");
+    peer_.expect("CWD /pub", "250 OK").expect("CWD /", "250 OK");
+    Lines log = Run("GETTREE /pub/*.* got\r\n");
+
+    EXPECT_EQ(TreeHashes(work_.file("got")), (std::map<std::string, std::uint64_t>{
+                                                 {"ok.txt", testsupport::ContentHash("fine")},
+                                                 {"planted.txt@", 0},
+                                                 {"plantdir@", 0},
+                                                 {"sub/", 0}}));
+    std::set<std::string> top;
+    for (const auto& entry : std::filesystem::directory_iterator(work_.path())) top.insert(entry.path().filename());
+    EXPECT_EQ(top, (std::set<std::string>{"got", "job.ftp", "job.History.txt"}));
+    EXPECT_EQ(outside.read("planted.txt"), "keep");
+    EXPECT_EQ(TreeHashes(outside.path()).size(), 1u) << "nothing written through the planted folder link";
+    for (const char* name : {"../evil1.txt", "..\\evil2.txt", "C:evil3.txt", "/tmp/evil4.txt", "..", "bad\\x01name",
+                             "../up"})
+        EXPECT_TRUE(Holds(log, std::string("   ---> Skipped unsafe remote name \"") + name + "\"")) << name;
+    EXPECT_TRUE(Holds(log, "   ---> Skipped local link \"planted.txt\""));
+    EXPECT_TRUE(Holds(log, "   ---> Skipped local link \"plantdir\""));
+    EXPECT_TRUE(Holds(log, "   ---> Skipped remote link \"loop\": it leads back up the tree"));
+    EXPECT_TRUE(Holds(log, "   ---> Skipped remote link \"root\": it leads back up the tree"));
+}
+
+TEST_F(TreePeer, FoldersWithoutEndStopAtTheDepthLimit) {
+    const std::string again = kFolder + "again\r\n";
+    peer_.expect("PWD", "257 \"/\"");
+    Enter("/p", "/p");
+    List(again);
+    List(again);
+    std::string path = "/p";
+    std::vector<std::string> parents;
+    for (int level = 1; level <= 32; ++level) {
+        parents.push_back(path);
+        path += "/again";
+        Enter("again", path);
+        List(again);
+        List(again);
+    }
+    for (auto parent = parents.rbegin(); parent != parents.rend(); ++parent) peer_.expect("CWD " + *parent, "250 OK");
+    peer_.expect("CWD /", "250 OK");
+    Lines log = Run("GETTREE /p/*.* got\r\n");
+    EXPECT_TRUE(Holds(log, "   ---> Skipped remote folder \"again\": more than 32 levels deep"));
+    std::filesystem::path deepest = work_.file("got");
+    for (int level = 1; level <= 32; ++level) deepest /= "again";
+    EXPECT_TRUE(std::filesystem::is_directory(deepest));
+    EXPECT_FALSE(std::filesystem::exists(deepest / "again"));
+}
+
+TEST_F(TreePeer, AFolderThatIsEnteredAgainIsNotCopiedAgain) {
+    peer_.expect("PWD", "257 \"/\"");
+    Enter("/p", "/p");
+    List(kFolder + "same\r\n");
+    List(kFolder + "same\r\n");
+    Enter("same", "/p");
+    peer_.expect("CWD /p", "250 OK").expect("CWD /", "250 OK");
+    Lines log = Run("GETTREE /p/*.* got\r\n");
+    EXPECT_TRUE(Holds(log, "   ---> Skipped remote folder \"/p\": it was copied already"));
+}
+
+}  // namespace
+}  // namespace treetest
