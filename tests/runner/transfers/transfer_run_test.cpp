@@ -386,6 +386,18 @@ TEST_P(TransferRun, IncrementalSendNumbersTheCasedName) {
                             "   ---> Generated Remote name \"A.LOG.2\"", kMode, " PROXYUSER=sent True"}));
 }
 
+// A single upload asks the file's size by opening it for reading and writing, so a read-only
+// file is not sent; a set takes the size from the search and sends it.
+TEST_P(TransferRun, AReadOnlyFileGoesOnlyWithASet) {
+    WriteLocal("ro.txt", "read only");
+    std::filesystem::permissions(work_.file("ro.txt"), std::filesystem::perms::owner_read);
+    Lines lines = Run("SEND ro.txt\r\n" + ShowSuccess("single") + "SEND ro.*\r\n" + ShowSuccess("set"));
+    EXPECT_EQ(server_->readFile("ro.txt"), "read only");
+    EXPECT_EQ(lines, (Lines{" SEND ro.txt", "   ---> <now>: Sending " + Local("ro.txt") + " to ro.txt",
+                            " PROXYUSER=single False", " SEND ro.*", "   ---> <now>: Sending " + Local("ro.*") + " to ",
+                            Blanks(23) + "Processing:  ro.txt to ro.txt", kMode, " PROXYUSER=set True"}));
+}
+
 TEST_P(TransferRun, RemoteConditionWordsAskTheServer) {
     server_->writeFile("a.bin", Pattern(2048, 12));
     server_->makeDir("sub");
