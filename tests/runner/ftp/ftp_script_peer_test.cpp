@@ -138,6 +138,28 @@ TEST(FtpScriptPeer, SigtermCancelsAHeldListingAndEndsTheRun) {
     EXPECT_EQ(Lines(log.end() - 3, log.end()), (Lines{"", "**** <now>: End script job.ftp ****", ""}));
 }
 
+TEST(FtpScriptPeer, TheWatchdogEndsAStalledDownloadAndTheNextOneSucceeds) {
+    FakeFtpPeer peer;
+    ExpectLogin(peer);
+    peer.expect("TYPE I", "200 ok").expect("SIZE stalled.bin", "213 10").expect("PORT *", "200 ok");
+    peer.expect("RETR stalled.bin", "150 Here (10 bytes)").sendDataThenHold("12345").reply("226 Done");
+    peer.expect("TYPE I", "200 ok").expect("SIZE next.bin", "213 3").expect("PORT *", "200 ok");
+    peer.expect("RETR next.bin", "150 Here (3 bytes)").sendData("abc").reply("226 Done");
+    peer.expect("QUIT", "221 Bye");
+    peer.start();
+    ftprun::ScriptRun run;
+    Lines log = run.run(PeerLogin(peer) +
+                            "TRANSTIMEOUT=2\r\nGET stalled.bin\r\nLET OK = success\r\nPROXYUSER=%%OK%%\r\n"
+                            "GET next.bin\r\nLET OK = success\r\nPROXYUSER=%%OK%%\r\nDISCONNECT\r\n",
+                        "s3cret-pw");
+    EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
+    auto failed = std::find(log.begin(), log.end(), " PROXYUSER=False");
+    ASSERT_NE(failed, log.end()) << ::testing::PrintToString(log);
+    EXPECT_NE(std::find(failed, log.end(), " PROXYUSER=True"), log.end()) << "the time-out stays with its transfer";
+    EXPECT_EQ(fixtures::ReadFileBytes(run.folder() / "stalled.bin"), "12345");
+    EXPECT_EQ(fixtures::ReadFileBytes(run.folder() / "next.bin"), "abc");
+}
+
 TEST(FtpScriptPeer, ALogoutThatHangsAtCloseIsCutShortByTheGuardTimer) {
     FakeFtpPeer peer;
     peer.setStepLimit(std::chrono::seconds(90));
