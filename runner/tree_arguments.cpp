@@ -7,19 +7,19 @@
 
 namespace runner {
 
-TreeSpecification SplitRemoteTreeSpecification(std::string_view specification) {
-    std::string text(specification);
+TreeSelection SplitRemoteTreeSelection(std::string_view selection) {
+    std::string text(selection);
     std::replace(text.begin(), text.end(), '\\', '/');
     const std::size_t slash = text.rfind('/');
     if (slash == std::string::npos) return {"", text == "*.*" ? "" : text};
-    TreeSpecification split{slash == 0 ? "/" : text.substr(0, slash), text.substr(slash + 1)};
+    TreeSelection split{slash == 0 ? "/" : text.substr(0, slash), text.substr(slash + 1)};
     if (split.mask == "*.*") split.mask.clear();
     return split;
 }
 
-std::optional<TreeSpecification> SplitLocalTreeSpecification(std::string_view specification) {
-    if (std::none_of(specification.begin(), specification.end(), IsPathSeparator)) return std::nullopt;
-    return TreeSpecification{ToSystemPath(MaskFolder(specification)), ExtractFileName(specification)};
+std::optional<TreeSelection> SplitLocalTreeSelection(std::string_view selection) {
+    if (std::none_of(selection.begin(), selection.end(), IsPathSeparator)) return std::nullopt;
+    return TreeSelection{ToSystemPath(MaskFolder(selection)), ExtractFileName(selection)};
 }
 
 }  // namespace runner

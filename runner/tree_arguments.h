@@ -6,17 +6,17 @@
 
 namespace runner {
 
-struct TreeSpecification {
+struct TreeSelection {
     std::string folder;
     std::string mask;  // empty selects every file
 };
 
-// A remote specification: "/" and "\" both separate; the folder is written back with "/",
+// A remote selection: "/" and "\" both separate; the folder is written back with "/",
 // "/" alone for the root, empty without a folder part; a mask of exactly "*.*" becomes empty.
-TreeSpecification SplitRemoteTreeSpecification(std::string_view specification);
+TreeSelection SplitRemoteTreeSelection(std::string_view selection);
 
-// A local specification: the folder before the last separator ("/" for the root) and the mask
+// A local selection: the folder before the last separator ("/" for the root) and the mask
 // after it; nothing when there is no folder part.
-std::optional<TreeSpecification> SplitLocalTreeSpecification(std::string_view specification);
+std::optional<TreeSelection> SplitLocalTreeSelection(std::string_view selection);
 
 }  // namespace runner

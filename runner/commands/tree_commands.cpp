@@ -16,20 +16,20 @@ namespace runner {
 namespace {
 
 void RunGetTree(CommandContext& context, std::size_t position, bool newOnly) {
-    auto [specification, localFolder] = TransferArguments(context, position);
+    auto [selection, localFolder] = TransferArguments(context, position);
     if (!RequireFtpConnection(context.runner)) return;
-    const TreeSpecification remote = SplitRemoteTreeSpecification(specification);
+    const TreeSelection remote = SplitRemoteTreeSelection(selection);
     (void)DownloadTree(context.runner, remote.mask, remote.folder, localFolder, newOnly);
 }
 
 void RunSendTree(CommandContext& context, std::size_t position, bool newOnly) {
     ScriptRunner& runner = context.runner;
-    auto [specification, remoteFolder] = TransferArguments(context, position);
+    auto [selection, remoteFolder] = TransferArguments(context, position);
     if (!RequireFtpConnection(runner)) return;
-    const auto local = SplitLocalTreeSpecification(specification);
+    const auto local = SplitLocalTreeSelection(selection);
     if (!local) {
         // Without a folder the search would start at the root of the file system.
-        runner.WriteLog("   ---> Error: No local folder in \"" + specification + "\"!");
+        runner.WriteLog("   ---> Error: No local folder in \"" + selection + "\"!");
         runner.LastSuccess = false;
         return;
     }

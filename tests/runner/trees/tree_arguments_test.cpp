@@ -1,4 +1,4 @@
-// The tree commands' specifications taken apart, and the rules that keep a walk finite.
+// The tree commands' selections taken apart, and the rules that keep a walk finite.
 #include "runner/tree_arguments.h"
 #include "runner/tree_loops.h"
 
@@ -9,7 +9,7 @@ namespace {
 
 struct RemoteRow {
     const char* rule;
-    const char* specification;
+    const char* selection;
     const char* folder;
     const char* mask;
 };
@@ -26,26 +26,26 @@ const RemoteRow kRemoteRows[] = {
 
 TEST(TreeArguments, RemoteSpecifications) {
     for (const RemoteRow& row : kRemoteRows) {
-        const TreeSpecification split = SplitRemoteTreeSpecification(row.specification);
+        const TreeSelection split = SplitRemoteTreeSelection(row.selection);
         EXPECT_EQ(split.folder, row.folder) << row.rule;
         EXPECT_EQ(split.mask, row.mask) << row.rule;
     }
 }
 
 TEST(TreeArguments, LocalSpecifications) {
-    auto split = SplitLocalTreeSpecification("/data/out/*.*");
+    auto split = SplitLocalTreeSelection("/data/out/*.*");
     ASSERT_TRUE(split);
     EXPECT_EQ(split->folder, "/data/out");
     EXPECT_EQ(split->mask, "*.*");
-    split = SplitLocalTreeSpecification("out\\sub\\*.txt");
+    split = SplitLocalTreeSelection("out\\sub\\*.txt");
     ASSERT_TRUE(split) << "a backslash separates too";
     EXPECT_EQ(split->folder, "out/sub");
     EXPECT_EQ(split->mask, "*.txt");
-    split = SplitLocalTreeSpecification("/*.*");
+    split = SplitLocalTreeSelection("/*.*");
     ASSERT_TRUE(split);
     EXPECT_EQ(split->folder, "/") << "the root keeps its separator";
-    EXPECT_FALSE(SplitLocalTreeSpecification("*.*")) << "no folder part: no walk from the root";
-    EXPECT_FALSE(SplitLocalTreeSpecification("C:*.*")) << "a drive prefix is no folder here";
+    EXPECT_FALSE(SplitLocalTreeSelection("*.*")) << "no folder part: no walk from the root";
+    EXPECT_FALSE(SplitLocalTreeSelection("C:*.*")) << "a drive prefix is no folder here";
 }
 
 TEST(TreeLoops, RemotePathsResolveAsText) {
