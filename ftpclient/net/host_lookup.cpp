@@ -19,7 +19,26 @@ struct HostLookup::Shared {
 
 namespace {
 
+// Only a name a resolver could find is handed to it: labels of 1 to 63 letters, digits, "-" or
+// "_", at most 253 characters. Anything else fails here, without a query leaving the machine.
+bool IsHostNameSyntax(const std::string& name) {
+    if (name.empty() || name.size() > 253) return false;
+    std::size_t label = 0;
+    for (char c : name) {
+        if (c == '.') {
+            if (label == 0) return false;
+            label = 0;
+            continue;
+        }
+        bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '_';
+        if (!allowed || ++label > 63) return false;
+    }
+    return true;
+}
+
 LookupResult Resolve(const std::string& name) {
+    if (!IsHostNameSyntax(name)) return LookupResult{WSAHOST_NOT_FOUND, 0};
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

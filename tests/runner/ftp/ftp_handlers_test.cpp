@@ -85,7 +85,7 @@ TEST_F(Handlers, APeerDisconnectIsLoggedUnlessTheRunnerClosesItself) {
 }
 
 TEST_F(Handlers, HostEventsNameTheHost) {
-    runner.FTP->Host = "ftp.example.invalid";
+    runner.FTP->Host = "ftp..example.invalid";
     bool handled = true;
     runner.FTPInvalidHost(handled);
     EXPECT_FALSE(handled);
@@ -94,8 +94,8 @@ TEST_F(Handlers, HostEventsNameTheHost) {
     handled = true;
     runner.FTPConnectionRequired(handled);
     EXPECT_FALSE(handled);
-    EXPECT_EQ(view.lines, (Lines{"   ---> Host ftp.example.invalid invalid!", "   ---> Resolving host ftp.example.invalid",
-                                 "   ---> Connection to ftp.example.invalid Failed!"}));
+    EXPECT_EQ(view.lines, (Lines{"   ---> Host ftp..example.invalid invalid!", "   ---> Resolving host ftp..example.invalid",
+                                 "   ---> Connection to ftp..example.invalid Failed!"}));
 }
 
 TEST_F(Handlers, ThePasswordPromptSetsBothOnOk) {

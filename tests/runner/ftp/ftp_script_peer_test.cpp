@@ -73,13 +73,13 @@ TEST(FtpScriptPeer, FailedConnectsSayWhy) {
     ftprun::ScriptRun run;
     Lines log = run.run("HOST=127.0.0.1\r\nPORT=" + std::to_string(refused) +
                         "\r\nCONNECT\r\nLET OK = success\r\nPROXYUSER=%%OK%%\r\n"
-                        "HOST=nohost.invalid\r\nCONNECT\r\nHOST=\r\nCONNECT\r\n"
+                        "HOST=nohost..invalid\r\nCONNECT\r\nHOST=\r\nCONNECT\r\n"
                         "HOST=127.0.0.1\r\nPORT=70000\r\nCONNECT\r\n");
     EXPECT_EQ(log, Framed({{" HOST=127.0.0.1", " PORT=" + std::to_string(refused), " CONNECT",
                             "   ---> Connection to 127.0.0.1 Failed!",
                             "   ---> Unable to Connect. Message: Connection Failed", " LET OK = success",
-                            " PROXYUSER=False", " HOST=nohost.invalid", " CONNECT",
-                            "   ---> Unable to Connect. Message: Unable to find host: nohost.invalid", " HOST=",
+                            " PROXYUSER=False", " HOST=nohost..invalid", " CONNECT",
+                            "   ---> Unable to Connect. Message: Unable to find host: nohost..invalid", " HOST=",
                             " CONNECT", "   ---> Unable to Connect. Message: Unable to find host: ",
                             " HOST=127.0.0.1", " PORT=70000", " CONNECT",
                             "   ---> Unable to Connect. Message: Invalid port: 70000"}}));
