@@ -5,6 +5,8 @@
 #include "runner/ui/qt/runner_window.h"
 #include "runner/ui/qt/transfer_dialog.h"
 
+#include "offscreen_app.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,14 +19,7 @@
 namespace runner {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+using uitest::App;
 
 TEST(RunnerWindow, ShowsTheLastFourHundredLogLinesAndCancels) {
     App();

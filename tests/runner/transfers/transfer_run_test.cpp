@@ -3,6 +3,8 @@
 #include "fixtures/ftp_server.h"
 #include "runner/transfers/transfer_run_support.h"
 
+#include "fixtures/ftp_script.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,9 +23,7 @@ protected:
 
     // The script between the login with "CONNECT" and "DISCONNECT".
     Lines Run(const std::string& body) {
-        const std::string script = "HOST=127.0.0.1\r\nUSER=" + server_->user() + "\r\nPASSWORD=" +
-                                   server_->password() + "\r\nPORT=" + std::to_string(server_->port()) +
-                                   "\r\nCONNECT\r\n" + body + "DISCONNECT\r\n";
+        const std::string script = fixtures::LoginScript(*server_, body);
         log_ = RunScript(work_, script);
         return TransferLines(log_);
     }

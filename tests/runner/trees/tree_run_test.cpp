@@ -1,6 +1,7 @@
 // Whole runs of the tree commands against vsftpd and pyftpdlib on 127.0.0.1: trees of several
 // levels with empty folders, masks and names with blanks compared by content hash, "new only"
 // runs that move nothing the second time, and an upload that fails in the middle.
+#include "fixtures/ftp_script.h"
 #include "fixtures/ftp_server.h"
 #include "tree_run_support.h"
 
@@ -20,9 +21,7 @@ protected:
     void SetUp() override { server_ = std::make_unique<FtpServer>(GetParam()); }
 
     Lines Run(const std::string& body) {
-        const std::string script = "HOST=127.0.0.1\r\nUSER=" + server_->user() + "\r\nPASSWORD=" +
-                                   server_->password() + "\r\nPORT=" + std::to_string(server_->port()) +
-                                   "\r\nCONNECT\r\n" + body + "DISCONNECT\r\n";
+        const std::string script = fixtures::LoginScript(*server_, body);
         return RunScript(work_, script);
     }
     // A file of the local tree, its folders made first.
