@@ -102,7 +102,8 @@ TEST_F(TransferPeerRun, ALinkPlantedInTheTargetFolderIsNotFollowed) {
     ASSERT_EQ(symlink((work_.path() / "victim.txt").c_str(), (work_.path() / "target" / "ok.txt").c_str()), 0);
     Listing("", UnixLine("ok.txt"));
     peer_.expect("TYPE I", "200 Type set");
-    Retrieve("ok.txt", "evil!");
+    // The client refuses the file before it reads the data, so it may never take it.
+    peer_.expect("PORT *", "200 OK").expect("RETR ok.txt", "150 Sending").offerData("evil!").reply("226 Done");
     Lines lines = Run("GET * target\r\n" + ShowSuccess("set"));
     EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "victim.txt"), "keep");
     EXPECT_EQ(lines, (Lines{" GET * target", "   ---> <now>: Retrieving * to " + Local("target"), kMode,
