@@ -1,0 +1,158 @@
+#include "platform/program_output.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+class Pipe {
+public:
+    Pipe() {
+        if (pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
+    }
+    ~Pipe() {
+        closeEnd(0);
+        closeEnd(1);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    bool ok() const { return fds_[0] >= 0; }
+    int end(int which) const { return fds_[which]; }
+    void closeEnd(int which) {
+        if (fds_[which] >= 0) close(fds_[which]);
+        fds_[which] = -1;
+    }
+
+private:
+    int fds_[2];
+};
+
+std::string EnvironmentName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes) {
+    std::vector<std::string> result;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string text = *entry;
+        bool replaced = false;
+        for (const auto& change : changes) replaced = replaced || EnvironmentName(change) == EnvironmentName(text);
+        if (!replaced) result.push_back(text);
+    }
+    result.insert(result.end(), changes.begin(), changes.end());
+    return result;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (auto& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Writes the whole input; a program that exits without reading it is no error.
+void FeedInput(int fd, const std::string& input) {
+    std::size_t done = 0;
+    while (done < input.size()) {
+        ssize_t n = write(fd, input.data() + done, input.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void CollectOutput(const ProgramRequest& request, int fd, pid_t pid, std::string& output) {
+    bool killed = false;
+    for (;;) {
+        pollfd watch{fd, POLLIN, 0};
+        int ready = poll(&watch, 1, 100);
+        if (ready > 0) {
+            char buffer[4096];
+            ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n == 0) return;
+            if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
+            else if (errno != EINTR && errno != EAGAIN) return;
+        }
+        if (request.idle) request.idle();
+        if (!killed && request.cancelled && request.cancelled()) {
+            kill(pid, SIGTERM);
+            killed = true;
+        }
+    }
+}
+
+}  // namespace
+
+ProgramOutput RunProgram(const ProgramRequest& request) {
+    ProgramOutput result;
+    Pipe input, output;
+    if (!input.ok() || !output.ok()) return result;
+
+    std::vector<std::string> argv{request.program};
+    argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
+    std::vector<std::string> envp = ChildEnvironment(request.environment);
+    auto argvPointers = Pointers(argv);
+    auto envPointers = Pointers(envp);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input.end(0), 0);
+    posix_spawn_file_actions_adddup2(&actions, output.end(1), 1);
+    posix_spawn_file_actions_adddup2(&actions, output.end(1), 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, request.program.c_str(), &actions, nullptr, argvPointers.data(),
+                                    envPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return result;
+    result.started = true;
+
+    input.closeEnd(0);
+    output.closeEnd(1);
+    // A closed reader must not end this process.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);
+    FeedInput(input.end(1), request.input);
+    sigaction(SIGPIPE, &previous, nullptr);
+    input.closeEnd(1);
+
+    CollectOutput(request, output.end(0), pid, result.output);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    return result;
+}
+
+std::string FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (!path || name.empty() || name.find('/') != std::string::npos) return {};
+    std::string folders = path;
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = folders.substr(start, end - start);
+        if (!folder.empty()) {
+            const std::string candidate = folder + "/" + name;
+            struct stat info {};
+            if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+}  // namespace platform
