@@ -1,0 +1,144 @@
+#include "platform/registry_store.h"
+
+#include "platform/file_descriptor.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 6> kRootNames{"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
+                                                     "HKEY_LOCAL_MACHINE", "HKEY_USERS",
+                                                     "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA"};
+
+ERegistryException SystemFailure(const std::string& what, const fs::path& path) {
+    const int code = errno;
+    return ERegistryException(what + " " + path.string() + ": " + std::strerror(code));
+}
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+void WriteAll(int fd, std::string_view bytes, const fs::path& path) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw SystemFailure("Cannot write the registry file", path);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Writes a temporary file beside `path` and renames it over `path`.
+void ReplaceFile(const fs::path& path, std::string_view bytes) {
+    std::string temporary = path.string() + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) throw SystemFailure("Cannot create a temporary file for", path);
+    FileDescriptor file(fd);
+    try {
+        if (fchmod(fd, 0600) != 0) throw SystemFailure("Cannot set the mode of", temporary);
+        WriteAll(fd, bytes, temporary);
+        if (fsync(fd) != 0) throw SystemFailure("Cannot flush", temporary);
+        if (rename(temporary.c_str(), path.c_str()) != 0) throw SystemFailure("Cannot replace", path);
+    } catch (...) {
+        unlink(temporary.c_str());
+        throw;
+    }
+}
+
+}  // namespace
+
+std::string_view RegistryRootName(RegistryRoot root) { return kRootNames.at(static_cast<std::size_t>(root)); }
+
+fs::path RegistryStore::DefaultFolder() {
+    if (std::string folder = EnvironmentValue("HALCREST_REGISTRY_DIR"); !folder.empty()) return folder;
+    if (std::string config = EnvironmentValue("XDG_CONFIG_HOME"); !config.empty())
+        return fs::path(config) / "halcrest" / "registry";
+    return fs::path(EnvironmentValue("HOME")) / ".config" / "halcrest" / "registry";
+}
+
+RegistryStore::RegistryStore(fs::path folder) : folder_(std::move(folder)) {}
+
+RegistryKeys RegistryStore::Load(RegistryRoot root) const {
+    const fs::path path = folder_ / (std::string(RegistryRootName(root)) + ".txt");
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        throw SystemFailure("Cannot open the registry file", path);
+    }
+    FileDescriptor file(fd);
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw SystemFailure("Cannot read the registry file", path);
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    try {
+        return RegistryKeys::Parse(text);
+    } catch (const ERegistryException& error) {
+        throw ERegistryException(path.string() + ": " + error.what());
+    }
+}
+
+void RegistryStore::Update(RegistryRoot root, const std::function<bool(RegistryKeys&)>& change) {
+    const std::string rootName(RegistryRootName(root));
+    std::error_code error;
+    if (fs::create_directories(folder_, error)) static_cast<void>(chmod(folder_.c_str(), 0700));
+    if (error) throw ERegistryException("Cannot create the registry folder " + folder_.string() + ": " + error.message());
+
+    const fs::path lockPath = folder_ / (rootName + ".lock");
+    FileDescriptor lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (lock.get() < 0) throw SystemFailure("Cannot open the registry lock", lockPath);
+    while (flock(lock.get(), LOCK_EX) != 0)
+        if (errno != EINTR) throw SystemFailure("Cannot lock", lockPath);
+
+    RegistryKeys keys = Load(root);
+    if (change(keys)) ReplaceFile(folder_ / (rootName + ".txt"), keys.Format(rootName));
+}
+
+bool RegistryStore::KeyExists(RegistryRoot root, std::string_view key) const { return Load(root).find(key) != nullptr; }
+
+void RegistryStore::CreateKey(RegistryRoot root, std::string_view key) {
+    Update(root, [&](RegistryKeys& keys) {
+        if (keys.find(key)) return false;
+        keys.findOrAdd(key);
+        return true;
+    });
+}
+
+std::optional<RegistryValue> RegistryStore::ReadValue(RegistryRoot root, std::string_view key,
+                                                      std::string_view name) const {
+    const RegistryKeys keys = Load(root);
+    const RegistryKey* found = keys.find(key);
+    if (!found) return std::nullopt;
+    return RegistryKeys::ValueOf(*found, name);
+}
+
+void RegistryStore::WriteValue(RegistryRoot root, std::string_view key, std::string_view name,
+                               const RegistryValue& value) {
+    Update(root, [&](RegistryKeys& keys) {
+        RegistryKeys::SetValue(keys.findOrAdd(key), name, value);
+        return true;
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+// Sends syslog datagrams to the local log socket.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// $HALCREST_SYSLOG_SOCKET when set, else "/dev/log".
+std::string SyslogSocketPath();
+
+// One datagram to the Unix datagram socket at `path`; raises platform::Exception naming the
+// socket and the system's reason when it cannot be delivered.
+void SendSyslogDatagram(const std::string& path, std::string_view message);
+
+}  // namespace platform

@@ -1,0 +1,167 @@
+// The file-backed registry: every value type round trips with any bytes in key, name and data;
+// missing keys and values read as missing; names are data, never paths; writers in parallel
+// lose nothing; a file that does not parse is never overwritten.
+#include "fixtures/temp_folder.h"
+#include "platform/registry_store.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kHostileBytes[] = "a\\b \"q\" ]x[\r\n\t\x01\x7F\xC3\xA9 end\0nul";
+const std::string kHostile(kHostileBytes, sizeof kHostileBytes - 1);
+
+struct RoundTrip {
+    const char* rule;
+    std::string key;
+    std::string name;
+    RegistryValue value;
+};
+
+TEST(RegistryStore, EveryValueTypeRoundTrips) {
+    const std::vector<RoundTrip> rows{
+        {"string value", "Software\\Acme\\Tool", "Name", {RegistryValueType::String, "plain text", 0}},
+        {"expandable string keeps its variables", "Software\\Acme", "Path", {RegistryValueType::ExpandString, "%HOME%\\bin", 0}},
+        {"DWORD keeps all 32 bits", "Software\\Acme", "Count", {RegistryValueType::Dword, {}, 0xC0000103u}},
+        {"empty string value", "Software\\Acme", "Empty", {RegistryValueType::String, "", 0}},
+        {"hostile bytes in key, name and data", kHostile, kHostile, {RegistryValueType::String, kHostile, 0}},
+        {"value of the root key itself", "", "AtRoot", {RegistryValueType::String, "root", 0}},
+    };
+    fixtures::TempFolder folder("halcrest-registry");
+    for (const auto& row : rows) RegistryStore(folder.path()).WriteValue(RegistryRoot::CurrentUser, row.key, row.name, row.value);
+    RegistryStore reader(folder.path());
+    for (const auto& row : rows) {
+        EXPECT_EQ(reader.ReadValue(RegistryRoot::CurrentUser, row.key, row.name), row.value) << row.rule;
+        EXPECT_TRUE(reader.KeyExists(RegistryRoot::CurrentUser, row.key)) << row.rule;
+    }
+}
+
+TEST(RegistryStore, MissingKeysAndValuesReadAsMissing) {
+    fixtures::TempFolder folder("halcrest-registry");
+    RegistryStore store(folder.path());
+    EXPECT_FALSE(store.KeyExists(RegistryRoot::CurrentUser, "Software\\Nothing"));
+    EXPECT_EQ(store.ReadValue(RegistryRoot::CurrentUser, "Software\\Nothing", "Name"), std::nullopt);
+    store.CreateKey(RegistryRoot::CurrentUser, "Software\\Nothing");
+    EXPECT_TRUE(store.KeyExists(RegistryRoot::CurrentUser, "Software\\Nothing"));
+    EXPECT_EQ(store.ReadValue(RegistryRoot::CurrentUser, "Software\\Nothing", "Name"), std::nullopt);
+    // Roots are separate stores.
+    EXPECT_FALSE(store.KeyExists(RegistryRoot::LocalMachine, "Software\\Nothing"));
+}
+
+TEST(RegistryStore, NamesCompareWithoutCaseAndEmptyPathPartsAreIgnored) {
+    fixtures::TempFolder folder("halcrest-registry");
+    RegistryStore store(folder.path());
+    store.WriteValue(RegistryRoot::Users, "Software\\Acme", "Name", {RegistryValueType::String, "one", 0});
+    store.WriteValue(RegistryRoot::Users, "\\SOFTWARE\\\\acme\\", "NAME", {RegistryValueType::String, "two", 0});
+    const auto value = store.ReadValue(RegistryRoot::Users, "software\\ACME", "name");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->text, "two");
+}
+
+TEST(RegistryStore, KeyNamesNeverBecomePathsAndFilesAreTheUsersOwn) {
+    fixtures::TempFolder folder("halcrest-registry");
+    const fs::path store = folder.path() / "registry";
+    for (const char* key : {"../../escape", "/etc/passwd", "..\\..\\escape", "HKEY_LOCAL_MACHINE"})
+        RegistryStore(store).WriteValue(RegistryRoot::CurrentUser, key, "v", {RegistryValueType::String, "x", 0});
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+        names.push_back(fs::relative(entry.path(), folder.path()).string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"registry", "registry/HKEY_CURRENT_USER.lock",
+                                               "registry/HKEY_CURRENT_USER.txt"}));
+    struct stat info{};
+    ASSERT_EQ(stat((store / "HKEY_CURRENT_USER.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(store.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(RegistryStore, ConcurrentWritersLoseNothing) {
+    fixtures::TempFolder folder("halcrest-registry");
+    constexpr int kWriters = 8, kValues = 25;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            RegistryStore store(folder.path());
+            for (int v = 0; v < kValues; ++v)
+                store.WriteValue(RegistryRoot::LocalMachine, "Shared\\Key", "w" + std::to_string(w) + "v" + std::to_string(v),
+                                 {RegistryValueType::Dword, {}, static_cast<std::uint32_t>(w * 1000 + v)});
+        });
+    for (auto& writer : writers) writer.join();
+    RegistryStore store(folder.path());
+    for (int w = 0; w < kWriters; ++w)
+        for (int v = 0; v < kValues; ++v) {
+            const auto value = store.ReadValue(RegistryRoot::LocalMachine, "Shared\\Key",
+                                               "w" + std::to_string(w) + "v" + std::to_string(v));
+            ASSERT_TRUE(value) << w << " " << v;
+            EXPECT_EQ(value->number, static_cast<std::uint32_t>(w * 1000 + v));
+        }
+}
+
+TEST(RegistryStore, AFileThatDoesNotParseIsReportedAndKept) {
+    const std::vector<std::pair<const char*, std::string>> rows{
+        {"value before any key", "\"Name\"=sz:\"x\"\n"},
+        {"unknown type", "[Key]\n\"Name\"=binary:00\n"},
+        {"unterminated text", "[Key]\n\"Name\"=sz:\"x\n"},
+        {"short DWORD", "[Key]\n\"Name\"=dword:7\n"},
+        {"broken escape", "[Key]\n\"Name\"=sz:\"\\q\"\n"},
+    };
+    for (const auto& [rule, text] : rows) {
+        fixtures::TempFolder folder("halcrest-registry");
+        fixtures::WriteFileBytes(folder.path() / "HKEY_CURRENT_USER.txt", text);
+        RegistryStore store(folder.path());
+        EXPECT_THROW((void)store.ReadValue(RegistryRoot::CurrentUser, "Key", "Name"), ERegistryException) << rule;
+        EXPECT_THROW(store.WriteValue(RegistryRoot::CurrentUser, "Key", "Other", {}), ERegistryException) << rule;
+        EXPECT_EQ(fixtures::ReadFileBytes(folder.path() / "HKEY_CURRENT_USER.txt"), text) << rule;
+    }
+}
+
+TEST(RegistryStore, AFolderThatCannotBeMadeIsReported) {
+    fixtures::TempFolder folder("halcrest-registry");
+    fixtures::WriteFileBytes(folder.path() / "file", "x");
+    RegistryStore store(folder.path() / "file" / "registry");
+    EXPECT_THROW(store.CreateKey(RegistryRoot::CurrentUser, "Key"), ERegistryException);
+}
+
+TEST(RegistryStore, TheFolderComesFromTheEnvironment) {
+    struct Row {
+        const char* rule;
+        const char* registryDir;
+        const char* configHome;
+        fs::path expected;
+    };
+    const char* home = std::getenv("HOME");
+    const std::vector<Row> rows{
+        {"explicit folder wins", "/tmp/r", "/tmp/c", "/tmp/r"},
+        {"XDG config home", nullptr, "/tmp/c", "/tmp/c/halcrest/registry"},
+        {"home's .config", nullptr, nullptr, fs::path(home ? home : "") / ".config/halcrest/registry"},
+    };
+    const auto keep = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto registryDir = keep("HALCREST_REGISTRY_DIR"), configHome = keep("XDG_CONFIG_HOME");
+    const auto set = [](const char* name, const char* value) {
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    };
+    for (const auto& row : rows) {
+        set("HALCREST_REGISTRY_DIR", row.registryDir);
+        set("XDG_CONFIG_HOME", row.configHome);
+        EXPECT_EQ(RegistryStore::DefaultFolder(), row.expected) << row.rule;
+    }
+    set("HALCREST_REGISTRY_DIR", registryDir ? registryDir->c_str() : nullptr);
+    set("XDG_CONFIG_HOME", configHome ? configHome->c_str() : nullptr);
+}
+
+}  // namespace
+}  // namespace platform
