@@ -1,0 +1,44 @@
+#include "ftpclient/async/ftp_client.h"
+
+namespace ftpclient {
+
+TFtpClient::TFtpClient(platform::EventPump& pump) : TCustomFtpCli(pump) {}
+
+bool TFtpClient::LoginAndWait() { return RunAndWait(&TCustomFtpCli::RequestLogin); }
+bool TFtpClient::CwdAndWait() { return RunAndWait(&TCustomFtpCli::IssueCwd); }
+bool TFtpClient::QuoteAndWait() { return RunAndWait(&TCustomFtpCli::IssueQuote); }
+
+bool TFtpClient::RunAndWait(void (TCustomFtpCli::*request)()) {
+    try {
+        (this->*request)();
+        return WaitUntilReady();
+    } catch (...) {
+        return false;
+    }
+}
+
+void TFtpClient::PushDeadline() { Deadline = pump_.time().now() + std::chrono::seconds(Timeout); }
+
+// The steady clock never wraps, so the deadline needs no wrap-around arithmetic.
+bool TFtpClient::WaitUntilReady() {
+    PushDeadline();
+    for (;;) {
+        if (ClientState_ == fcsIdle) return RequestError_ == 0;
+        if (pump_.terminated() || (Timeout > 0 && pump_.time().now() > Deadline)) {
+            AbortRequest();
+            ErrorMessage_ = "426 Timeout";
+            LastReplyCode_ = 426;
+            return false;
+        }
+        // Wakes at once for a socket or a posted message; the bound only spares the processor.
+        pump_.waitPass(platform::Millis(2));
+    }
+}
+
+bool TFtpClient::DoProgress() {
+    const bool goOn = TCustomFtpCli::DoProgress();
+    if (Timeout > 0) PushDeadline();
+    return goOn;
+}
+
+}  // namespace ftpclient
