@@ -1,0 +1,222 @@
+#include "editor/core/script_editor.h"
+
+#include "editor/core/editor_messages.h"
+#include "editor/core/new_script_template.h"
+#include "editor/core/save_as_path.h"
+#include "editor/core/script_text_file.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace editor {
+
+namespace {
+
+const std::string& EnsuredScriptsFolder(const EditorFolders& folders) {
+    EnsureScriptsFolder(folders);
+    return folders.scriptsFolder;
+}
+
+}  // namespace
+
+ScriptEditor::ScriptEditor(EditorFolders folders, TextPane& pane, EditorPrompts prompts)
+    : folders_(std::move(folders)),
+      pane_(pane),
+      prompts_(std::move(prompts)),
+      list_(EnsuredScriptsFolder(folders_)) {}
+
+void ScriptEditor::notifyDisplay() {
+    if (onDisplayChanged) onDisplayChanged();
+}
+
+void ScriptEditor::notifyList() {
+    if (onListChanged) onListChanged();
+}
+
+void ScriptEditor::showModified() {
+    modified_ = true;
+    display_.state = "Changed!";
+    display_.lamp = true;
+    display_.saveEnabled = true;
+    notifyDisplay();
+}
+
+void ScriptEditor::showSaved(std::string state) {
+    modified_ = false;
+    display_.state = std::move(state);
+    display_.lamp = false;
+    notifyDisplay();
+}
+
+void ScriptEditor::windowShown() {
+    display_.saveEnabled = false;
+    showSaved();
+}
+
+void ScriptEditor::selectScript(int index) {
+    if (index == list_.selectedIndex()) return;
+    list_.select(index);
+    listChange();
+}
+
+// Re-reading clears the selection, which runs the list-change handler with nothing selected.
+void ScriptEditor::rereadList() {
+    list_.update();
+    notifyList();
+    listChange();
+}
+
+void ScriptEditor::selectCurrentScript() {
+    listChangeBusy_ = true;
+    list_.applyFilePath(currentScript_);
+    listChangeBusy_ = false;
+    notifyList();
+}
+
+void ScriptEditor::reloadList() {
+    rereadList();
+    selectCurrentScript();
+}
+
+void ScriptEditor::loadScript(const std::string& path) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) return;
+    ScriptText text = LoadScriptText(path);
+    pane_.setLines(text.lines);
+    encoding_ = text.encoding;
+    currentScript_ = path;
+}
+
+void ScriptEditor::finishListChange() {
+    display_.scriptButtonsEnabled = pane_.lineCount() > 0;
+    showSaved();
+}
+
+void ScriptEditor::listChange() {
+    if (listChangeBusy_) return;
+    try {
+        saveIfModified(true);
+    } catch (...) {
+        // The text could not be saved: it stays, marked modified, and the list shows its script.
+        display_.scriptButtonsEnabled = pane_.lineCount() > 0;
+        list_.update();
+        selectCurrentScript();
+        throw;
+    }
+    const std::string path = list_.fileName();
+    if (path.empty()) {
+        finishListChange();
+        return;
+    }
+    try {
+        loadScript(path);
+    } catch (...) {
+        list_.update();
+        selectCurrentScript();
+        finishListChange();
+        throw;
+    }
+    rereadList();
+    selectCurrentScript();
+    display_.saveEnabled = false;
+    if (onTextReplaced) onTextReplaced();
+    display_.scriptPath = list_.fileName();
+    finishListChange();
+}
+
+void ScriptEditor::saveScriptFile(const std::string& path) {
+    encoding_ = SaveScriptText(path, pane_.lines(), encoding_);
+}
+
+// A failed write leaves the text marked modified, so it is asked about again rather than lost.
+void ScriptEditor::saveIfModified(bool ask) {
+    if (modified_) {
+        const auto agreed = [&] { return !ask || prompts_.confirm(std::string(SaveChangedQuestion)); };
+        if (!currentScript_.empty()) {
+            if (agreed()) saveScriptFile(currentScript_);
+        } else if (agreed()) {
+            saveAs();
+        }
+    }
+    showSaved();
+}
+
+void ScriptEditor::save() {
+    saveIfModified(false);
+    showSaved();
+    reloadList();
+    display_.saveEnabled = false;
+    notifyDisplay();
+}
+
+void ScriptEditor::saveAs() {
+    const std::optional<std::string> chosen = prompts_.chooseSaveAsPath();
+    if (!chosen) return;
+    const std::string path = SaveAsPath(*chosen);
+    if (!path.empty()) {
+        saveScriptFile(path);
+        currentScript_ = path;
+    }
+    display_.saveEnabled = false;
+    showSaved();
+    reloadList();
+}
+
+void ScriptEditor::newFromTemplate() {
+    saveIfModified(true);
+    rereadList();
+    display_.scriptPath.clear();
+    currentScript_.clear();
+    showModified();
+    pane_.setLines(NewScriptTemplate());
+    encoding_ = ScriptEncoding::Utf8;
+    if (onTextReplaced) onTextReplaced();
+}
+
+void ScriptEditor::emptyDocument() {
+    saveIfModified(true);
+    rereadList();
+    display_.scriptPath.clear();
+    currentScript_.clear();
+    display_.saveEnabled = false;
+    showSaved("");
+    pane_.setLines({});
+    encoding_ = ScriptEncoding::Utf8;
+}
+
+void ScriptEditor::deleteSelected() {
+    const std::string path = list_.fileName();
+    if (path.empty()) return;
+    if (!prompts_.confirm(DeleteScriptQuestion(path))) return;
+    if (unlink(path.c_str()) != 0) return;
+    currentScript_.clear();
+    modified_ = false;
+    rereadList();
+}
+
+void ScriptEditor::wizardClosed() {
+    currentScript_.clear();
+    encoding_ = ScriptEncoding::Utf8;
+    display_.saveEnabled = true;
+    modified_ = true;
+    display_.scriptPath.clear();
+    notifyDisplay();
+}
+
+std::optional<RunnerCommand> ScriptEditor::prepareRun() {
+    if (modified_) save();
+    const std::string path = list_.fileName();
+    if (path.empty()) return std::nullopt;
+    return RunnerCommandFor(folders_.programFolder, path);
+}
+
+LogLookup ScriptEditor::findLog(std::string& logPath) const {
+    const std::string script = list_.fileName();
+    if (script.empty()) return LogLookup::NothingSelected;
+    logPath = HistoryLogPath(script);
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(logPath, ignored) ? LogLookup::Found : LogLookup::Missing;
+}
+
+}  // namespace editor

@@ -1,0 +1,27 @@
+#pragma once
+// Reading a script into the editor pane and writing the pane back: password values are shown in
+// clear text and stored scrambled; the file keeps the encoding it came in.
+#include "editor/core/script_encoding.h"
+
+#include <string>
+#include <vector>
+
+namespace editor {
+
+struct ScriptText {
+    std::vector<std::string> lines;  // UTF-8, password values in clear text
+    ScriptEncoding encoding = ScriptEncoding::Utf8;
+};
+
+// Raises runner::ScriptError when the file cannot be read or is too large.
+[[nodiscard]] ScriptText LoadScriptText(const std::string& path);
+
+// Writes every line followed by CR LF, with the values of password lines scrambled, in
+// `encoding`, or in UTF-8 when a character does not fit Latin-1. The bytes go to a temporary
+// file in the same folder that then replaces the old file, so a failed write never loses it;
+// the old file's permissions are kept and a symbolic link keeps pointing at the saved file.
+// Returns the encoding written; raises platform::EInOutError on failure.
+ScriptEncoding SaveScriptText(const std::string& path, const std::vector<std::string>& lines,
+                              ScriptEncoding encoding);
+
+}  // namespace editor

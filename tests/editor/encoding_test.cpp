@@ -1,0 +1,40 @@
+#include "editor/core/script_encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScriptEncoding, Utf8Validity) {
+    struct Row {
+        const char* rule;
+        std::string bytes;
+        bool valid;
+    };
+    const std::vector<Row> rows = {
+        {"ascii", "Host=\"x\"", true},
+        {"two_byte_sequence", "\xC3\xBC", true},
+        {"three_byte_sequence", "\xE2\x82\xAC", true},
+        {"four_byte_sequence", "\xF0\x9F\x98\x80", true},
+        {"latin1_byte_alone", "\xFC", false},
+        {"scramble_marker_never_utf8", "\xFF", false},
+        {"overlong_slash", "\xC0\xAF", false},
+        {"surrogate_half", "\xED\xA0\x80", false},
+        {"beyond_unicode", "\xF4\x90\x80\x80", false},
+        {"truncated_sequence", "\xE2\x82", false},
+        {"stray_continuation", "\x80", false},
+    };
+    for (const auto& row : rows) EXPECT_EQ(editor::IsValidUtf8(row.bytes), row.valid) << row.rule;
+}
+
+TEST(ScriptEncoding, LatinOneConversions) {
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        const std::string shown = editor::DecodeLine(one, editor::ScriptEncoding::Latin1);
+        EXPECT_TRUE(editor::IsValidUtf8(shown)) << byte;
+        EXPECT_EQ(editor::EncodeLine(shown, editor::ScriptEncoding::Latin1), one) << byte;
+    }
+    EXPECT_EQ(editor::EncodeLine("\xE2\x82\xAC", editor::ScriptEncoding::Latin1), std::nullopt)
+        << "euro_sign_does_not_fit_latin1";
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "editor/core/script_text_file.h"
+
+#include "fixtures/temp_folder.h"
+#include "platform/exception.h"
+#include "runner/script/scramble.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace {
+
+using editor::ScriptEncoding;
+
+std::string Scrambled(const std::string& label, const std::string& value) {
+    return label + "=\"\xFF" + runner::ScrambleText(value) + "\xFF\"";
+}
+
+struct LoadRow {
+    const char* rule;
+    std::string fileBytes;
+    std::vector<std::string> paneLines;
+    ScriptEncoding encoding;
+};
+
+TEST(ScriptTextFile, LoadShowsClearTextInTheRightEncoding) {
+    const std::vector<LoadRow> rows = {
+        {"crlf_lines", "a\r\nb\r\n", {"a", "b"}, ScriptEncoding::Utf8},
+        {"lf_and_cr_end_lines_too", "a\nb\rc", {"a", "b", "c"}, ScriptEncoding::Utf8},
+        {"empty_file_has_no_lines", "", {}, ScriptEncoding::Utf8},
+        {"scrambled_password_shown_clear",
+         "Host=\"h\"\r\n" + Scrambled("Password", "s3cr et!") + "\r\n",
+         {"Host=\"h\"", "Password=\"s3cr et!\""},
+         ScriptEncoding::Utf8},
+        {"scrambled_dial_password_shown_clear",
+         Scrambled("DialLoginPassword", "pw") + "\r\n",
+         {"DialLoginPassword=\"pw\""},
+         ScriptEncoding::Utf8},
+        {"utf8_text_kept", "; Gr\xC3\xBC\xC3\x9F\r\n", {"; Gr\xC3\xBC\xC3\x9F"}, ScriptEncoding::Utf8},
+        {"latin1_text_shown_as_unicode", "; Gr\xFC\xDF\r\n", {"; Gr\xC3\xBC\xC3\x9F"}, ScriptEncoding::Latin1},
+    };
+    fixtures::TempFolder folder("editor-text");
+    for (const auto& row : rows) {
+        folder.write("s.ftp", row.fileBytes);
+        const editor::ScriptText text = editor::LoadScriptText(folder.file("s.ftp").string());
+        EXPECT_EQ(text.lines, row.paneLines) << row.rule;
+        EXPECT_EQ(text.encoding, row.encoding) << row.rule;
+    }
+}
+
+struct SaveRow {
+    const char* rule;
+    std::vector<std::string> paneLines;
+    ScriptEncoding encoding;
+    std::string fileBytes;
+    ScriptEncoding written;
+};
+
+TEST(ScriptTextFile, SaveScramblesPasswordsAndKeepsTheEncoding) {
+    const std::vector<SaveRow> rows = {
+        {"crlf_after_every_line", {"a", ""}, ScriptEncoding::Utf8, "a\r\n\r\n", ScriptEncoding::Utf8},
+        {"no_lines_empty_file", {}, ScriptEncoding::Utf8, "", ScriptEncoding::Utf8},
+        {"password_stored_scrambled",
+         {"Password=\"secret\""},
+         ScriptEncoding::Utf8,
+         Scrambled("Password", "secret") + "\r\n",
+         ScriptEncoding::Utf8},
+        {"empty_password_stored_with_markers", {"Password=\"\""}, ScriptEncoding::Utf8, "Password=\"\xFF\xFF\"\r\n",
+         ScriptEncoding::Utf8},
+        {"latin1_file_saved_latin1", {"; Gr\xC3\xBC\xC3\x9F"}, ScriptEncoding::Latin1, "; Gr\xFC\xDF\r\n",
+         ScriptEncoding::Latin1},
+        {"latin1_password_scrambled_in_latin1",
+         {"Password=\"\xC3\xA9t\xC3\xA9\""},
+         ScriptEncoding::Latin1,
+         Scrambled("Password", "\xE9t\xE9") + "\r\n",
+         ScriptEncoding::Latin1},
+        {"character_beyond_latin1_saves_utf8_rather_than_lose_it",
+         {"; \xE2\x82\xAC and \xC3\xBC"},
+         ScriptEncoding::Latin1,
+         "; \xE2\x82\xAC and \xC3\xBC\r\n",
+         ScriptEncoding::Utf8},
+    };
+    fixtures::TempFolder folder("editor-text");
+    for (const auto& row : rows) {
+        const auto path = folder.file("out.ftp").string();
+        EXPECT_EQ(editor::SaveScriptText(path, row.paneLines, row.encoding), row.written) << row.rule;
+        EXPECT_EQ(folder.read("out.ftp"), row.fileBytes) << row.rule;
+        const editor::ScriptText back = editor::LoadScriptText(path);
+        EXPECT_EQ(back.lines, row.paneLines) << row.rule << ": round trip";
+    }
+}
+
+TEST(ScriptTextFile, LatinOneFileRoundTripsByteForByte) {
+    fixtures::TempFolder folder("editor-text");
+    std::string bytes = "; caf\xE9 \xA9 \xFF\xFE\r\nHost=\"h\xF6st\"\r\n";
+    folder.write("l.ftp", bytes);
+    const auto path = folder.file("l.ftp").string();
+    const editor::ScriptText text = editor::LoadScriptText(path);
+    ASSERT_EQ(text.encoding, ScriptEncoding::Latin1);
+    EXPECT_EQ(editor::SaveScriptText(path, text.lines, text.encoding), ScriptEncoding::Latin1);
+    EXPECT_EQ(folder.read("l.ftp"), bytes);
+}
+
+TEST(ScriptTextFile, FailedWriteKeepsTheOldFile) {
+    fixtures::TempFolder folder("editor-text");
+    std::filesystem::create_directory(folder.file("taken.ftp"));
+    EXPECT_THROW(editor::SaveScriptText(folder.file("taken.ftp").string(), {"a"}, ScriptEncoding::Utf8),
+                 platform::EInOutError)
+        << "a_folder_in_the_way_is_not_replaced";
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("taken.ftp")));
+    EXPECT_THROW(editor::SaveScriptText(folder.file("missing/x.ftp").string(), {"a"}, ScriptEncoding::Utf8),
+                 platform::EInOutError)
+        << "missing_folder_is_an_error";
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
+    EXPECT_EQ(entries, 1u) << "no_temporary_file_left_behind";
+}
+
+TEST(ScriptTextFile, SaveKeepsPermissionsAndLinks) {
+    fixtures::TempFolder folder("editor-text");
+    folder.write("real.ftp", "old\r\n");
+    const auto real = folder.file("real.ftp");
+    ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+    std::filesystem::create_symlink(real, folder.file("link.ftp"));
+
+    (void)editor::SaveScriptText(folder.file("link.ftp").string(), {"new"}, ScriptEncoding::Utf8);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.ftp"))) << "link_stays_a_link";
+    EXPECT_EQ(folder.read("real.ftp"), "new\r\n") << "the_linked_file_is_saved";
+    struct stat info {};
+    ASSERT_EQ(stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << "permissions_kept";
+}
+
+TEST(ScriptTextFile, UnreadableFileIsAnError) {
+    fixtures::TempFolder folder("editor-text");
+    EXPECT_ANY_THROW((void)editor::LoadScriptText(folder.file("none.ftp").string()));
+}
+
+}  // namespace
