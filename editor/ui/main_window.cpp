@@ -1,0 +1,389 @@
+#include "editor/ui/main_window.h"
+
+#include "editor/core/editor_messages.h"
+#include "editor/ui/about_window.h"
+#include "editor/ui/s_rich_edit.h"
+#include "editor/ui/script_printer.h"
+#include "editor/ui/status_lamp.h"
+#include "editor/core/window_placement.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace editor {
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+MainWindow::MainWindow(EditorFolders folders, EditorServices services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)) {
+    setObjectName("ScriptingEditor");
+    setWindowTitle("Vorlane Marbeck -");
+    buildPane();
+    lines_ = std::make_unique<RichEditLines>(*edit_);
+    EditorPrompts prompts;
+    prompts.confirm = [this](const std::string& question) { return services_.confirm(this, MessageText(question)); };
+    prompts.chooseSaveAsPath = [this]() -> std::optional<std::string> {
+        auto chosen = services_.chooseSaveAsPath(this, Text(core_->scriptList().folder()));
+        if (!chosen) return std::nullopt;
+        return chosen->toStdString();
+    };
+    core_ = std::make_unique<ScriptEditor>(std::move(folders), *lines_, std::move(prompts));
+    core_->onDisplayChanged = [this] { showDisplay(); };
+    core_->onListChanged = [this] { showList(); };
+    core_->onTextReplaced = [this] { emit scriptTextReplaced(); };
+
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    showList();
+    showDisplay();
+    restorePlacement();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildPane() {
+    auto* panel = new QWidget;
+    panel->setObjectName("Panel1");
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    list_ = new QListWidget;
+    list_->setObjectName("fList");
+    list_->setStyleSheet("QListWidget { background: rgb(255, 255, 145); }");
+    layout->addWidget(list_);
+
+    edit_ = new TSRichEdit;
+    edit_->setObjectName("Memo1");
+    QFont font("Courier New", 10);
+    font.setStyleHint(QFont::Monospace);
+    edit_->setFont(font);
+    edit_->document()->setDefaultFont(font);
+    QPalette palette = edit_->palette();
+    palette.setColor(QPalette::Base, QColor(255, 255, 204));
+    edit_->setPalette(palette);
+
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->setHandleWidth(4);
+    splitter_->addWidget(panel);
+    splitter_->addWidget(edit_);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({106, 464});
+    setCentralWidget(splitter_);
+
+    connect(list_, &QListWidget::currentRowChanged, this,
+            [this](int row) { guarded([&] { core_->selectScript(row); }); });
+}
+
+QAction* MainWindow::addAction(QMenu* menu, const char* objectName, const QString& caption,
+                               const QKeySequence& shortcut) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(objectName);
+    if (!shortcut.isEmpty()) item->setShortcut(shortcut);
+    return item;
+}
+
+void MainWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    file->setObjectName("menuFile");
+    QMenu* newMenu = file->addMenu("&New");
+    newMenu->setObjectName("menuNew");
+    connect(addAction(newMenu, "actionEmptyDocument", "&Empty document"), &QAction::triggered, this,
+            &MainWindow::emptyDocument);
+    connect(addAction(newMenu, "actionScriptingWizard", "Scripting &Wizard"), &QAction::triggered, this,
+            &MainWindow::runScriptingWizard);
+    connect(addAction(newMenu, "actionDefault", "&Default"), &QAction::triggered, this, &MainWindow::newFromTemplate);
+    connect(addAction(file, "actionSave", "&Save"), &QAction::triggered, this, &MainWindow::saveScript);
+    connect(addAction(file, "actionSaveAs", "Save &As..."), &QAction::triggered, this, &MainWindow::saveScriptAs);
+    file->addSeparator();
+    connect(addAction(file, "actionExit", "&Exit"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    edit->setObjectName("menuEdit");
+    connect(addAction(edit, "actionCopy", "&Copy"), &QAction::triggered, edit_, &QTextEdit::copy);
+    connect(addAction(edit, "actionPaste", "&Paste"), &QAction::triggered, edit_, &QTextEdit::paste);
+    connect(addAction(edit, "actionCut", "Cu&t"), &QAction::triggered, edit_, &QTextEdit::cut);
+    edit->addSeparator();
+    connect(addAction(edit, "actionSelectAll", "Select &All"), &QAction::triggered, edit_, &QTextEdit::selectAll);
+
+    QMenu* search = menuBar()->addMenu("&Search");
+    search->setObjectName("menuSearch");
+    addAction(search, "actionFind", "&Find", QKeySequence(Qt::CTRL | Qt::Key_F));
+    addAction(search, "actionFindNext", "Find &Next", QKeySequence(Qt::Key_F3));
+    search->addSeparator();
+    addAction(search, "actionSearchReplace", "Search / &Replace", QKeySequence(Qt::CTRL | Qt::Key_R));
+
+    QMenu* view = menuBar()->addMenu("&View");
+    view->setObjectName("menuView");
+    connect(addAction(view, "actionViewLog", "&View log of current Script"), &QAction::triggered, this,
+            &MainWindow::viewLog);
+
+    QMenu* tools = menuBar()->addMenu("&Tools");
+    tools->setObjectName("menuTools");
+    connect(addAction(tools, "actionExecute", "&Execute script..."), &QAction::triggered, this,
+            &MainWindow::runScript);
+    tools->addSeparator();
+    addAction(tools, "actionSyntaxCheck", "&Syntax check the selected script...");
+    tools->addSeparator();
+    addAction(tools, "actionApplyRegistry", "&Apply Vorlane to Windows Registry...");
+
+    QMenu* power = menuBar()->addMenu("&Power");
+    power->setObjectName("menuPower");
+    addAction(power, "actionCreateSchemaSendTo", "Create a Schema Script for a Send-To menu Item...");
+    // Reachable through the item above, a toolbar button and the toolbar's new-script menu.
+    addAction(power, "actionCreateSendToFromProfile", "&Create a Send-To script from a server's profile...")
+        ->setVisible(false);
+    power->addSeparator()->setVisible(false);
+    addAction(power, "actionAddSendTo", "&Add this script to Windows Explorer's \"Send-To\" context menu...");
+    addAction(power, "actionRemoveSendTo", "&Remove this script from Windows Explorer's \"Send-To\" context menu...");
+    power->addSeparator();
+    addAction(power, "actionCreateExe", "Create a &EXE program for the script...");
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    help->setObjectName("menuHelp");
+    connect(addAction(help, "actionAbout", "About..."), &QAction::triggered, this, &MainWindow::showAbout);
+    help->addSeparator();
+    connect(addAction(help, "actionHelp", "&Help with Commands", QKeySequence(Qt::Key_F1)), &QAction::triggered,
+            this, &MainWindow::openHelp);
+}
+
+QToolButton* MainWindow::addButton(const char* objectName, const QString& hint, QStyle::StandardPixmap icon) {
+    auto* button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setIcon(style()->standardIcon(icon));
+    return button;
+}
+
+void MainWindow::buildToolBar() {
+    QToolBar* bar = addToolBar("ToolBar1");
+    bar->setObjectName("ToolBar1");
+    bar->setMovable(false);
+    bar->setFixedHeight(36);
+    auto* caption = new QLabel("Script files");
+    caption->setFixedWidth(106);
+    bar->addWidget(caption);
+
+    QToolButton* newButton = addButton("RxSpeedButton2", "New script...", QStyle::SP_FileIcon);
+    auto* popup = new QMenu(newButton);
+    popup->setObjectName("PopupMenu1");
+    connect(addAction(popup, "popupEmptyDocument", "&Empty document"), &QAction::triggered, this,
+            &MainWindow::emptyDocument);
+    connect(addAction(popup, "popupScriptingWizard", "Scripting &Wizard"), &QAction::triggered, this,
+            &MainWindow::runScriptingWizard);
+    connect(addAction(popup, "popupDefaultSettings", "&Default settings"), &QAction::triggered, this,
+            &MainWindow::newFromTemplate);
+    popup->addSeparator();
+    addAction(popup, "popupCreateSendTo", "&Create a Send-To menu item Script...");
+    newButton->setMenu(popup);
+    newButton->setPopupMode(QToolButton::InstantPopup);
+
+    QToolButton* save = addButton("SaveBtn", "Save...", QStyle::SP_DialogSaveButton);
+    connect(save, &QToolButton::clicked, this, &MainWindow::saveScript);
+    QToolButton* saveAs = addButton("RxSpeedButton1", "Save As...", QStyle::SP_DriveFDIcon);
+    connect(saveAs, &QToolButton::clicked, this, &MainWindow::saveScriptAs);
+    QToolButton* remove = addButton("RxSpeedButton4", "Remove script...", QStyle::SP_TrashIcon);
+    connect(remove, &QToolButton::clicked, this, &MainWindow::deleteScript);
+    QToolButton* log = addButton("RxSpeedButton5", "View log of last process...", QStyle::SP_FileDialogDetailedView);
+    connect(log, &QToolButton::clicked, this, &MainWindow::viewLog);
+    QToolButton* print = addButton("RxSpeedButton8", "Print current Scriptfile...", QStyle::SP_FileDialogContentsView);
+    connect(print, &QToolButton::clicked, this, &MainWindow::printScript);
+    QToolButton* helpButton = addButton("RxSpeedButton7", "Help: Command list...", QStyle::SP_DialogHelpButton);
+    connect(helpButton, &QToolButton::clicked, this, &MainWindow::openHelp);
+    QToolButton* check = addButton("RxSpeedButton6", "Syntax check commands...", QStyle::SP_DialogApplyButton);
+    QToolButton* exe = addButton("RxSpeedButton9", "Compile to EXE file", QStyle::SP_ComputerIcon);
+    QToolButton* sendToProfile =
+        addButton("RxSpeedButton10", "Create a Send-To script from a Profile...", QStyle::SP_FileDialogNewFolder);
+    QToolButton* sendTo = addButton("RxSpeedButton11", "Add the current script to Windows-Explorer's \"Send-To\" Menu...",
+                                    QStyle::SP_DirLinkIcon);
+    QToolButton* run = addButton("RxSpeedButton3", "Execute script...", QStyle::SP_MediaPlay);
+    connect(run, &QToolButton::clicked, this, &MainWindow::runScript);
+    QToolButton* close = addButton("GetOut", "Close!", QStyle::SP_DialogCloseButton);
+    connect(close, &QToolButton::clicked, this, &QWidget::close);
+
+    for (QToolButton* button :
+         {newButton, save, saveAs, remove, log, print, helpButton, check, exe, sendToProfile, sendTo, run, close})
+        bar->addWidget(button);
+    scriptButtons_ = {remove, log, print, check, exe, sendToProfile, sendTo, run};
+}
+
+void MainWindow::buildStatusBar() {
+    auto* spacer = new QWidget;
+    spacer->setFixedHeight(4);
+    statusPath_ = new QLabel;
+    statusPath_->setObjectName("statusPath");
+    statusPath_->setFixedWidth(420);
+    statusState_ = new QLabel;
+    statusState_->setObjectName("statusState");
+    statusState_->setFixedWidth(100);
+    lamp_ = new StatusLamp;
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("sBar");
+    bar->addWidget(statusPath_);
+    bar->addWidget(statusState_);
+    bar->addPermanentWidget(lamp_);
+}
+
+QToolButton* MainWindow::button(const char* objectName) const { return findChild<QToolButton*>(objectName); }
+
+QAction* MainWindow::action(const char* objectName) const { return findChild<QAction*>(objectName); }
+
+void MainWindow::showDisplay() {
+    const EditorDisplay& display = core_->display();
+    statusPath_->setText(Text(display.scriptPath));
+    statusState_->setText(Text(display.state));
+    lamp_->ShowModifiedLight(display.lamp);
+    button("SaveBtn")->setEnabled(display.saveEnabled);
+    for (QToolButton* scriptButton : scriptButtons_) scriptButton->setEnabled(display.scriptButtonsEnabled);
+}
+
+void MainWindow::showList() {
+    const QSignalBlocker blocker(list_);
+    const ScriptList& scripts = core_->scriptList();
+    list_->clear();
+    const QIcon glyph = style()->standardIcon(QStyle::SP_FileIcon);
+    for (const auto& name : scripts.names()) list_->addItem(new QListWidgetItem(glyph, Text(name)));
+    list_->setCurrentRow(scripts.selectedIndex());
+}
+
+void MainWindow::guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        services_.error(this, QString::fromStdString(error.what()));
+    }
+}
+
+void MainWindow::reloadScriptList() {
+    guarded([&] { core_->reloadList(); });
+}
+
+void MainWindow::showModifiedDisplay() { core_->showModified(); }
+
+void MainWindow::saveScript() {
+    guarded([&] { core_->save(); });
+}
+
+void MainWindow::saveScriptAs() {
+    guarded([&] { core_->saveAs(); });
+}
+
+void MainWindow::newFromTemplate() {
+    guarded([&] { core_->newFromTemplate(); });
+}
+
+void MainWindow::emptyDocument() {
+    guarded([&] { core_->emptyDocument(); });
+}
+
+void MainWindow::deleteScript() {
+    guarded([&] { core_->deleteSelected(); });
+}
+
+// The runner's result is not awaited: it shows its own window and writes its own log.
+void MainWindow::runScript() {
+    guarded([&] {
+        const std::optional<RunnerCommand> command = core_->prepareRun();
+        if (!command) return;
+        QStringList arguments;
+        for (const auto& argument : command->arguments) arguments << Text(argument);
+        services_.startProgram(Text(command->program), arguments);
+    });
+}
+
+void MainWindow::viewLog() {
+    guarded([&] {
+        std::string logPath;
+        switch (core_->findLog(logPath)) {
+        case LogLookup::NothingSelected: return;
+        case LogLookup::Missing: services_.information(this, MessageText(NoLogMessage)); return;
+        case LogLookup::Found: services_.openUrl(QUrl::fromLocalFile(Text(logPath))); return;
+        }
+    });
+}
+
+void MainWindow::openHelp() {
+    const QString page = Text(folders().programFolder) + "/" + Text(std::string(HelpFileName));
+    if (!QFileInfo(page).isFile() || !services_.openUrl(QUrl::fromLocalFile(page)))
+        services_.error(this, MessageText(HelpOpenFailedMessage));
+}
+
+void MainWindow::printScript() {
+    guarded([&] {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!services_.choosePrinter(this, printer)) return;
+        PrintScriptText(printer, *edit_->document(), Text(core_->currentScript()));
+    });
+}
+
+void MainWindow::showAbout() {
+    AboutWindow about(folders(), services_, this);
+    about.exec();
+}
+
+void MainWindow::runScriptingWizard() {
+    if (!wizard_) {
+        services_.information(this, "The scripting wizard is not available in this build.");
+        return;
+    }
+    guarded([&] {
+        core_->saveIfModified(true);
+        try {
+            wizard_();
+        } catch (...) {
+            core_->wizardClosed();
+            throw;
+        }
+        core_->wizardClosed();
+    });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    core_->windowShown();
+    redistributableMode_ = RedistributableStubPresent(folders());
+    if (redistributableMode_) action("actionCreateExe")->setText("Create a Redistributable EXE program...");
+}
+
+// Closing cannot be refused: the question only offers to save the text first.
+void MainWindow::closeEvent(QCloseEvent* event) {
+    guarded([&] { core_->closeQuery(); });
+    storePlacement();
+    event->accept();
+}
+
+void MainWindow::restorePlacement() {
+    const WindowPlacement placement = ReadWindowPlacement(folders().windowIniPath);
+    setGeometry(placement.left, placement.top, placement.width, placement.height);
+    splitter_->setSizes({placement.listWidth, std::max(placement.width - placement.listWidth, 100)});
+    if (placement.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::storePlacement() const {
+    WindowPlacement placement;
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    placement.left = normal.left();
+    placement.top = normal.top();
+    placement.width = normal.width();
+    placement.height = normal.height();
+    placement.maximized = isMaximized();
+    placement.listWidth = splitter_->sizes().value(0, 106);
+    WriteWindowPlacement(folders().windowIniPath, placement);
+}
+
+}  // namespace editor
