@@ -6,10 +6,12 @@
 #include "platform/event_pump.h"
 #include "platform/timer.h"
 #include "runner/command_line.h"
+#include "runner/local_programs.h"
 #include "runner/runner_view.h"
 #include "runner/script/includes.h"
 #include "runner/script/parser.h"
 #include "runner/script/text_variables.h"
+#include "runner/text_file_slots.h"
 #include "runner/transfer_progress.h"
 #include "runner/transfer_watch.h"
 
@@ -90,6 +92,10 @@ public:
     // Where "#INCLUDE" looks for its files, and what it added at run time.
     IncludeSearch includeSearch() const;
     IncludeTally RunTimeIncludes;
+
+    // The text-file commands' numbered slots, and the program starter of "LOCAL-EXEC".
+    TextFileSlots TextFiles;
+    LocalPrograms Programs;
 
     // Settings that the interpreter's set-up gives and commands change.
     int TransferTimeoutMs = 120000;

@@ -13,7 +13,8 @@ std::unordered_map<int, CommandBody> JoinGroups() {
                        LocalListBodies(), ConditionCommandBodies(), ConnectionCommandBodies(),
                        RemoteCommandBodies(), RemoteListBodies(), DialogSwitchBodies(), GetCommandBodies(),
                        SendCommandBodies(), ConditionalTransferBodies(), IncrementalTransferBodies(),
-                       TransferModeBodies(), TreeCommandBodies()})
+                       TransferModeBodies(), TreeCommandBodies(), TextFileCommandBodies(),
+                       ProgramCommandBodies(), FileEncryptionBodies()})
         for (const auto& row : group) bodies[row.code] = row.body;
     return bodies;
 }

@@ -20,5 +20,8 @@ std::span<const CommandBodyRow> ConnectionCommandBodies();
 std::span<const CommandBodyRow> RemoteCommandBodies();
 std::span<const CommandBodyRow> RemoteListBodies();
 std::span<const CommandBodyRow> DialogSwitchBodies();
+std::span<const CommandBodyRow> TextFileCommandBodies();
+std::span<const CommandBodyRow> ProgramCommandBodies();
+std::span<const CommandBodyRow> FileEncryptionBodies();
 
 }  // namespace runner

@@ -1,0 +1,84 @@
+// "ENCRYPTPASSWORD", "ENCRYPTFILE" and "DECRYPTFILE". The files go through the program
+// folder's numbrel32 tool: "/E" or "/D", "/I" + input, "/O" + output and "/K", each one
+// argument, so no file name can turn into another option. The key travels on the tool's
+// standard input, never on its command line. The tool's failure (wrong key, a changed file, no
+// tool at all) is the command's failure.
+#include "platform/program_folder.h"
+#include "platform/text.h"
+#include "runner/commands/command_groups.h"
+#include "runner/execute_and_wait.h"
+#include "runner/local_files.h"
+#include "runner/local_search.h"
+#include "runner/script/arguments.h"
+#include "runner/script/file_names.h"
+#include "runner/script_runner.h"
+
+#include <array>
+#include <exception>
+#include <stdexcept>
+
+namespace runner {
+
+namespace {
+
+void EncryptPassword(CommandContext& context) {
+    context.runner.Variables.SetTextVariable("SCRAMBLEPASSWORD", UnquoteValue(ArgumentText(context.line, 16)));
+}
+
+// The tool works in the program folder, so a relative name gets the local folder first.
+std::string ToolPath(const ScriptRunner& runner, const std::string& path) {
+    const std::string systemPath = ToSystemPath(path);
+    if (!systemPath.empty() && systemPath.front() == '/') return systemPath;
+    return JoinLocalPath(runner.LocalDirectory, systemPath);
+}
+
+std::string ToolFailure(const ProgramResult& result, const std::string& tool) {
+    if (result.startError) return "Cannot start \"" + tool + "\": " + result.startError.message();
+    const std::string firstLine = platform::Trim(result.errorOutput.substr(0, result.errorOutput.find('\n')));
+    if (!firstLine.empty()) return firstLine;
+    return "\"" + tool + "\" ended with exit code " + std::to_string(result.exitCode);
+}
+
+void RunTool(ScriptRunner& runner, const std::string& key, const std::string& file, bool encrypt) {
+    const std::string folder = platform::ProgramFolder();
+    const std::string tool = JoinLocalPath(folder, "numbrel32");
+    const std::string output = encrypt ? file + ".rc4" : ChangeFileExt(file, "");
+    const ProgramResult result = ExecuteAndWait(
+        {tool, encrypt ? "/E" : "/D", "/I" + ToolPath(runner, file), "/O" + ToolPath(runner, output), "/K"}, folder, key);
+    if (result.startError || result.exitCode != 0) throw std::runtime_error(ToolFailure(result, tool));
+}
+
+void CryptFile(CommandContext& context, bool encrypt) {
+    ScriptRunner& runner = context.runner;
+    runner.LastSuccess = false;
+    const std::string name = encrypt ? "ENCRYPTFILE" : "DECRYPTFILE";
+    try {
+        const std::string key = platform::Trim(runner.Variables.GetTextVariable("SCRAMBLEPASSWORD"));
+        if (key.empty()) {
+            runner.WriteLog(std::string("   ---> Error: No password for the ") + (encrypt ? "encryption" : "Decryption") +
+                            " has been defined ! ( see command: \"ENCRYPTPASSWORD\" )");
+            return;
+        }
+        const std::string file = QualifyLocalPath(runner, SplitArguments(ArgumentText(context.line, 12)).first);
+        RunTool(runner, key, file, encrypt);
+        runner.LastSuccess = true;
+    } catch (const std::exception& error) {
+        runner.LastSuccess = false;
+        runner.WriteLog("   ---> Error: During " + name + ": " + error.what());
+    }
+}
+
+void EncryptFile(CommandContext& context) { CryptFile(context, true); }
+void DecryptFile(CommandContext& context) { CryptFile(context, false); }
+
+constexpr std::array<CommandBodyRow, 3> kRows{{
+    {cmdEncryptPassword, EncryptPassword},
+    {cmdEncryptFile, EncryptFile},
+    {cmdDecryptFile, DecryptFile},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> FileEncryptionBodies() { return kRows; }
+
+}  // namespace runner

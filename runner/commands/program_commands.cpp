@@ -1,0 +1,51 @@
+// "LOCAL-EXEC " and "LOCAL-EXECANDWAIT ": Process1 starts the program on its worker thread;
+// the waiting form polls the finished flag every 500 ms through the event pump, so Cancel,
+// SIGINT and SIGTERM still end the wait. A program that cannot start reports 255, which ends
+// the wait too; the script sees neither that nor the exit code.
+#include "runner/commands/command_groups.h"
+#include "runner/local_files.h"
+#include "runner/run_wait.h"
+#include "runner/script/arguments.h"
+#include "runner/script_runner.h"
+
+#include <array>
+#include <exception>
+
+namespace runner {
+
+namespace {
+
+constexpr platform::Millis kFinishedPoll{500};
+
+void StartProgram(CommandContext& context, std::size_t position, bool wait) {
+    ScriptRunner& runner = context.runner;
+    const std::string commandLine = QualifyLocalPath(runner, SplitArguments(ArgumentText(context.line, position)).first);
+    try {
+        LocalPrograms& programs = runner.Programs;
+        programs.Process1.Command = commandLine;
+        programs.Process1.Wait = wait;
+        programs.ClearProcessFinished();
+        programs.Process1.Execute();
+        runner.pump().processPass();
+        while (wait && !programs.ProcessFinished() && !WaitInterrupted(runner)) runner.pump().waitPass(kFinishedPoll);
+        runner.WriteLog("   ---> Local Executed: " + commandLine);
+        runner.LastSuccess = true;
+    } catch (const std::exception&) {
+        runner.LastSuccess = false;
+        runner.WriteLog("   ---> Local could not Execute: " + commandLine);
+    }
+}
+
+void LocalExec(CommandContext& context) { StartProgram(context, 12, false); }
+void LocalExecAndWait(CommandContext& context) { StartProgram(context, 19, true); }
+
+constexpr std::array<CommandBodyRow, 2> kRows{{
+    {cmdLocalExec, LocalExec},
+    {cmdLocalExecAndWait, LocalExecAndWait},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> ProgramCommandBodies() { return kRows; }
+
+}  // namespace runner
