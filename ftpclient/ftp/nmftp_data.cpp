@@ -50,6 +50,7 @@ void TNMFTP::OpenDataListener() {
     TransferSocket->Port = 0;
     // Only the address the server already talks to: no port is opened on other networks.
     TransferSocket->ListenAddress = LocalAddress();
+    if (RemoteAddress.sin_addr.s_addr != 0) TransferSocket->AcceptOnlyFrom = RemoteAddress.sin_addr.s_addr;
     TransferSocket->Listen();
 }
 

@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -170,6 +171,9 @@ public:
     // Bound by Listen: the data listener of an FTP client takes its control connection's
     // local address; 0 means every local address.
     std::uint32_t ListenAddress = 0;
+    // When set, Accept takes a connection only from this peer address and closes any other:
+    // a data connection must come from the server the client talks to.
+    std::optional<std::uint32_t> AcceptOnlyFrom;
     std::vector<std::string> WinsockInfo;
     ByteBuffer InStream;       // received bytes that no read has taken yet
     int SocketHandle = -1;     // -1 = none

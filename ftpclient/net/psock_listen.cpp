@@ -29,28 +29,39 @@ void TPowersock::Listen() {
 }
 
 int TPowersock::Accept() {
-    while (!AsyncDone && !CancelPending && !Terminating()) WaitCycle();
-    if (Terminating()) CancelPending = true;
-    if (CancelPending) throw ESockError("Accepting Canceled");
-    if (!LastEventOk) throw ESockError("Error creating Data Connection");
-    StatusMessage(4, "Accepting");
-    sockaddr_in peer{};
-    socklen_t length = sizeof peer;
-    int accepted;
-    do {
-        accepted = accept4(SocketHandle, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    } while (accepted < 0 && errno == EINTR);
-    if (accepted < 0) {
-        LastSocketError = WinsockError(errno);
-        throw ESockError("Error creating Data Connection");
+    for (;;) {
+        while (!AsyncDone && !CancelPending && !Terminating()) WaitCycle();
+        if (Terminating()) CancelPending = true;
+        if (CancelPending) throw ESockError("Accepting Canceled");
+        if (!LastEventOk) throw ESockError("Error creating Data Connection");
+        StatusMessage(4, "Accepting");
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        int accepted;
+        do {
+            accepted =
+                accept4(SocketHandle, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        } while (accepted < 0 && errno == EINTR);
+        if (accepted < 0) {
+            LastSocketError = WinsockError(errno);
+            throw ESockError("Error creating Data Connection");
+        }
+        if (AcceptOnlyFrom && peer.sin_addr.s_addr != *AcceptOnlyFrom) {
+            ::close(accepted);
+            StatusMessage(8, "Refused a data connection from another address");
+            AsyncDone = false;
+            acceptSignalled_ = false;
+            UpdateWatch();
+            continue;
+        }
+        RemoteAddress = peer;
+        if (CancelPending) {
+            ::close(accepted);
+            CancelPending = false;
+            throw EAbortError("Socket send aborted");
+        }
+        return accepted;
     }
-    RemoteAddress = peer;
-    if (CancelPending) {
-        ::close(accepted);
-        CancelPending = false;
-        throw EAbortError("Socket send aborted");
-    }
-    return accepted;
 }
 
 void TPowersock::AdoptAcceptedSocket(int acceptedSocket) {

@@ -54,6 +54,24 @@ TEST_F(DataSocketTest, ListeningTakesOnlyTheGivenLocalAddress) {
     if (elsewhere >= 0) close(elsewhere);
 }
 
+// Another local process racing the server to the data port gets its connection closed; the
+// server's own connection is still taken.
+TEST_F(DataSocketTest, AConnectionFromAnotherAddressIsClosedAndTheServersIsTaken) {
+    data_.AcceptOnlyFrom = htonl(INADDR_LOOPBACK);
+    int intruder = loopback::ConnectFrom(port_, "127.0.0.2");
+    ASSERT_GE(intruder, 0);
+    PeerConnects([intruder](int fd) {
+        loopback::WaitReadable(intruder);  // closed by the data socket first
+        loopback::SendAll(fd, "server");
+    });
+    AcceptIt();
+    EXPECT_EQ(loopback::ReceiveAll(intruder), "") << "the intruder's connection is closed unread";
+    close(intruder);
+    EXPECT_EQ(data_.RemoteAddress.sin_addr.s_addr, htonl(INADDR_LOOPBACK));
+    data_.CaptureFile(dir_.path("got.bin"));
+    EXPECT_EQ(ReadFile(dir_.path("got.bin")), "server");
+}
+
 TEST_F(DataSocketTest, CaptureWritesEverythingUntilThePeerCloses) {
     std::string payload = testsupport::Pattern(3 * 1024 * 1024 + 17);
     PeerConnects([payload](int fd) { loopback::SendAll(fd, payload); });
