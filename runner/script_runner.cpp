@@ -77,7 +77,7 @@ void ScriptRunner::StartaTimer() {
 
 void ScriptRunner::RunScriptFile() {
     try {
-        std::vector<std::string> lines = LoadScriptFile(ScriptPath);
+        std::vector<std::string> lines = memoryLines_ ? *memoryLines_ : LoadScriptFile(ScriptPath);
         ExpandIncludes(lines, includeSearch());
         UnscrambleScriptLines(lines, 0);
         RunFinished = false;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     void WriteLog(const std::string& message);
     // The lines the log view holds: at most the last 400.
     const std::deque<std::string>& logView() const { return logView_; }
+
+    // Lines to run in place of the script file's (a redistributable executable carries its own).
+    void UseScriptLines(std::vector<std::string> lines) { memoryLines_ = std::move(lines); }
 
     // Runs the prepared lines; raises when an error escapes a command while error dialogs are on.
     void ExecuteScript(const std::vector<std::string>& lines);
@@ -141,6 +145,7 @@ private:
     void PollCancelSignal();
 
     TRunnerCommandLine commandLine_;
+    std::optional<std::vector<std::string>> memoryLines_;
     RunnerView& view_;
     platform::EventPump& pump_;
     std::deque<std::string> logView_;

@@ -1,0 +1,24 @@
+#pragma once
+// Runs a built program of the program folder without a display, as cron would, and waits for
+// its end (at most a minute, as a guard against a hung run).
+#include "platform/program_output.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace editortest {
+
+inline platform::ProgramOutput RunWithoutDisplay(const std::string& program, const std::vector<std::string>& arguments) {
+    platform::ProgramRequest request;
+    request.program = program;
+    request.arguments = arguments;
+    request.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LC_ALL=C"};
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    request.cancelled = [guard] { return std::chrono::steady_clock::now() > guard; };
+    return platform::RunProgram(request);
+}
+
+inline const std::string kProgramFolder = HALCREST_PROGRAM_DIR;
+
+}  // namespace editortest
