@@ -27,14 +27,10 @@ private:
 }  // namespace
 
 std::error_code SpawnProgram(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                             pid_t& pid, SpawnStreams streams) {
+                             pid_t& pid) {
     if (arguments.empty() || arguments.front().empty()) return std::make_error_code(std::errc::invalid_argument);
     FileActions actions;
-    int error = 0;
-    if (streams.standardInput >= 0) error = posix_spawn_file_actions_adddup2(actions.get(), streams.standardInput, 0);
-    if (!error && streams.standardError >= 0)
-        error = posix_spawn_file_actions_adddup2(actions.get(), streams.standardError, 2);
-    if (!error) error = posix_spawn_file_actions_addclosefrom_np(actions.get(), 3);
+    int error = posix_spawn_file_actions_addclosefrom_np(actions.get(), 3);
     if (!error && !workingFolder.empty())
         error = posix_spawn_file_actions_addchdir_np(actions.get(), workingFolder.c_str());
     if (error) return {error, std::generic_category()};

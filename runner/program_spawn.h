@@ -9,16 +9,10 @@
 
 namespace runner {
 
-struct SpawnStreams {
-    int standardInput = -1;  // replaces the runner's when >= 0
-    int standardError = -1;
-};
-
 // Starts arguments[0], looked up on PATH when it holds no "/", in `workingFolder` (empty: the
 // runner's current folder). An empty list or a program that cannot be run is an error.
 [[nodiscard]] std::error_code SpawnProgram(const std::vector<std::string>& arguments,
-                                           const std::string& workingFolder, pid_t& pid,
-                                           SpawnStreams streams = {});
+                                           const std::string& workingFolder, pid_t& pid);
 
 // Waits for the program's end: its exit code, or 128 + the signal that ended it.
 int WaitForExitCode(pid_t pid);

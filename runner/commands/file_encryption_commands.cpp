@@ -4,9 +4,9 @@
 // standard input, never on its command line. The tool's failure (wrong key, a changed file, no
 // tool at all) is the command's failure.
 #include "platform/program_folder.h"
+#include "platform/program_output.h"
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
-#include "runner/execute_and_wait.h"
 #include "runner/local_files.h"
 #include "runner/local_search.h"
 #include "runner/script/arguments.h"
@@ -25,27 +25,31 @@ void EncryptPassword(CommandContext& context) {
     context.runner.Variables.SetTextVariable("SCRAMBLEPASSWORD", UnquoteValue(ArgumentText(context.line, 16)));
 }
 
-// The tool works in the program folder, so a relative name gets the local folder first.
+// A relative name belongs to the local folder, whatever folder the tool runs in.
 std::string ToolPath(const ScriptRunner& runner, const std::string& path) {
     const std::string systemPath = ToSystemPath(path);
     if (!systemPath.empty() && systemPath.front() == '/') return systemPath;
     return JoinLocalPath(runner.LocalDirectory, systemPath);
 }
 
-std::string ToolFailure(const ProgramResult& result, const std::string& tool) {
-    if (result.startError) return "Cannot start \"" + tool + "\": " + result.startError.message();
-    const std::string firstLine = platform::Trim(result.errorOutput.substr(0, result.errorOutput.find('\n')));
+std::string ToolFailure(const platform::ProgramOutput& result, const std::string& tool) {
+    if (!result.started) return "Cannot start \"" + tool + "\"";
+    const std::string firstLine = platform::Trim(result.output.substr(0, result.output.find('\n')));
     if (!firstLine.empty()) return firstLine;
+    if (result.exitCode < 0) return "\"" + tool + "\" was ended by a signal";
     return "\"" + tool + "\" ended with exit code " + std::to_string(result.exitCode);
 }
 
+// Blocks without running the event pump until the tool has ended.
 void RunTool(ScriptRunner& runner, const std::string& key, const std::string& file, bool encrypt) {
-    const std::string folder = platform::ProgramFolder();
-    const std::string tool = JoinLocalPath(folder, "numbrel32");
+    const std::string tool = JoinLocalPath(platform::ProgramFolder(), "numbrel32");
     const std::string output = encrypt ? file + ".rc4" : ChangeFileExt(file, "");
-    const ProgramResult result = ExecuteAndWait(
-        {tool, encrypt ? "/E" : "/D", "/I" + ToolPath(runner, file), "/O" + ToolPath(runner, output), "/K"}, folder, key);
-    if (result.startError || result.exitCode != 0) throw std::runtime_error(ToolFailure(result, tool));
+    platform::ProgramRequest request;
+    request.program = tool;
+    request.arguments = {encrypt ? "/E" : "/D", "/I" + ToolPath(runner, file), "/O" + ToolPath(runner, output), "/K"};
+    request.input = key;
+    const platform::ProgramOutput result = platform::RunProgram(request);
+    if (!result.started || result.exitCode != 0) throw std::runtime_error(ToolFailure(result, tool));
 }
 
 void CryptFile(CommandContext& context, bool encrypt) {

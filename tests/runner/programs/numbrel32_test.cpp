@@ -2,7 +2,7 @@
 // pieces, and every kind of wrong key or changed file failing with its exit code while any
 // existing output stays as it was and no temporary file is left.
 #include "fixtures/temp_folder.h"
-#include "runner/execute_and_wait.h"
+#include "platform/program_output.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,17 @@ namespace fs = std::filesystem;
 
 const std::string kTool = std::string(HALCREST_PROGRAM_DIR) + "/numbrel32";
 
-runner::ProgramResult Tool(const std::string& mode, const fs::path& input, const fs::path& output,
-                           const std::string& key) {
-    return runner::ExecuteAndWait({kTool, mode, "/I" + input.string(), "/O" + output.string(), "/K"}, "", key);
+platform::ProgramOutput RunTool(const std::vector<std::string>& arguments, const std::string& input) {
+    platform::ProgramRequest request;
+    request.program = kTool;
+    request.arguments = arguments;
+    request.input = input;
+    return platform::RunProgram(request);
+}
+
+platform::ProgramOutput Tool(const std::string& mode, const fs::path& input, const fs::path& output,
+                             const std::string& key) {
+    return RunTool({mode, "/I" + input.string(), "/O" + output.string(), "/K"}, key);
 }
 
 std::string RandomBytes(std::size_t size) {
@@ -80,8 +88,8 @@ TEST(Numbrel32, AWrongKeyOrAChangedFileFailsAndKeepsTheOutput) {
         folder.write("a.rc4", c.change(folder.read("a.rc4")));
         folder.write("out.bin", "earlier output");
         const auto result = Tool("/D", folder.file("a.rc4"), folder.file("out.bin"), c.key);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.rule << result.errorOutput;
-        EXPECT_EQ(result.errorOutput.rfind("numbrel32: ", 0), 0u) << c.rule << result.errorOutput;
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.rule << result.output;
+        EXPECT_EQ(result.output.rfind("numbrel32: ", 0), 0u) << c.rule << result.output;
         EXPECT_EQ(folder.read("out.bin"), "earlier output") << c.rule;
         EXPECT_EQ(EntryCount(folder.path()), 3u) << c.rule;
     }
@@ -111,9 +119,7 @@ TEST(Numbrel32, TakesTheCommandLineOfTheRunner) {
         {"AFolderIsNoInput", {"/E", "/I" + folder.path().string(), out, "/K"}, "key", 2},
     };
     for (const CommandLineCase& c : cases) {
-        std::vector<std::string> arguments{kTool};
-        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        EXPECT_EQ(runner::ExecuteAndWait(arguments, "", c.input).exitCode, c.exitCode) << c.rule;
+        EXPECT_EQ(RunTool(c.arguments, c.input).exitCode, c.exitCode) << c.rule;
     }
 }
 

@@ -1,8 +1,6 @@
 // TProcess reports on its worker thread: the exit code when it waits, 255 for a start that
-// failed; ExecuteAndWait hands its input over standard input and returns what went to standard
-// error. The programs under test are /bin/true, /bin/false and /bin/sh -c.
+// failed. The programs under test are /bin/true, /bin/false and /bin/sh -c.
 #include "fixtures/temp_folder.h"
-#include "runner/execute_and_wait.h"
 #include "runner/local_programs.h"
 #include "runner/process.h"
 
@@ -71,21 +69,6 @@ TEST(LocalPrograms, TheFinishedFlagFollowsTheWorkersReport) {
     while (!programs.ProcessFinished() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(programs.ProcessFinished());
-}
-
-TEST(ExecuteAndWait, HandsInputOverAndReturnsTheErrorOutput) {
-    fixtures::TempFolder folder("textexec-execute");
-    const auto result = runner::ExecuteAndWait(
-        {"/bin/sh", "-c", "read -r key; echo \"got $key\" >&2; pwd > here.txt; exit 3"}, folder.path().string(), "k e y\n");
-    EXPECT_FALSE(result.startError);
-    EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.errorOutput, "got k e y\n");
-    EXPECT_EQ(folder.read("here.txt"), std::filesystem::canonical(folder.path()).string() + "\n");
-}
-
-TEST(ExecuteAndWait, AProgramThatCannotStartSaysSo) {
-    const auto result = runner::ExecuteAndWait({"/no/such/tool"}, "", "");
-    EXPECT_EQ(result.startError, std::errc::no_such_file_or_directory);
 }
 
 }  // namespace
