@@ -3,6 +3,7 @@
 // back end has none: message boxes take their default button with a line on stderr.
 #include "runner/transfer_progress.h"
 
+#include <cstdio>
 #include <string>
 
 namespace runner {
@@ -31,6 +32,8 @@ public:
     enum class PasswordAnswer { Ok, Cancel, NoWindow };
     virtual PasswordAnswer askPassword(std::string& user, std::string& password) = 0;
     virtual void beep() = 0;
+    // A modal error box with an OK button; without windows its text goes to stderr.
+    virtual void showErrorBox(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
     // Ends the program: closing the main window, or terminating the application outright.
     virtual void closeMainWindow() = 0;

@@ -14,6 +14,7 @@
 #include "runner/text_file_slots.h"
 #include "runner/transfer_progress.h"
 #include "runner/transfer_watch.h"
+#include "runner/zip_file_list.h"
 
 #include <cstdint>
 #include <deque>
@@ -96,6 +97,8 @@ public:
     // Where "#INCLUDE" looks for its files, and what it added at run time.
     IncludeSearch includeSearch() const;
     IncludeTally RunTimeIncludes;
+    // The file specifications of the next "ZIP".
+    ZipSpecifications ZipFileList;
 
     // The text-file commands' numbered slots, and the program starter of "LOCAL-EXEC".
     TextFileSlots TextFiles;

@@ -12,6 +12,7 @@ std::unordered_map<int, CommandBody> JoinGroups() {
     for (auto group : {LogCommandBodies(), VariableCommandBodies(), IncludeCommandBodies(), LocalCommandBodies(),
                        LocalListBodies(), ConditionCommandBodies(), ConnectionCommandBodies(),
                        RemoteCommandBodies(), RemoteListBodies(), DialogSwitchBodies(), GetCommandBodies(),
+                       RegistryCommandBodies(), EventLogCommandBodies(), ZipCommandBodies(), StringEncryptionBodies(),
                        SendCommandBodies(), ConditionalTransferBodies(), IncrementalTransferBodies(),
                        TransferModeBodies(), TreeCommandBodies(), TextFileCommandBodies(),
                        ProgramCommandBodies(), FileEncryptionBodies()})

@@ -76,7 +76,10 @@ TEST_P(ScriptFile, LogsExactlyWhatIsExpected) {
     }
     if (std::find(arguments.begin(), arguments.end(), "/hide") == arguments.end()) arguments.push_back("/hide");
 
-    auto result = fixtures::RunHalcrest(arguments, work.path(), fixtures::HistoryPathOf(script));
+    // The registry and the system log of a run stay inside its folder.
+    const std::vector<std::string> environment{"HALCREST_REGISTRY_DIR=" + (work.path() / ".registry").string(),
+                                               "HALCREST_SYSLOG_SOCKET=" + (work.path() / ".no-syslog").string()};
+    auto result = fixtures::RunHalcrest(arguments, work.path(), fixtures::HistoryPathOf(script), 60, environment);
     auto expected = ExpectedLines(fs::path(c.script).replace_extension(".expected"));
     if (expected == std::vector<std::string>{"<no log>"}) {
         EXPECT_FALSE(result.logExists);

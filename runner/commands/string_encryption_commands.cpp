@@ -1,0 +1,26 @@
+// "ENCRYPTSTRING" and "DECRYPTSTRING" text key: "StringResult" := the text under RC4 with the
+// key. The two are the same operation; a bad key length reaches the line loop's handler.
+#include "runner/commands/command_groups.h"
+#include "runner/commands/keyword_arguments.h"
+#include "runner/rc4.h"
+#include "runner/script/arguments.h"
+#include "runner/script_runner.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+void CryptString(CommandContext& context) {
+    const auto [text, key] = SplitArguments(TextAfterKeyword(context));
+    context.runner.Variables.SetTextVariable("StringResult", RC4String(text, key));
+}
+
+constexpr std::array<CommandBodyRow, 2> kRows{{{cmdEncryptString, CryptString}, {cmdDecryptString, CryptString}}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> StringEncryptionBodies() { return kRows; }
+
+}  // namespace runner

@@ -1,0 +1,102 @@
+// The zip commands: "PREPAREZIP " names the archive and starts a new file list, "ZIPPASSWORD "
+// sets the password, "ADDTOZIP " adds a file or mask, "ZIP" packs the list and "UNZIP" unpacks
+// the archive into a folder. Archive name and password are the script variables "ZIPFILENAME"
+// and "ZIPPASSWORD"; the list lives in the runner and lasts for the whole run.
+#include "runner/commands/command_groups.h"
+#include "runner/commands/keyword_arguments.h"
+#include "runner/log_text.h"
+#include "runner/script/arguments.h"
+#include "runner/script/file_names.h"
+#include "runner/script_runner.h"
+#include "runner/zip_packing.h"
+#include "runner/zip_unpacking.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+constexpr const char* kNoArchiveName =
+    "   ---> Error: No filename for the ZIP has been defined ! ( see command: \"PrepareZip\" )";
+constexpr const char* kNoFiles = "   ---> Error: No files have been defined to to ZIP ! ( see command: \"AddToZip\" )";
+
+std::string FirstArgument(const CommandContext& context) { return SplitArguments(TextAfterKeyword(context)).first; }
+
+// The archive "PREPAREZIP " named; empty, with the error line logged, when there is none.
+std::string ArchiveName(ScriptRunner& runner) {
+    std::string archive = runner.Variables.GetTextVariable("ZIPFILENAME");
+    if (archive.empty()) runner.WriteLog(kNoArchiveName);
+    return archive;
+}
+
+void PrepareZip(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    runner.Variables.SetTextVariable("ZIPFILENAME", FirstArgument(context));
+    runner.Variables.SetTextVariable("ZIPPASSWORD", "");
+    runner.ZipFileList.Clear();
+}
+
+void ZipPassword(CommandContext& context) {
+    context.runner.Variables.SetTextVariable("ZIPPASSWORD", FirstArgument(context));
+}
+
+void AddToZip(CommandContext& context) { context.runner.ZipFileList.Add(FirstArgument(context)); }
+
+void PackFileList(ScriptRunner& runner) {
+    const std::string archive = ArchiveName(runner);
+    if (archive.empty()) return;
+    if (runner.ZipFileList.Empty()) {
+        runner.WriteLog(kNoFiles);
+        return;
+    }
+    PackZip(ChangeFileExt(archive, ".zip"), runner.ZipFileList.entries(), runner.Variables.GetTextVariable("ZIPPASSWORD"),
+            [&](const std::string& name, std::int64_t size) {
+                runner.view().setStatusText("ZIP: " + name + " " + std::to_string(size));
+            });
+    runner.LastSuccess = true;
+}
+
+void Zip(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    runner.LastSuccess = false;
+    try {
+        PackFileList(runner);
+    } catch (const std::exception& error) {
+        runner.WriteLog("   ---> Error: During ZIP: " + LogText(error.what()));
+    }
+    runner.view().setStatusText("");
+}
+
+// Entries that could not be written safely are skipped with a line each and make the command
+// fail: the archive did not arrive whole.
+void Unzip(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    runner.LastSuccess = false;
+    try {
+        const std::string archive = ArchiveName(runner);
+        if (archive.empty()) return;
+        const int skipped = ExtractZip(archive, FirstArgument(context), runner.Variables.GetTextVariable("ZIPPASSWORD"),
+                                       [&](const std::string& name, const std::string& reason) {
+                                           runner.WriteLog("   ---> UNZIP skipped " + LogText(name) + ": " + reason);
+                                       });
+        runner.PauseSeconds(1);
+        runner.LastSuccess = skipped == 0;
+    } catch (const std::exception& error) {
+        runner.WriteLog("   ---> Error: During UNZIP: " + LogText(error.what()));
+    }
+}
+
+constexpr std::array<CommandBodyRow, 5> kRows{{
+    {cmdPrepareZip, PrepareZip},
+    {cmdZipPassword, ZipPassword},
+    {cmdAddToZip, AddToZip},
+    {cmdZip, Zip},
+    {cmdUnzip, Unzip},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> ZipCommandBodies() { return kRows; }
+
+}  // namespace runner
