@@ -40,7 +40,7 @@ public:
         struct stat info{};
         if (fstat(fd_, &info) != 0) FileFailure(path);
         if (!S_ISREG(info.st_mode)) throw ToolError(kFileError, path + ": not a file");
-        mode_ = info.st_mode & 07777;
+        mode_ = info.st_mode & 0777;  // permission bits only, never set-id bits
     }
     ~InputFile() { close(fd_); }
     InputFile(const InputFile&) = delete;

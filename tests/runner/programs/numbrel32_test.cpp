@@ -123,6 +123,27 @@ TEST(Numbrel32, TakesTheCommandLineOfTheRunner) {
     }
 }
 
+struct ModeCase {
+    std::string rule;
+    fs::perms input;
+    fs::perms output;
+};
+
+TEST(Numbrel32, TheOutputKeepsThePermissionBitsButNoSetIdBits) {
+    const std::vector<ModeCase> cases{
+        {"APrivateFileStaysPrivate", fs::perms(0600), fs::perms(0600)},
+        {"AReadableFileStaysReadable", fs::perms(0644), fs::perms(0644)},
+        {"ASetUserIdBitIsDropped", fs::perms(04755), fs::perms(0755)},
+    };
+    for (const ModeCase& c : cases) {
+        fixtures::TempFolder folder("textexec-numbrel-mode");
+        folder.write("a.txt", "text");
+        fs::permissions(folder.file("a.txt"), c.input);
+        ASSERT_EQ(Tool("/E", folder.file("a.txt"), folder.file("a.txt.rc4"), "k").exitCode, 0) << c.rule;
+        EXPECT_EQ(fs::status(folder.file("a.txt.rc4")).permissions(), c.output) << c.rule;
+    }
+}
+
 TEST(Numbrel32, DecryptingOverItsOwnInputReplacesItOnlyWhenAuthentic) {
     fixtures::TempFolder folder("textexec-numbrel-same");
     folder.write("a.txt", "plain");
