@@ -100,6 +100,7 @@ void ScriptEditor::listChange() {
     } catch (...) {
         // The text could not be saved: it stays, marked modified, and the list shows its script.
         display_.scriptButtonsEnabled = pane_.lineCount() > 0;
+        notifyDisplay();
         list_.update();
         selectCurrentScript();
         throw;

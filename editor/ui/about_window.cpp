@@ -5,8 +5,8 @@
 
 #include <QLabel>
 #include <QGridLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -102,7 +102,7 @@ AboutWindow::AboutWindow(const EditorFolders& folders, const EditorServices& ser
     auto* memoArea = new QWidget;
     auto* stack = new QGridLayout(memoArea);
     stack->setContentsMargins(0, 0, 0, 0);
-    memo_ = new QPlainTextEdit;
+    memo_ = new QTextEdit;
     memo_->setObjectName("Memo1");
     memo_->setReadOnly(true);
     memo_->setStyleSheet("background: black; color: yellow;");
@@ -132,13 +132,13 @@ AboutWindow::AboutWindow(const EditorFolders& folders, const EditorServices& ser
 
 void AboutWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    memo_->clear();
-    for (const QString& line : ContactLines()) memo_->appendPlainText(line);
+    memo_->setPlainText(ContactLines().join('\n'));
     QTextCursor cursor(memo_->document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     cursor.mergeBlockFormat(centred);
+    memo_->moveCursor(QTextCursor::Start);
     panel_->hide();
     timer_.setInterval(200);
     timer_.start();

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 
 namespace editor {
 
@@ -41,7 +41,7 @@ public:
 
     QTimer& animationTimer() { return timer_; }
     QWidget* animationPanel() const { return panel_; }
-    QPlainTextEdit* contactMemo() const { return memo_; }
+    QTextEdit* contactMemo() const { return memo_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,7 +50,7 @@ protected:
 private:
     void showAnimation();
 
-    QPlainTextEdit* memo_ = nullptr;
+    QTextEdit* memo_ = nullptr;
     QWidget* panel_ = nullptr;
     AnimationLabel* animation_ = nullptr;
     QTimer timer_;

@@ -1,5 +1,7 @@
 #include "editor/ui/editor_services.h"
 
+#include "platform/dialup.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -38,6 +40,7 @@ EditorServices EditorServices::Desktop() {
     services.startProgram = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
+    services.phoneBookEntries = [] { return platform::SystemDialupProvider()->PhoneBookEntries(); };
     return services;
 }
 

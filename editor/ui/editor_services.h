@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -28,8 +30,10 @@ struct EditorServices {
     std::function<bool(const QUrl& url)> openUrl;
     // A program started with an argument list, not waited for.
     std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
+    // The names of the dial-up phone book's entries, in its order.
+    std::function<std::vector<std::string>()> phoneBookEntries;
 
-    // Real dialogs, QDesktopServices and detached processes.
+    // Real dialogs, QDesktopServices, detached processes and the system's phone book.
     static EditorServices Desktop();
 };
 

@@ -45,6 +45,7 @@ MainWindow::MainWindow(EditorFolders folders, EditorServices services, QWidget* 
     core_->onListChanged = [this] { showList(); };
     core_->onTextReplaced = [this] { emit scriptTextReplaced(); };
 
+    if (services_.phoneBookEntries) dialEntries_ = services_.phoneBookEntries();
     buildMenus();
     buildToolBar();
     buildStatusBar();
@@ -83,8 +84,11 @@ void MainWindow::buildPane() {
     splitter_->setSizes({106, 464});
     setCentralWidget(splitter_);
 
-    connect(list_, &QListWidget::currentRowChanged, this,
-            [this](int row) { guarded([&] { core_->selectScript(row); }); });
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        edit_->setUpdatesEnabled(false);
+        guarded([&] { core_->selectScript(row); });
+        edit_->setUpdatesEnabled(true);
+    });
 }
 
 QAction* MainWindow::addAction(QMenu* menu, const char* objectName, const QString& caption,

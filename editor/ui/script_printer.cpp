@@ -94,10 +94,15 @@ int PrintScriptText(QPrinter& printer, const QTextDocument& text, const QString&
     QPainter painter;
     if (!painter.begin(&printer)) throw std::runtime_error("The printer could not be started.");
     const Canvas canvas{painter, printer.resolution() / 600.0};
+    // The header's canvas starts a quarter inch in, where a printer's printable area usually does.
+    const QPointF origin(6.35 * perMillimetre, 6.35 * perMillimetre);
     const QString title = QFileInfo(currentScript).fileName();
     for (int page = 0; page < pages; ++page) {
         if (page > 0) printer.newPage();
-        DrawPageHeader(canvas, paper.width(), currentScript);
+        painter.save();
+        painter.translate(origin);
+        DrawPageHeader(canvas, paper.width() - 2 * origin.x(), currentScript);
+        painter.restore();
         DrawTitleAndFooter(painter, body, title, page + 1);
         painter.save();
         painter.translate(body.left(), body.top() - page * body.height());

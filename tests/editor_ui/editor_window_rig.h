@@ -24,6 +24,7 @@ struct WindowRig {
     std::vector<QUrl> opened;
     bool openSucceeds = true;
     std::vector<QStringList> started;
+    std::vector<std::string> phoneBook = {"Office", "Home"};
     std::function<bool(QPrinter&)> printer = [](QPrinter&) { return false; };
     std::function<bool(const QString&, const QStringList&)> starter = [](const QString&, const QStringList&) {
         return true;
@@ -69,6 +70,7 @@ struct WindowRig {
             started.push_back(QStringList{program} + arguments);
             return starter(program, arguments);
         };
+        s.phoneBookEntries = [this] { return phoneBook; };
         return s;
     }
 

@@ -1,5 +1,6 @@
 #include "editor_window_rig.h"
 
+#include "editor/core/dial_entries.h"
 #include "editor/ui/s_rich_edit.h"
 
 #include <QAction>
@@ -209,6 +210,15 @@ TEST(EditorMainWindow, RedistributableStubChangesTheExeCaption) {
     rig.window->show();
     EXPECT_TRUE(rig.window->redistributableMode());
     EXPECT_EQ(rig.window->action("actionCreateExe")->text(), "Create a Redistributable EXE program...");
+}
+
+TEST(EditorMainWindow, ReadsThePhoneBookOnceAtCreation) {
+    WindowRig rig;
+    EXPECT_EQ(rig.window->dialEntries(), (std::vector<std::string>{"Office", "Home"}));
+    rig.phoneBook.clear();
+    rig.window->show();
+    EXPECT_EQ(editor::FindDialEntry(rig.window->dialEntries(), "Home"), 1);
+    EXPECT_EQ(editor::FindDialEntry(rig.window->dialEntries(), "home"), -1);
 }
 
 TEST(EditorMainWindow, ClipboardCommandsDoNotMarkTheTextModified) {

@@ -26,10 +26,12 @@ TEST(TSRichEdit, GotoLine) {
     for (const auto& row : rows) {
         editor::TSRichEdit edit;
         edit.setPlainText(row.text);
-        QTextCursor cursor(edit.document());
-        cursor.setPosition(1);
-        cursor.setPosition(row.text.size(), QTextCursor::KeepAnchor);
-        edit.setTextCursor(cursor);
+        if (!row.text.isEmpty()) {
+            QTextCursor cursor(edit.document());
+            cursor.setPosition(1);
+            cursor.setPosition(row.text.size(), QTextCursor::KeepAnchor);
+            edit.setTextCursor(cursor);
+        }
         edit.GotoLine(row.gotoLine);
         EXPECT_EQ(edit.textCursor().position(), row.expectedPosition) << row.rule;
         EXPECT_FALSE(edit.textCursor().hasSelection()) << row.rule << ": nothing selected";
