@@ -1,5 +1,6 @@
 // vorlane: the script editor. Lists the scripts of the program folder's "Scripts", edits them,
 // and starts the runner on them.
+#include "editor/ui/deployment_commands.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/splash_window.h"
 #include "platform/program_folder.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 
     QApplication::setApplicationName("Quenvalt's FTP Vorlane");
     editor::MainWindow window(editor::EditorFolders::InProgramFolder(programFolder.toStdString()));
+    new editor::DeploymentCommands(window);  // owned by the window
     window.show();
     splash.reset();
     return QApplication::exec();
