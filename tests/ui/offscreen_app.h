@@ -9,8 +9,10 @@ inline QApplication& App() {
     static char name[] = "ui_tests";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: input devices that Qt makes during a test are its children, and at exit
+    // they would be torn down after Qt's own device registry.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 }  // namespace uitest
