@@ -1,0 +1,72 @@
+#pragma once
+// Find, find next and search/replace in the editor text. The search range (FindStart,
+// FindLength) is set when a dialog opens and moves forward with each match; the length stays,
+// so text a replacement inserted is never searched again.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace editor {
+
+struct SearchOptions {
+    bool wholeWord = false;
+    bool matchCase = false;
+};
+
+// Index of the first match that lies inside [start, start + length) of `text`, or -1. Case is
+// compared ASCII-only; a whole word has no letter, digit or "_" right before or after it.
+int FindInText(std::u16string_view text, std::u16string_view what, int start, int length, SearchOptions options);
+
+// The text the finder works on, with its selection.
+class SearchTarget {
+public:
+    virtual ~SearchTarget() = default;
+    virtual std::u16string text() const = 0;
+    virtual int selectionStart() const = 0;
+    virtual int selectionLength() const = 0;
+    virtual void select(int start, int length) = 0;
+    // Replaces the selection; the selection then collapses after the inserted text.
+    virtual void replaceSelection(std::u16string_view replacement) = 0;
+    virtual void activate() = 0;
+    // Shows the modified display unless the text is already marked modified.
+    virtual void markModified() = 0;
+};
+
+enum class ReplaceAnswer { Yes, No, Cancel, All };
+// Asked before each replacement; `offerAll` is true in a Replace All run.
+using ReplaceQuestion = std::function<ReplaceAnswer(bool offerAll)>;
+
+enum class ReplaceOutcome { NotFound, Replaced, Skipped, Cancelled };
+
+class FindReplace {
+public:
+    // Either dialog was shown: the selection, or the whole text when nothing is selected.
+    void dialogShown(const SearchTarget& target);
+
+    // Selects the next match of the range; false when there is none.
+    bool findNext(SearchTarget& target, std::u16string_view what, SearchOptions options);
+
+    // One replacement after asking; NotFound and Cancelled leave the text as it was.
+    ReplaceOutcome replaceOne(SearchTarget& target, std::u16string_view what, std::u16string_view with,
+                              SearchOptions options, const ReplaceQuestion& ask);
+
+    // Every match of the range, asking until the answer is All; ends on Cancel or the last match.
+    void replaceAll(SearchTarget& target, std::u16string_view what, std::u16string_view with,
+                    SearchOptions options, const ReplaceQuestion& ask);
+
+    int findStart() const { return findStart_; }
+    int findLength() const { return findLength_; }
+
+private:
+    int search(const SearchTarget& target, std::u16string_view what, SearchOptions options) const;
+    void replaceMatch(SearchTarget& target, std::u16string_view with);
+
+    int findStart_ = 0;
+    int findLength_ = 0;
+};
+
+// Message texts of the replace dialog.
+std::string CouldNotFindMessage(std::string_view what);
+std::string ReplaceQuestionText(std::string_view what);
+
+}  // namespace editor
