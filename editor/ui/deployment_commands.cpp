@@ -6,6 +6,7 @@
 #include "editor/ui/main_window.h"
 #include "editor/ui/rich_edit_lines.h"
 #include "editor/ui/small_dialogs.h"
+#include "platform/event_pump.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,6 +104,13 @@ void DeploymentCommands::guarded(const std::function<void()>& command) {
         closePleaseWait();
         window_.services().error(&window_, MessageText(error.what()));
     }
+    processPending();
+}
+
+// Qt's events and the event pump's queue, where the copy's progress messages wait.
+void DeploymentCommands::processPending() {
+    QApplication::processEvents();
+    platform::EventPump::instance().processPass();
 }
 
 std::vector<std::string> DeploymentCommands::paneLines() const { return RichEditLines(*window_.richEdit()).lines(); }
@@ -112,7 +120,7 @@ std::string DeploymentCommands::programFolder() const { return window_.folders()
 void DeploymentCommands::showPleaseWait() {
     pleaseWait_ = std::make_unique<PleaseWaitWindow>(&window_);
     pleaseWait_->show();
-    QApplication::processEvents();
+    processPending();
 }
 
 // One more dash; after 36 the row starts again with one.
@@ -122,14 +130,14 @@ void DeploymentCommands::stepPleaseWait() {
     QString dashes = label->text() + "-";
     label->setText(dashes.size() >= 37 ? QString("-") : dashes);
     label->repaint();
-    QApplication::processEvents();
+    processPending();
 }
 
 void DeploymentCommands::closePleaseWait() {
     if (!pleaseWait_) return;
     pleaseWait_->hide();
     pleaseWait_.reset();
-    QApplication::processEvents();
+    processPending();
 }
 
 void DeploymentCommands::applyFileType() {

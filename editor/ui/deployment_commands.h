@@ -56,6 +56,7 @@ public slots:
 private:
     void connectCommands();
     void guarded(const std::function<void()>& command);
+    void processPending();
     std::vector<std::string> paneLines() const;
     std::string programFolder() const;
     void showPleaseWait();

@@ -115,6 +115,20 @@ TEST(EngineStubRunTest, RedistributableRunsTheLinesItCarries) {
     EXPECT_EQ(fixtures::MaskDates(fixtures::ReadLogLines(fixtures::HistoryPathOf(script))), expected);
 }
 
+TEST(EngineStubRunTest, RedistributableLogsBesideItselfWhenTheScriptFolderIsNotThere) {
+    fixtures::TempFolder folder("redist");
+    const std::string target = (folder.path() / "moved.exe").string();
+    std::vector<std::string> said;
+    editor::TFileCopy copy(Silent(said));
+    (void)editor::BuildRedistributable(copy, kProgramFolder, "/no/such/folder/original.ftp", {"HOST=here"}, target);
+    auto run = editortest::RunWithoutDisplay(target, {"/hide"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(fixtures::MaskDates(fixtures::ReadLogLines(folder.path() / "moved.History.txt")),
+              (std::vector<std::string>{"**** <now>: Start script moved.exe ** (V:3.20) **", "", " HOST=here", "",
+                                        "**** <now>: End script moved.exe ****", ""}));
+}
+
 TEST(EngineStubRunTest, RedistributableBuildOfATooLongScriptLeavesNoExecutable) {
     fixtures::TempFolder folder("redist");
     const std::string target = (folder.path() / "long.exe").string();
