@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -89,6 +90,21 @@ TEST(FileAssociationTest, RealToolsRegisterTheTypeAndItsDefault) {
         ++packages;
     }
     EXPECT_EQ(packages, 1u);
+}
+
+TEST(FileAssociationTest, MissingToolIsAClearError) {
+    fixtures::TempFolder folder("mime");
+    XdgHomes homes = XdgHomes::Below(folder.path().string());
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", folder.path().c_str(), 1);
+    std::string message;
+    try {
+        ApplyVorlaneFileType("/p", homes);
+    } catch (const FileTypeError& error) {
+        message = error.what();
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(message, "update-mime-database was not found; install the shared-mime-info package to register the file type.");
 }
 
 TEST(FileAssociationTest, UnwritableDataFolderIsAClearError) {
