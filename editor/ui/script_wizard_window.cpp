@@ -238,7 +238,9 @@ QWidget* ScriptWizardWindow::fieldWidget(const ActivityField& field, QWidget* pa
     case FieldKind::Text:
         break;
     }
-    return new QLineEdit(Q(field.initial), parent);
+    auto* edit = new QLineEdit(Q(field.initial), parent);
+    edit->setObjectName(name);
+    return edit;
 }
 
 QWidget* ScriptWizardWindow::buildKindPage(int kind) {
@@ -255,7 +257,6 @@ QWidget* ScriptWizardWindow::buildKindPage(int kind) {
     for (int i = 0; i < k.fieldCount; ++i) {
         const ActivityField& field = k.fields[static_cast<std::size_t>(i)];
         widgets[i] = fieldWidget(field, page);
-        if (auto* edit = qobject_cast<QLineEdit*>(widgets[i])) edit->setObjectName(Q(field.name));
         form->addRow(Q(field.label), widgets[i]);
     }
     if (k.fieldCount == 2 && k.focusField == 1) QWidget::setTabOrder(widgets[1], widgets[0]);
@@ -333,7 +334,7 @@ void ScriptWizardWindow::ComboBox2Change(int kind) {
 
 void ScriptWizardWindow::Button1Click() {
     const int kind = kindPages_->currentIndex();
-    if (panel8_->isVisible() || !panel8_->isHidden()) {
+    if (!panel8_->isHidden()) {
         const ActivityKind& k = ActivityKinds()[static_cast<std::size_t>(kind)];
         std::vector<std::string> fields;
         for (int i = 0; i < k.fieldCount; ++i) fields.push_back(S(fieldText(Q(k.fields[static_cast<std::size_t>(i)].name))));

@@ -45,102 +45,46 @@ WizardPages Filled(bool dial, bool proxy) {
     return p;
 }
 
+// Lines several rows share.
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+const std::vector<std::string> kDescription{"; Nightly upload", "; ", "; of the reports", "; ------"};
+const std::vector<std::string> kFilledHost{"Host=\"127.0.0.1\"", "Port=\"2121\"", "User=\"alice\"",
+                                           Scrambled("Password", "s3cret"), "Timeout=30", "; ------"};
+const std::vector<std::string> kDial{"; ******* ...Dial up if not already connected to the Internet...", "Dial",
+                                     "; ------"};
+const std::vector<std::string> kConnect{"; *******  Connect to FTP host...", "connect", "; ------",
+                                        "; *******  Command sequence..."};
+const std::vector<std::string> kDisconnect{"; ------", "; *******  Afterwards, disconnect from host!", "disconnect",
+                                           ""};
+const std::vector<std::string> kHangup{"; *******  At last, Hangup Internet connection!", "Hangup", "; ------"};
+const std::vector<std::string> kEnd{"; ------", "; Script ends!"};
+const std::vector<std::string> kCommands{"; Send a file to remote host", "send \"a.txt\" \"a.txt\""};
+
 TEST(WizardScript, GeneratedScriptForEachChoiceOfPages) {
     WizardPages nothing;
     nothing.host.password = "guest@example.com";
     const std::vector<ScriptRow> rows{
         {"nothing filled in, dialling up",
          nothing,
-         {"; ------",
-          "; Dial up to ISP:",
-          "DialEntry=\"\"",
-          "DialLoginUser=\"\"",
-          Scrambled("DialLoginPassword", ""),
-          "; ------",
-          "Host=\"\"",
-          "Port=\"21\"",
-          "User=\"anonymous\"",
-          Scrambled("Password", "guest@example.com"),
-          "Timeout=60",
-          "; ------",
-          "; ******* ...Dial up if not already connected to the Internet...",
-          "Dial",
-          "; ------",
-          "; *******  Connect to FTP host...",
-          "connect",
-          "; ------",
-          "; *******  Command sequence...",
-          "; ------",
-          "; *******  Afterwards, disconnect from host!",
-          "disconnect",
-          "",
-          "; *******  At last, Hangup Internet connection!",
-          "Hangup",
-          "; ------",
-          "; ------",
-          "; Script ends!"}},
+         Join({{"; ------", "; Dial up to ISP:", "DialEntry=\"\"", "DialLoginUser=\"\"",
+                Scrambled("DialLoginPassword", ""), "; ------", "Host=\"\"", "Port=\"21\"", "User=\"anonymous\"",
+                Scrambled("Password", "guest@example.com"), "Timeout=60", "; ------"},
+               kDial, kConnect, kDisconnect, kHangup, kEnd})},
         {"no dial-up, proxy, description and commands",
          Filled(false, true),
-         {"; Nightly upload",
-          "; ",
-          "; of the reports",
-          "; ------",
-          "Host=\"127.0.0.1\"",
-          "Port=\"2121\"",
-          "User=\"alice\"",
-          Scrambled("Password", "s3cret"),
-          "Timeout=30",
-          "; ------",
-          "Proxy=\"proxy.local\"",
-          "ProxyPort=\"8021\"",
-          "; ------",
-          "; *******  Connect to FTP host...",
-          "connect",
-          "; ------",
-          "; *******  Command sequence...",
-          "; Send a file to remote host",
-          "send \"a.txt\" \"a.txt\"",
-          "; ------",
-          "; *******  Afterwards, disconnect from host!",
-          "disconnect",
-          "",
-          "; ------",
-          "; Script ends!"}},
+         Join({kDescription, kFilledHost, {"Proxy=\"proxy.local\"", "ProxyPort=\"8021\"", "; ------"}, kConnect,
+               kCommands, kDisconnect, kEnd})},
         {"dial-up and no proxy",
          Filled(true, false),
-         {"; Nightly upload",
-          "; ",
-          "; of the reports",
-          "; ------",
-          "; Dial up to ISP:",
-          "DialEntry=\"Office ISP\"",
-          "DialLoginUser=\"dialer\"",
-          Scrambled("DialLoginPassword", "dial secret"),
-          "; ------",
-          "Host=\"127.0.0.1\"",
-          "Port=\"2121\"",
-          "User=\"alice\"",
-          Scrambled("Password", "s3cret"),
-          "Timeout=30",
-          "; ------",
-          "; ******* ...Dial up if not already connected to the Internet...",
-          "Dial",
-          "; ------",
-          "; *******  Connect to FTP host...",
-          "connect",
-          "; ------",
-          "; *******  Command sequence...",
-          "; Send a file to remote host",
-          "send \"a.txt\" \"a.txt\"",
-          "; ------",
-          "; *******  Afterwards, disconnect from host!",
-          "disconnect",
-          "",
-          "; *******  At last, Hangup Internet connection!",
-          "Hangup",
-          "; ------",
-          "; ------",
-          "; Script ends!"}},
+         Join({kDescription,
+               {"; Dial up to ISP:", "DialEntry=\"Office ISP\"", "DialLoginUser=\"dialer\"",
+                Scrambled("DialLoginPassword", "dial secret"), "; ------"},
+               kFilledHost, kDial, kConnect, kCommands, kDisconnect, kHangup, kEnd})},
     };
     for (const auto& row : rows) {
         const auto saved = Saved(editor::GenerateScript(row.pages));
