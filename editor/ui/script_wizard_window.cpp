@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,10 +60,10 @@ ScriptWizardWindow::ScriptWizardWindow(platform::DialupProvider* dialup, std::st
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl981");
-    pages_->addTab(buildDescriptionPage(), "Description");
-    pages_->addTab(buildDialupPage(), "Dialup");
-    pages_->addTab(buildHostPage(), "Host");
-    pages_->addTab(buildActivityPage(), "Activity");
+    pages_->addTab(buildDescriptionPage(), style()->standardIcon(QStyle::SP_FileDialogDetailedView), "Description");
+    pages_->addTab(buildDialupPage(), style()->standardIcon(QStyle::SP_DriveNetIcon), "Dialup");
+    pages_->addTab(buildHostPage(), style()->standardIcon(QStyle::SP_ComputerIcon), "Host");
+    pages_->addTab(buildActivityPage(), style()->standardIcon(QStyle::SP_CommandLink), "Activity");
     pages_->setCurrentIndex(0);
 
     auto* finish = new QPushButton("Finish", this);
