@@ -39,6 +39,7 @@ void RunLine(ScriptRunner& runner, std::vector<std::string>& lines, int& index) 
 }  // namespace
 
 void ScriptRunner::ExecuteScript(const std::vector<std::string>& script) {
+    ScriptWindows.forgetAll();
     std::vector<std::string> parameters;
     for (int n = 1; n <= commandLine_.parameterCount(); ++n) parameters.push_back(commandLine_.parameter(n));
     CreateBuiltInVariables(Variables, {platform::ProgramFolder(), LogPath, platform::CurrentDirectory(), parameters,

@@ -1,10 +1,15 @@
 #pragma once
 // What the runner needs of its windows. The Qt back end shows real windows; the headless
 // back end has none: message boxes take their default button with a line on stderr.
+#include "runner/script_windows.h"
+#include "runner/text_edit.h"
 #include "runner/transfer_progress.h"
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace runner {
 
@@ -34,6 +39,25 @@ public:
     virtual void beep() = 0;
     // A modal error box with an OK button; without windows its text goes to stderr.
     virtual void showErrorBox(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+    // Messages, the input box and the main window's caption, place and state. A view without
+    // windows takes a message box's OK button and gives an empty input.
+    virtual void showMessage(const std::string& /*text*/, const std::string& /*caption*/) {}
+    // Presses Enter in this program's top-level window with that caption, if one is open.
+    virtual void pressEnterOn(const std::string& /*caption*/) {}
+    virtual std::string inputText(const std::string& /*caption*/, const std::string& /*prompt*/) { return {}; }
+    virtual void setMainCaption(const std::string& /*caption*/) {}
+    virtual void setMainLeft(int /*left*/) {}
+    virtual void setMainTop(int /*top*/) {}
+    virtual void minimizeApplication() {}
+    // A new script window, not yet shown; nullptr when there are no windows.
+    virtual std::unique_ptr<ScriptWindow> createScriptWindow(bool /*withMemo*/) { return nullptr; }
+    // The modal text editor: the lines as the user left them.
+    virtual std::vector<std::string> editText(const TextEditSession& session) { return session.lines; }
+    // The dial-up window: shown during a dial that is not silent; Cancel calls `onCancel`.
+    virtual void showDialWindow(const std::string& /*caption*/, std::function<void()> /*onCancel*/) {}
+    virtual void setDialStatus(const std::string& /*status*/) {}
+    virtual void closeDialWindow() {}
 
     // Ends the program: closing the main window, or terminating the application outright.
     virtual void closeMainWindow() = 0;

@@ -26,6 +26,8 @@ ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, pla
     : Starta(platform::Millis(100), pump),
       Halta(platform::Millis(1000), pump),
       Holdup(platform::Millis(30000), pump),
+      SendEnter(platform::Millis(1000), pump),
+      frmDialUp(view, pump),
       TTimeOut(pump, [this] { TTimeOutTimer(); }),
       commandLine_(std::move(commandLine)),
       view_(view),
@@ -37,6 +39,7 @@ ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, pla
     Starta.onTimer([this] { StartaTimer(); });
     Halta.onTimer([this] { HaltaTimer(); });
     Holdup.onTimer([this] { HoldupTimer(); });
+    SendEnter.onTimer([this] { SendEnterTimer(); });
     CreateFtpClient();
     cancelSignalPoll_.onTimer([this] { PollCancelSignal(); });
     cancelSignalPoll_.setEnabled(true);
@@ -107,6 +110,7 @@ void ScriptRunner::HandleUncaughtError(const std::string& message) {
         }
     }
     QuietDisconnect = false;
+    if (Dialled) frmDialUp.HangUp();
 }
 
 void ScriptRunner::WriteFrameLines(const std::vector<std::string>& lines) {
@@ -136,6 +140,9 @@ void ScriptRunner::CloseRunner() {
 
 void ScriptRunner::FormCloseQuery() { QuietDisconnect = true; }
 
-void ScriptRunner::HoldupTimer() { view_.haltProcess(); }
+void ScriptRunner::HoldupTimer() {
+    if (Dialled) frmDialUp.HangUp();
+    view_.haltProcess();
+}
 
 }  // namespace runner

@@ -6,11 +6,13 @@
 #include "platform/event_pump.h"
 #include "platform/timer.h"
 #include "runner/command_line.h"
+#include "runner/dial_up.h"
 #include "runner/local_programs.h"
 #include "runner/runner_view.h"
 #include "runner/script/includes.h"
 #include "runner/script/parser.h"
 #include "runner/script/text_variables.h"
+#include "runner/script_windows.h"
 #include "runner/text_file_slots.h"
 #include "runner/transfer_progress.h"
 #include "runner/transfer_watch.h"
@@ -75,6 +77,14 @@ public:
     platform::Timer Starta;
     platform::Timer Halta;
     platform::Timer Holdup;
+    // Presses Enter on the box of a "MESSAGE " with seconds.
+    platform::Timer SendEnter;
+    void SendEnterTimer();
+    // The script's ten windows.
+    ScriptWindowSlots ScriptWindows;
+    // The dial-up window, and the copies of the dial-up variables that "DIAL" takes.
+    TfrmDialUp frmDialUp;
+    std::string DialEntry, DialUser, DialPassword;
 
     // Run state read and changed by the command bodies.
     bool CancelRequested = false;

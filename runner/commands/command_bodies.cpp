@@ -14,7 +14,8 @@ std::unordered_map<int, CommandBody> JoinGroups() {
                        RemoteCommandBodies(), RemoteListBodies(), DialogSwitchBodies(), GetCommandBodies(),
                        RegistryCommandBodies(), EventLogCommandBodies(), ZipCommandBodies(), StringEncryptionBodies(),
                        SendCommandBodies(), ConditionalTransferBodies(), IncrementalTransferBodies(),
-                       TransferModeBodies(), TreeCommandBodies(), TextFileCommandBodies(),
+                       TransferModeBodies(), TreeCommandBodies(), WaitCommandBodies(), MessageCommandBodies(),
+                       ScriptWindowBodies(), TextEditorBodies(), DialupCommandBodies(), TextFileCommandBodies(),
                        ProgramCommandBodies(), FileEncryptionBodies()})
         for (const auto& row : group) bodies[row.code] = row.body;
     return bodies;

@@ -20,6 +20,12 @@ public:
     void hideTransferWindow() override {}
     PasswordAnswer askPassword(std::string&, std::string&) override { return PasswordAnswer::NoWindow; }
     void beep() override {}
+    // Without windows: a message box takes OK, an input box gives an empty text, the text editor
+    // hands its text back unchanged, and dial-up status goes to stderr; each says so there.
+    void showMessage(const std::string& text, const std::string& caption) override;
+    std::string inputText(const std::string& caption, const std::string& prompt) override;
+    std::vector<std::string> editText(const TextEditSession& session) override;
+    void setDialStatus(const std::string& status) override;
     void closeMainWindow() override { pump_.quit(); }
     void terminateApplication() override { pump_.terminate(); }
     [[noreturn]] void haltProcess() override;

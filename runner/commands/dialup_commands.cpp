@@ -1,0 +1,70 @@
+// "DIALENTRY=", "DIALLOGINUSER=" and "DIALLOGINPASSWORD=" set the dial-up variables; "DIAL"
+// dials the entry (with the dial-up window, or silently) and "HANGUP" hangs up what the run
+// dialled. A failed dial is logged and the script goes on.
+#include "platform/text.h"
+#include "runner/commands/command_groups.h"
+#include "runner/script/arguments.h"
+#include "runner/script/script_error.h"
+#include "runner/script_runner.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+void SetVariable(CommandContext& context, const char* name, std::size_t position) {
+    context.runner.Variables.SetTextVariable(name, SplitArguments(ArgumentText(context.line, position)).first);
+}
+
+void DialEntry(CommandContext& context) { SetVariable(context, "DIALENTRY", 11); }
+void DialLoginUser(CommandContext& context) { SetVariable(context, "DIALLOGINUSER", 15); }
+void DialLoginPassword(CommandContext& context) { SetVariable(context, "DIALLOGINPASSWORD", 19); }
+
+void DialConnection(ScriptRunner& runner, const std::string& entry, const std::string& user, bool silent,
+                    const std::string& password) {
+    runner.Dialled = false;
+    if (!runner.frmDialUp.Dial(entry, user, silent, password))
+        throw ScriptError("Dial failed: " + entry + " / " + user);
+    runner.Dialled = true;
+}
+
+void Dial(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    try {
+        runner.DialEntry = runner.Variables.GetTextVariable("DIALENTRY");
+        runner.DialUser = runner.Variables.GetTextVariable("DIALLOGINUSER");
+        runner.DialPassword = runner.Variables.GetTextVariable("DIALLOGINPASSWORD");
+        const bool silent = platform::LowerCase(SplitArguments(ArgumentText(context.line, 5)).first) == "silent";
+        DialConnection(runner, runner.DialEntry, runner.DialUser, silent, runner.DialPassword);
+        runner.LastSuccess = true;
+    } catch (...) {
+        runner.LastSuccess = false;
+        runner.WriteLog("   ---> Dialup: Failed to call " + runner.DialEntry);
+    }
+}
+
+void Hangup(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    try {
+        if (runner.Dialled) runner.frmDialUp.HangUp();
+        runner.LastSuccess = true;
+    } catch (...) {
+        runner.LastSuccess = false;
+        runner.WriteLog("   ---> Hangup: Failed");
+    }
+}
+
+constexpr std::array<CommandBodyRow, 5> kRows{{
+    {cmdDialEntry, DialEntry},
+    {cmdDialLoginUser, DialLoginUser},
+    {cmdDialLoginPassword, DialLoginPassword},
+    {cmdDial, Dial},
+    {cmdHangup, Hangup},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> DialupCommandBodies() { return kRows; }
+
+}  // namespace runner

@@ -1,0 +1,111 @@
+// "MESSAGE " and "INPUT " talk to the user; "TITLE", "WINTOP" and "WINLEFT" shape the runner's
+// window; "SILENT", "RESTORE", "HIDEAPP" and "SHOWAPP" minimise, hide and bring it back.
+#include "runner/commands/command_groups.h"
+#include "runner/script/arguments.h"
+#include "runner/script/conversions.h"
+#include "runner/script/file_names.h"
+#include "runner/script_runner.h"
+
+#include <algorithm>
+#include <array>
+
+namespace runner {
+
+namespace {
+
+std::pair<std::string, std::string> Arguments(const CommandContext& context, std::size_t position) {
+    return SplitArguments(ArgumentText(context.line, position));
+}
+
+std::string ScriptCaption(ScriptRunner& runner) { return ExtractFileName(runner.commandLine().scriptPath()); }
+
+// The box closes itself after the given seconds: SendEnter presses its OK button.
+void Message(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const auto [text, seconds] = Arguments(context, 9);
+    const long long ms = std::clamp<long long>(TryStrToInt(seconds).value_or(0), 0, 2000000) * 1000;
+    if (ms > 0) {
+        runner.SendEnter.setInterval(platform::Millis(ms));
+        runner.SendEnter.setEnabled(true);
+    }
+    struct StopSendEnter {
+        platform::Timer& timer;
+        ~StopSendEnter() { timer.setEnabled(false); }
+    } stop{runner.SendEnter};
+    runner.view().showMessage(UnquoteValue(text), ScriptCaption(runner));
+}
+
+void Input(CommandContext& context) {
+    const auto [name, prompt] = Arguments(context, 7);
+    const std::string answer = context.runner.view().inputText("Please provide...", prompt);
+    context.runner.Variables.SetTextVariable(name, answer);
+}
+
+void Title(CommandContext& context) { context.runner.view().setMainCaption(Arguments(context, 6).first); }
+
+void WinTop(CommandContext& context) {
+    try {
+        if (auto top = TryStrToInt(Arguments(context, 7).first)) context.runner.view().setMainTop(*top);
+    } catch (...) {
+    }
+}
+
+void WinLeft(CommandContext& context) {
+    try {
+        if (auto left = TryStrToInt(Arguments(context, 8).first)) context.runner.view().setMainLeft(*left);
+    } catch (...) {
+    }
+}
+
+void Silent(CommandContext& context) {
+    context.runner.view().minimizeApplication();
+    context.runner.pump().processPass();
+    context.runner.WriteLog("   ---> SILENT: Minimized application to taskbar");
+}
+
+void Restore(CommandContext& context) {
+    context.runner.view().restoreApplication();
+    context.runner.pump().processPass();
+    context.runner.WriteLog("   ---> RESTORE: Restored application From taskbar");
+}
+
+void HideApp(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    runner.view().minimizeApplication();
+    runner.HideFormByScript = true;
+    runner.view().hideApplication();
+    runner.pump().processPass();
+    runner.WriteLog("   ---> HIDEAPP: Hiding application from taskbar");
+}
+
+void ShowApp(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    runner.HideFormByScript = false;
+    runner.view().restoreApplication();
+    runner.pump().processPass();
+    runner.pump().processPass();
+    runner.WriteLog("   ---> SHOWAPP: Re-Showing application on taskbar");
+}
+
+constexpr std::array<CommandBodyRow, 9> kRows{{
+    {cmdMessage, Message},
+    {cmdInput, Input},
+    {cmdTitle, Title},
+    {cmdWinTop, WinTop},
+    {cmdWinLeft, WinLeft},
+    {cmdSilent, Silent},
+    {cmdRestore, Restore},
+    {cmdHideApp, HideApp},
+    {cmdShowApp, ShowApp},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> MessageCommandBodies() { return kRows; }
+
+void ScriptRunner::SendEnterTimer() {
+    SendEnter.setEnabled(false);
+    view().pressEnterOn(ScriptCaption(*this));
+}
+
+}  // namespace runner

@@ -1,0 +1,132 @@
+// The script's numbered windows: "SHOWINFO " and "CREATEWINDOW " fill a slot, "CHANGEINFO"
+// and the "ADD..." commands change its window, "SHOWWINDOW " shows it, "HIDEINFO " and
+// "HIDEWINDOW " free it. A window number that is not a number means window 1; a number outside
+// 1 to 10, an empty slot, or a 21st control of one kind fails the command.
+#include "runner/commands/command_groups.h"
+#include "runner/script/arguments.h"
+#include "runner/script/conversions.h"
+#include "runner/script/file_names.h"
+#include "runner/script_runner.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+int WindowNumber(const std::string& text) { return TryStrToInt(text).value_or(1); }
+
+std::pair<std::string, std::string> Arguments(const CommandContext& context, std::size_t position) {
+    return SplitArguments(ArgumentText(context.line, position));
+}
+
+std::optional<int> NumberAt(const std::vector<std::string>& list, std::size_t index) {
+    return index < list.size() ? TryStrToInt(list[index]) : std::nullopt;
+}
+
+// Runs a command that reports through LastSuccess: any failure of its steps clears it.
+template <typename Steps>
+void Reporting(CommandContext& context, Steps steps) {
+    try {
+        context.runner.LastSuccess = steps(context.runner.ScriptWindows);
+    } catch (...) {
+        context.runner.LastSuccess = false;
+    }
+}
+
+void ShowInfo(CommandContext& context) {
+    const auto [text, number] = Arguments(context, 10);
+    Reporting(context, [&](ScriptWindowSlots& slots) {
+        const int n = WindowNumber(number);
+        if (!slots.available(n)) return false;
+        auto* slot = slots.fill(n, context.runner.view().createScriptWindow(true));
+        if (slot->window) {
+            slot->window->setText(text);
+            slot->window->show();
+        }
+        return true;
+    });
+}
+
+void ChangeInfo(CommandContext& context) {
+    const auto [text, number] = Arguments(context, 11);
+    Reporting(context, [&](ScriptWindowSlots& slots) {
+        auto* slot = slots.find(WindowNumber(number));
+        if (!slot) return false;
+        if (slot->window) slot->window->setText(text);
+        return true;
+    });
+}
+
+void FreeWindow(CommandContext& context, std::size_t position) {
+    const std::string number = Arguments(context, position).first;
+    Reporting(context, [&](ScriptWindowSlots& slots) { return slots.free(WindowNumber(number)); });
+}
+
+void HideInfo(CommandContext& context) { FreeWindow(context, 10); }
+void HideWindow(CommandContext& context) { FreeWindow(context, 12); }
+
+void ShowWindow(CommandContext& context) {
+    const std::string number = Arguments(context, 12).first;
+    Reporting(context, [&](ScriptWindowSlots& slots) {
+        auto* slot = slots.find(WindowNumber(number));
+        if (!slot) return false;
+        if (slot->window) slot->window->show();
+        return true;
+    });
+}
+
+// n, caption, left, top, width, height: a window without memo, shown by "SHOWWINDOW ".
+void CreateWindow(CommandContext& context) {
+    const auto list = SplitArgumentList(ArgumentText(context.line, 14));
+    Reporting(context, [&](ScriptWindowSlots& slots) {
+        const int n = WindowNumber(list.size() > 1 ? list[1] : std::string());
+        if (!slots.available(n)) return false;
+        auto* slot = slots.fill(n, context.runner.view().createScriptWindow(false));
+        if (slot->window) {
+            if (list.size() > 2) slot->window->setCaption(list[2]);
+            slot->window->setPlace({NumberAt(list, 3), NumberAt(list, 4), NumberAt(list, 5), NumberAt(list, 6)});
+        }
+        return true;
+    });
+}
+
+// n, then a caption or picture file, left, top and (not for labels) width and height.
+void AddControl(CommandContext& context, ControlKind kind, std::size_t position) {
+    const auto list = SplitArgumentList(ArgumentText(context.line, position));
+    Reporting(context, [&](ScriptWindowSlots& slots) {
+        auto* slot = slots.find(WindowNumber(list.size() > 1 ? list[1] : std::string()));
+        if (!slot || ScriptWindowSlots::takeControl(*slot, kind) == 0) return false;
+        std::string text = list.size() > 2 ? list[2] : std::string();
+        if (kind == ControlKind::Image) text = ToSystemPath(text);
+        ControlPlace place{NumberAt(list, 3), NumberAt(list, 4), std::nullopt, std::nullopt};
+        if (kind != ControlKind::Label) {
+            place.width = NumberAt(list, 5);
+            place.height = NumberAt(list, 6);
+        }
+        if (slot->window) slot->window->addControl(kind, text, place);
+        return true;
+    });
+}
+
+void AddLabel(CommandContext& context) { AddControl(context, ControlKind::Label, 10); }
+void AddButton(CommandContext& context) { AddControl(context, ControlKind::Button, 11); }
+void AddImage(CommandContext& context) { AddControl(context, ControlKind::Image, 10); }
+
+constexpr std::array<CommandBodyRow, 9> kRows{{
+    {cmdShowInfo, ShowInfo},
+    {cmdChangeInfo, ChangeInfo},
+    {cmdHideInfo, HideInfo},
+    {cmdHideWindow, HideWindow},
+    {cmdShowWindow, ShowWindow},
+    {cmdCreateWindow, CreateWindow},
+    {cmdAddLabel, AddLabel},
+    {cmdAddButton, AddButton},
+    {cmdAddImage, AddImage},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> ScriptWindowBodies() { return kRows; }
+
+}  // namespace runner

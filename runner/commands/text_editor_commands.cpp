@@ -1,0 +1,39 @@
+// "EDITTEXT" and "EDITFILE": the user edits a text, or a file's lines, in the modal text editor
+// and the edited text goes into a variable. The file itself is not saved by the command.
+#include "runner/commands/command_groups.h"
+#include "runner/local_files.h"
+#include "runner/script/arguments.h"
+#include "runner/script_runner.h"
+#include "runner/text_edit.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+void Edit(CommandContext& context, const std::string& name, const TextEditSession& session) {
+    const auto lines = context.runner.view().editText(session);
+    context.runner.Variables.SetTextVariable(name, JoinEditedLines(lines));
+}
+
+void EditText(CommandContext& context) {
+    const auto [name, text] = SplitArguments(ArgumentText(context.line, 9));
+    Edit(context, name, PrepareTextEdit(text, {}));
+}
+
+void EditFile(CommandContext& context) {
+    const auto [name, file] = SplitArguments(ArgumentText(context.line, 9));
+    Edit(context, name, PrepareTextEdit(std::nullopt, QualifyLocalPath(context.runner, file)));
+}
+
+constexpr std::array<CommandBodyRow, 2> kRows{{
+    {cmdEditText, EditText},
+    {cmdEditFile, EditFile},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> TextEditorBodies() { return kRows; }
+
+}  // namespace runner

@@ -1,0 +1,53 @@
+// "WAITSECONDS " waits while the window stays responsive (Cancel ends the wait); "SLEEP"
+// blocks without processing messages; "BEEP" sounds the bell. None lets a failure out.
+#include "runner/commands/command_groups.h"
+#include "runner/script/arguments.h"
+#include "runner/script/conversions.h"
+#include "runner/script_runner.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+std::string FirstArgument(const CommandContext& context, std::size_t position) {
+    return SplitArguments(ArgumentText(context.line, position)).first;
+}
+
+void WaitSeconds(CommandContext& context) {
+    try {
+        const std::string seconds = FirstArgument(context, 13);
+        context.runner.WriteLog("   ---> Waiting " + seconds + " seconds...");
+        context.runner.PauseSeconds(TryStrToInt(seconds).value_or(0));
+    } catch (...) {
+    }
+}
+
+void Sleep(CommandContext& context) {
+    try {
+        const int ms = TryStrToInt(FirstArgument(context, 6)).value_or(0);
+        if (ms > 0) context.runner.pump().time().sleep(platform::Millis(ms));
+    } catch (...) {
+    }
+}
+
+// The bell has no pitch on Linux: the frequency argument changes nothing.
+void Beep(CommandContext& context) {
+    try {
+        context.runner.view().beep();
+    } catch (...) {
+    }
+}
+
+constexpr std::array<CommandBodyRow, 3> kRows{{
+    {cmdWaitSeconds, WaitSeconds},
+    {cmdSleep, Sleep},
+    {cmdBeep, Beep},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> WaitCommandBodies() { return kRows; }
+
+}  // namespace runner
