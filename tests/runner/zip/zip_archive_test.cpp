@@ -165,6 +165,13 @@ TEST_F(ZipFiles, AFailedPackLeavesTheArchiveAsItWas) {
     EXPECT_FALSE(fs::exists(work.path() / "never.zip"));
 }
 
+TEST_F(ZipFiles, AFileThatIsNoArchiveIsNeverOverwritten) {
+    work.write("notes.zip", "plain text, not an archive");
+    EXPECT_THROW(PackZip((work.path() / "notes.zip").string(), {In("a.txt")}, "", {}), EZipError);
+    EXPECT_EQ(work.read("notes.zip"), "plain text, not an archive");
+    EXPECT_THROW(ExtractZip((work.path() / "notes.zip").string(), (work.path() / "out").string(), "", {}), EZipError);
+}
+
 TEST_F(ZipFiles, TheArchiveIsNeverPackedIntoItself) {
     const fs::path archive = work.path() / "in" / "self.zip";
     PackZip(archive.string(), {In("*.*")}, "", {});
