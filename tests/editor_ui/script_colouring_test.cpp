@@ -26,11 +26,11 @@ bool IsPlain(const QTextCharFormat& f, const QColor& text) {
 bool IsUntouched(const QTextCharFormat& f) { return !f.hasProperty(QTextFormat::ForegroundBrush); }
 
 struct Pane {
+    QApplication& app = uitest::App();  // before any widget
     editor::TSRichEdit edit;
     editor::ScriptColouring colouring{edit};
     QColor text;
     explicit Pane(const QString& script) {
-        uitest::App();
         edit.setPlainText(script);
         text = edit.palette().color(QPalette::Text);
     }
