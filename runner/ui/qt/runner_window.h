@@ -12,6 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace runner {
+class TfrmDialUpWindow;
 class TfrmTransferDialog;
 }
 
@@ -40,6 +41,23 @@ public:
     void terminateApplication() override;
     [[noreturn]] void haltProcess() override;
 
+    // Script messages and windows, the text editor and the dial-up window (runner_window_scripts.cpp).
+    void showMessage(const std::string& text, const std::string& caption) override;
+    void pressEnterOn(const std::string& caption) override;
+    std::string inputText(const std::string& caption, const std::string& prompt) override;
+    void setMainCaption(const std::string& caption) override;
+    void setMainLeft(int left) override;
+    void setMainTop(int top) override;
+    void minimizeApplication() override;
+    std::unique_ptr<ScriptWindow> createScriptWindow(bool withMemo) override;
+    std::vector<std::string> editText(const TextEditSession& session) override;
+    void showDialWindow(const std::string& caption, std::function<void()> onCancel) override;
+    void setDialStatus(const std::string& status) override;
+    void closeDialWindow() override;
+    TfrmDialUpWindow* dialUpWindow();
+    // Where the text editor keeps its settings: "ScriptVorlane.ini" in the program folder.
+    void setTextEditIni(std::string path) { textEditIni_ = std::move(path); }
+
     QPlainTextEdit* logView() const { return memo2_; }
     TfrmTransferDialog* transferDialog() const { return transferDialog_; }
 
@@ -54,6 +72,8 @@ private:
     TfrmTransferDialog* transferDialog_;
     std::function<void()> cancelHandler_;
     std::function<void()> closeQueryHandler_;
+    TfrmDialUpWindow* dialUpWindow_ = nullptr;
+    std::string textEditIni_;
 };
 
 }  // namespace runner

@@ -1,0 +1,21 @@
+#include "runner/ui/qt/modal_run.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+namespace runner {
+
+int RunModal(QDialog& dialog, platform::EventPump& pump) {
+    dialog.setModal(true);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    while (dialog.isVisible() && !pump.terminated()) {
+        pump.waitPass(platform::Millis(20));
+        QCoreApplication::processEvents();
+    }
+    if (dialog.isVisible()) dialog.reject();
+    return dialog.result();
+}
+
+}  // namespace runner

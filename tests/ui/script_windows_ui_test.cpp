@@ -1,0 +1,233 @@
+// The script's windows, message and input boxes, the text editor and the dial-up window under
+// Qt's offscreen platform. Modal boxes run on a pump whose clock moves one tick per pass; the
+// tests play the user from pump timers and never leave a box open.
+#include "fixtures/temp_folder.h"
+#include "platform/event_pump.h"
+#include "platform/ini_file.h"
+#include "runner/script_runner.h"
+#include "runner/ui/qt/dial_up_window.h"
+#include "runner/ui/qt/message_form.h"
+#include "runner/ui/qt/runner_window.h"
+#include "runner/ui/qt/text_edit_window.h"
+
+#include "offscreen_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace runner {
+namespace {
+
+using platform::Millis;
+using uitest::App;
+
+// A pump over a hand-moved clock that moves 100 ms with every pass.
+class TickingPump {
+public:
+    TickingPump() {
+        fd_ = eventfd(1, EFD_CLOEXEC);
+        id_ = pump.watchSocket(fd_, POLLIN, [this](short) { time.advance(Millis(100)); });
+    }
+    ~TickingPump() {
+        pump.unwatchSocket(id_);
+        close(fd_);
+    }
+    // Runs `action` once, after `after` on the clock.
+    void at(Millis after, std::function<void()> action) {
+        auto id = std::make_shared<platform::EventPump::Id>();
+        *id = pump.startTimer(after, [this, id, action] {
+            pump.stopTimer(*id);
+            action();
+        });
+    }
+
+    platform::ManualTime time;
+    platform::EventPump pump{time};
+
+private:
+    int fd_ = -1;
+    platform::EventPump::Id id_ = 0;
+};
+
+template <typename T>
+T* TopLevel(const char* name) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<T*>(widget); found && found->isVisible() && found->objectName() == name) return found;
+    return nullptr;
+}
+
+TEST(ScriptWindowsUi, AnInformationWindowShowsItsTextInTheMemo) {
+    App();
+    TMessageForm* form = new TMessageForm(true);
+    QtScriptWindow window(form);
+    EXPECT_EQ(form->windowTitle(), "Information...");
+    EXPECT_EQ(form->size(), QSize(364, 151));
+    window.setText("Backup running");
+    window.show();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->memo()->toPlainText(), "Backup running");
+    EXPECT_TRUE(form->memo()->isReadOnly());
+}
+
+TEST(ScriptWindowsUi, AFreeFormWindowTakesItsPlaceAndControls) {
+    App();
+    fixtures::TempFolder folder("ui-windows");
+    const std::string picture = (folder.path() / "logo.png").string();
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+
+    TMessageForm* form = new TMessageForm(false);
+    QPointer<TMessageForm> watch(form);
+    {
+        QtScriptWindow window(form);
+        EXPECT_EQ(form->memo(), nullptr);
+        window.setCaption("Job status");
+        window.setPlace({10, 20, 300, std::nullopt});
+        EXPECT_EQ(form->geometry().topLeft(), QPoint(10, 20));
+        EXPECT_EQ(form->size(), QSize(300, 151));
+        window.addControl(ControlKind::Button, "OK", {5, 6, 80, 25});
+        window.addControl(ControlKind::Label, "Two words", {7, 8, std::nullopt, std::nullopt});
+        window.addControl(ControlKind::Image, picture, {1, 2, std::nullopt, 99});
+        window.addControl(ControlKind::Image, (folder.path() / "missing.png").string(), {});
+        window.show();
+        EXPECT_EQ(form->windowTitle(), "Job status");
+        auto* button = form->findChild<QPushButton*>("Button1");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->geometry(), QRect(5, 6, 80, 25));
+        EXPECT_EQ(form->findChild<QLabel*>("Label1")->text(), "Two words");
+        auto* picked = form->findChild<QLabel*>("Image1");
+        EXPECT_EQ(picked->size(), QSize(40, 30)) << "without both sizes the image takes its picture's";
+        EXPECT_EQ(picked->pos(), QPoint(1, 2));
+        auto* empty = form->findChild<QLabel*>("Image2");
+        ASSERT_NE(empty, nullptr);
+        EXPECT_TRUE(empty->pixmap().isNull()) << "a picture that does not load leaves the image empty";
+    }
+    EXPECT_TRUE(watch.isNull()) << "freeing the slot frees the window";
+}
+
+TEST(ScriptWindowsUi, MessageWithSecondsIsClosedByTheEnterTimer) {
+    App();
+    TickingPump ticking;
+    fixtures::TempFolder folder("ui-message");
+    QtRunnerWindow window(ticking.pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), window, ticking.pump);
+    runner.Starta.setEnabled(false);
+    runner.LogPath = (folder.path() / "job.History.txt").string();
+    QString seenText, seenCaption;
+    ticking.at(Millis(1000), [&] {
+        auto* box = TopLevel<QMessageBox>("ScriptMessage");
+        ASSERT_NE(box, nullptr);
+        seenText = box->text();
+        seenCaption = box->windowTitle();
+    });
+    const auto start = ticking.time.now();
+    runner.ExecuteScript({"MESSAGE \"Backup done\" 3"});
+    EXPECT_GE(ticking.time.now() - start, Millis(3000));
+    EXPECT_LT(ticking.time.now() - start, Millis(4000));
+    EXPECT_EQ(seenText, "Backup done");
+    EXPECT_EQ(seenCaption, "job.ftp");
+    EXPECT_EQ(TopLevel<QMessageBox>("ScriptMessage"), nullptr);
+}
+
+TEST(ScriptWindowsUi, InputBoxGivesWhatTheUserTyped) {
+    App();
+    TickingPump ticking;
+    QtRunnerWindow window(ticking.pump);
+    QString caption, prompt;
+    ticking.at(Millis(200), [&] {
+        auto* box = TopLevel<QInputDialog>("ScriptInput");
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        prompt = box->labelText();
+        box->setTextValue("ftp.example.net");
+        box->accept();
+    });
+    EXPECT_EQ(window.inputText("Please provide...", "Which server?"), "ftp.example.net");
+    EXPECT_EQ(caption, "Please provide...");
+    EXPECT_EQ(prompt, "Which server?");
+
+    ticking.at(Millis(200), [&] { TopLevel<QInputDialog>("ScriptInput")->reject(); });
+    EXPECT_EQ(window.inputText("Please provide...", "Again?"), "") << "Cancel gives an empty text";
+}
+
+TEST(ScriptWindowsUi, TextEditorHandsBackTheEditedLinesAndRemembersItsMode) {
+    App();
+    TickingPump ticking;
+    fixtures::TempFolder folder("ui-editor");
+    const std::string ini = (folder.path() / "ScriptVorlane.ini").string();
+    QtRunnerWindow window(ticking.pump);
+    window.setTextEditIni(ini);
+    TextEditSession session;
+    session.lines = {"one", "two", "three"};
+    session.caption = "TextEdit [Editing file: notes.txt]";
+    QString caption, shown;
+    bool toolbarShownInRich = false, toolbarHiddenInPlain = false, buttonsDisabledInPlain = false;
+    ticking.at(Millis(200), [&] {
+        auto* editor = TopLevel<TTextEdit>("TTextEdit");
+        ASSERT_NE(editor, nullptr);
+        caption = editor->windowTitle();
+        shown = editor->RichEdit1->toPlainText();
+        editor->RadioButton2->click();
+        toolbarShownInRich = editor->PanelManager1->isTabVisible(1) && editor->BoldButton->isEnabled();
+        editor->RadioButton1->click();
+        toolbarHiddenInPlain = !editor->PanelManager1->isTabVisible(1);
+        buttonsDisabledInPlain = !editor->BoldButton->isEnabled() && !editor->ColorComboBox1->isEnabled();
+        editor->RadioButton2->click();
+        editor->RichEdit1->setPlainText("one\nTWO");
+        editor->GetOut->click();
+    });
+    EXPECT_EQ(window.editText(session), (std::vector<std::string>{"one", "TWO"}));
+    EXPECT_EQ(caption, "TextEdit [Editing file: notes.txt]");
+    EXPECT_EQ(shown, "one\ntwo\nthree");
+    EXPECT_TRUE(toolbarShownInRich);
+    EXPECT_TRUE(toolbarHiddenInPlain);
+    EXPECT_TRUE(buttonsDisabledInPlain);
+    platform::IniFile stored(ini);
+    EXPECT_EQ(stored.readInteger("VorlaneEditor", "RadioButton2.Checked", 0), 1);
+
+    ticking.at(Millis(200), [&] {
+        auto* editor = TopLevel<TTextEdit>("TTextEdit");
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->RadioButton2->isChecked()) << "the mode of the last use comes back";
+        editor->close();
+    });
+    TextEditSession latin1;
+    latin1.lines = {"caf\xE9"};
+    EXPECT_EQ(window.editText(latin1), std::vector<std::string>{"caf\xE9"}) << "Latin-1 text comes back as it came";
+}
+
+TEST(ScriptWindowsUi, DialUpWindowShowsStatusAndCancels) {
+    App();
+    fixtures::TempFolder folder("ui-dialup");
+    TfrmDialUpWindow window(folder.path().string());
+    bool cancelled = false;
+    window.showDialling("Connecting to Provider...", [&] { cancelled = true; });
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "Connecting to Provider...");
+    EXPECT_FALSE(window.DialAnimation->isVisible()) << "no animation file, no animation";
+    window.setStatus("Dialling Provider...");
+    EXPECT_EQ(window.lblStatus->text(), "Dialling Provider...");
+    EXPECT_EQ(window.btnCancel->text(), "&Cancel");
+    window.btnCancel->click();
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace runner
