@@ -8,6 +8,7 @@
 #include "runner/command_line.h"
 #include "runner/dial_up.h"
 #include "runner/local_programs.h"
+#include "runner/mail_state.h"
 #include "runner/runner_view.h"
 #include "runner/script/includes.h"
 #include "runner/script/parser.h"
@@ -107,6 +108,8 @@ public:
     // Where "#INCLUDE" looks for its files, and what it added at run time.
     IncludeSearch includeSearch() const;
     IncludeTally RunTimeIncludes;
+    // What the mail commands collected for the next "SENDEMAIL".
+    MailState Mail;
     // The file specifications of the next "ZIP".
     ZipSpecifications ZipFileList;
 

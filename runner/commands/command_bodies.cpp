@@ -11,7 +11,7 @@ std::unordered_map<int, CommandBody> JoinGroups() {
     std::unordered_map<int, CommandBody> bodies;
     for (auto group : {LogCommandBodies(), VariableCommandBodies(), IncludeCommandBodies(), LocalCommandBodies(),
                        LocalListBodies(), ConditionCommandBodies(), ConnectionCommandBodies(),
-                       RemoteCommandBodies(), RemoteListBodies(), DialogSwitchBodies(), GetCommandBodies(),
+                       RemoteCommandBodies(), RemoteListBodies(), DialogSwitchBodies(), MailCommandBodies(), GetCommandBodies(),
                        RegistryCommandBodies(), EventLogCommandBodies(), ZipCommandBodies(), StringEncryptionBodies(),
                        SendCommandBodies(), ConditionalTransferBodies(), IncrementalTransferBodies(),
                        TransferModeBodies(), TreeCommandBodies(), WaitCommandBodies(), MessageCommandBodies(),

@@ -1,0 +1,177 @@
+// The mail commands: "ADDRECIPIENT", "ADDCCRECIPIENT", "ADDBCCRECIPIENT" and "ADDATTACHMENT"
+// collect the mail; "SENDEMAIL" sends it through TNMSMTP with server, sender, subject and text
+// from text variables. A failed send keeps what was collected, so the next one tries again.
+#include "platform/text.h"
+#include "platform/timer.h"
+#include "runner/commands/command_groups.h"
+#include "runner/local_files.h"
+#include "runner/log_text.h"
+#include "runner/mail_state.h"
+#include "runner/script/arguments.h"
+#include "runner/script_runner.h"
+#include "runner/smtp_client.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+constexpr platform::Millis kCancelPoll(20);
+
+struct RecipientKind {
+    std::size_t position;
+    std::string MailState::*list;
+    const char* added;   // "   ---> Added \"" + address + added
+    const char* failed;  // "   ---> *** Unable to add \"" + address + failed
+};
+
+constexpr RecipientKind kTo{13, &MailState::MailToList, "\" as Recipient of an email message... !",
+                            "\" as Recipient of the email message... !"};
+constexpr RecipientKind kCc{15, &MailState::MailCcList, "\" as a CC Recipient of an email message... !",
+                            "\" as a CC Recipient of the email message... !"};
+constexpr RecipientKind kBcc{16, &MailState::MailBccList, "\" as a Blind CC Recipient of an email message... !",
+                             "\" as a Blind CC Recipient of the email message... !"};
+
+void LogErrorMessage(ScriptRunner& runner, const std::exception& error) {
+    runner.WriteLog("           Error message: " + LogText(error.what()));
+}
+
+void AddRecipient(CommandContext& context, const RecipientKind& kind) {
+    ScriptRunner& runner = context.runner;
+    const auto [address, name] = SplitArguments(ArgumentText(context.line, kind.position));
+    try {
+        AddMailEntry(runner.Mail.*kind.list, address, name);
+        runner.LastSuccess = true;
+        runner.WriteLog("   ---> Added \"" + address + kind.added);
+    } catch (const std::exception& error) {
+        runner.LastSuccess = false;
+        runner.WriteLog("   ---> *** Unable to add \"" + LogText(address) + kind.failed);
+        LogErrorMessage(runner, error);
+    }
+}
+
+void AddToRecipient(CommandContext& context) { AddRecipient(context, kTo); }
+void AddCcRecipient(CommandContext& context) { AddRecipient(context, kCc); }
+void AddBccRecipient(CommandContext& context) { AddRecipient(context, kBcc); }
+
+void AddAttachment(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    std::string path;
+    try {
+        path = QualifyLocalPath(runner, SplitArguments(ArgumentText(context.line, 14)).first);
+        runner.Mail.Attachments.push_back(path);
+        runner.LastSuccess = true;
+        runner.WriteLog("   ---> Added \"" + path + "\" as attachment to an email message... !");
+    } catch (const std::exception& error) {
+        runner.LastSuccess = false;
+        runner.WriteLog("   ---> *** Unable to attach \"" + path + "\" to an email message... !");
+        LogErrorMessage(runner, error);
+    }
+}
+
+// The component's events: a log line and, for most, the status label.
+void BindMailEvents(ScriptRunner& runner, TNMSMTP& smtp) {
+    auto report = [&runner](const std::string& log, const std::string& status) {
+        if (!log.empty()) runner.WriteLog(log);
+        if (!status.empty()) runner.view().setStatusText(status);
+    };
+    auto host = [&smtp] { return LogText(smtp.Host); };
+    smtp.OnConnect = [=](ftpclient::TPowersock&) { report("---> Connected to " + host(), "Connected to " + host()); };
+    smtp.OnDisconnect = [=](ftpclient::TPowersock&) {
+        report("---> Disconnected from " + host(), "Disconnected from " + host());
+    };
+    smtp.OnHostResolved = [=](ftpclient::TPowersock&) {
+        report("---> Host " + host() + " resolved...", "Host " + host() + " resolved...");
+    };
+    smtp.OnInvalidHost = [=](bool&) { report("ERROR: Host " + host() + " invalid !", ""); };
+    smtp.OnConnectionFailed = [=](ftpclient::TPowersock&) { report("ERROR: Connection to " + host() + " failed !", ""); };
+    smtp.OnStatus = [=](ftpclient::TPowersock&, const std::string& status) {
+        report("<--- SMTP Response: " + LogText(status) + "...", "SMTP Response: " + LogText(status) + "...");
+    };
+    smtp.OnSendStart = [=] { report("---> Sending message...", "Sending message..."); };
+    smtp.OnEncodeStart = [=] { report("---> Encoding Email Message...", "Encoding Email Message..."); };
+    smtp.OnEncodeEnd = [=] { report("---> Done Encoding Email message...", "Done Encoding Email message..."); };
+    smtp.OnPacketSent = [=](ftpclient::TPowersock& sender) {
+        report("", "Sent " + std::to_string(sender.SentCount) + " bytes of " + std::to_string(sender.TransferTotal) +
+                       "...");
+    };
+    smtp.OnRecipientNotFound = [=](const std::string& recipient) {
+        const std::string text = "ERROR:  Recipient \"" + LogText(recipient) + " NOT FOUND !";
+        report(text, text);
+    };
+    smtp.OnAttachmentNotFound = [=](const std::string& file) {
+        report("Attached file \"" + LogText(file) + "\" was not found !", "");
+    };
+    smtp.OnSuccess = [=] { report("---> Message delivered !", "Message delivered !"); };
+}
+
+void AbortQuietly(TNMSMTP& smtp) {
+    try {
+        smtp.AbortData();
+    } catch (...) {
+    }
+}
+
+void SendEmail(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    MailState& mail = runner.Mail;
+    auto variable = [&runner](const char* name) { return runner.Variables.GetTextVariable(name); };
+    TNMSMTP smtp(runner.pump());
+    smtp.Timeout = 60000;
+    smtp.ReportLevel = 2;
+    smtp.PostMessage.LocalProgram = "Quenvalt's Vorlane";
+    BindMailEvents(runner, smtp);
+    // The Cancel button, or a cancel signal, ends the running exchange.
+    platform::Timer cancelWatch(kCancelPoll, runner.pump());
+    cancelWatch.onTimer([&runner, &smtp] {
+        if (runner.CancelRequested) smtp.Cancel();
+    });
+    cancelWatch.setEnabled(true);
+    const std::string subject = variable("EmailSubject");
+    try {
+        smtp.Host = variable("EmailServer");
+        smtp.Port = SmtpPortOf(variable("EmailPort"));
+        smtp.PostMessage.ToAddress = MailEntries(mail.MailToList);
+        smtp.PostMessage.ToCarbonCopy = MailEntries(mail.MailCcList);
+        smtp.PostMessage.ToBlindCarbonCopy = MailEntries(mail.MailBccList);
+        smtp.PostMessage.Attachments = mail.Attachments;
+        smtp.Connect();
+        smtp.PostMessage.FromName = variable("EmailSenderName");
+        smtp.PostMessage.FromAddress = variable("EmailSender");
+        smtp.PostMessage.Subject = subject;
+        smtp.UserID = variable("EmailUser");
+        smtp.PostMessage.Body = {variable("EmailText")};
+        smtp.FinalHeader.push_back("XMailer: Quenvalt's FTP Vorlane");
+        smtp.SendMail();
+        AbortQuietly(smtp);
+        runner.WriteLog("   ---> Email with subject \"" + LogText(subject) + " sent... !");
+        mail.Clear();
+        runner.LastSuccess = true;
+    } catch (const std::exception& error) {
+        AbortQuietly(smtp);
+        runner.WriteLog("   ---> ** Error preparing email to \"" + LogText(variable("EmailAddress")) + "\", Subject \"" +
+                        LogText(subject) + "... !");
+        LogErrorMessage(runner, error);
+        runner.LastSuccess = false;
+        if (runner.CancelRequested) {
+            runner.view().setStatusText("");
+            throw;
+        }
+    }
+    runner.view().setStatusText("");
+}
+
+constexpr std::array<CommandBodyRow, 5> kRows{{
+    {cmdSendEmail, SendEmail},
+    {cmdAddAttachment, AddAttachment},
+    {cmdAddRecipient, AddToRecipient},
+    {cmdAddCcRecipient, AddCcRecipient},
+    {cmdAddBccRecipient, AddBccRecipient},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> MailCommandBodies() { return kRows; }
+
+}  // namespace runner
