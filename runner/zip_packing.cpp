@@ -34,16 +34,16 @@ public:
         : archive_(archivePath, ZIP_CREATE), archiveIdentity_(IdentityOf(archivePath)), password_(password),
           progress_(progress) {}
 
-    void AddSpecification(const std::string& specification) {
+    void AddMask(const std::string& mask) {
         int added = 0;
-        for (const LocalEntry& entry : FindLocalEntries(specification)) {
+        for (const LocalEntry& entry : FindLocalEntries(mask)) {
             if (entry.folder || entry.hidden()) continue;
-            const std::string path = ToSystemPath(JoinLocalPath(MaskFolder(specification), entry.name));
+            const std::string path = ToSystemPath(JoinLocalPath(MaskFolder(mask), entry.name));
             if (SameFile(IdentityOf(path), archiveIdentity_)) continue;
             AddFile(path, entry);
             ++added;
         }
-        if (added == 0) throw EZipError("No file matches " + specification);
+        if (added == 0) throw EZipError("No file matches " + mask);
     }
 
     void Close() { archive_.Close(); }
@@ -76,10 +76,10 @@ private:
 
 }  // namespace
 
-void PackZip(const std::string& archive, const std::vector<std::string>& specifications, const std::string& password,
+void PackZip(const std::string& archive, const std::vector<std::string>& masks, const std::string& password,
              const ZipProgress& progress) {
     Packer packer(ToSystemPath(archive), password, progress);
-    for (const std::string& specification : specifications) packer.AddSpecification(specification);
+    for (const std::string& mask : masks) packer.AddMask(mask);
     packer.Close();
 }
 

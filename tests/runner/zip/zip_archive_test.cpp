@@ -145,10 +145,10 @@ TEST_F(ZipFiles, PackingAgainReplacesSameNamedEntriesAndKeepsTheOthers) {
 TEST_F(ZipFiles, AFailedPackLeavesTheArchiveAsItWas) {
     struct Row {
         const char* rule;
-        std::vector<std::string> specifications;
+        std::vector<std::string> masks;
     };
     const std::vector<Row> rows{
-        {"a specification that matches no file", {"a.txt", "nothing*.xyz"}},
+        {"a mask that matches no file", {"a.txt", "nothing*.xyz"}},
         {"two files of the same name", {"a.txt", "sub/deep.txt", "../in2/a.txt"}},
     };
     work.write("in2/a.txt", "other a");
@@ -156,9 +156,9 @@ TEST_F(ZipFiles, AFailedPackLeavesTheArchiveAsItWas) {
     PackZip(archive.string(), {In("c.log")}, "", {});
     const std::string before = fixtures::ReadFileBytes(archive);
     for (const auto& row : rows) {
-        std::vector<std::string> specifications;
-        for (const auto& s : row.specifications) specifications.push_back(In(s.c_str()));
-        EXPECT_THROW(PackZip(archive.string(), specifications, "", {}), EZipError) << row.rule;
+        std::vector<std::string> masks;
+        for (const auto& s : row.masks) masks.push_back(In(s.c_str()));
+        EXPECT_THROW(PackZip(archive.string(), masks, "", {}), EZipError) << row.rule;
         EXPECT_EQ(fixtures::ReadFileBytes(archive), before) << row.rule;
     }
     EXPECT_THROW(PackZip((work.path() / "never.zip").string(), {In("none.*")}, "", {}), EZipError);
