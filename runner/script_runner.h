@@ -110,8 +110,8 @@ public:
     IncludeTally RunTimeIncludes;
     // What the mail commands collected for the next "SENDEMAIL".
     MailState Mail;
-    // The file specifications of the next "ZIP".
-    ZipSpecifications ZipFileList;
+    // The files and masks of the next "ZIP".
+    ZipFileMasks ZipFileList;
 
     // The text-file commands' numbered slots, and the program starter of "LOCAL-EXEC".
     TextFileSlots TextFiles;
