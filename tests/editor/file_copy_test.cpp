@@ -80,7 +80,9 @@ TEST(FileCopyTest, ExecuteRefusalsAndFailures) {
         EXPECT_EQ(recorder.errors, expand(row.errors));
         EXPECT_EQ(recorder.messages, row.messages);
         EXPECT_EQ(folder.read("a"), "source bytes");
-        if (row.targetExists && row.target == "b") EXPECT_EQ(folder.read("b"), "old target");
+        if (row.targetExists && row.target == "b") {
+            EXPECT_EQ(folder.read("b"), "old target");
+        }
         EXPECT_EQ(Leftovers(folder.path()).size(), row.targetExists && row.target == "b" ? 2u : 1u);
     }
 }
