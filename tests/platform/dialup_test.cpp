@@ -111,27 +111,16 @@ TEST(NmcliDialup, CancelFromTheIdleHookEndsTheDial) {
     EXPECT_GT(idleCalls, 0);
 }
 
-class PathGuard {
-public:
-    explicit PathGuard(const std::string& path) : saved_(std::getenv("PATH") ? std::getenv("PATH") : "") {
-        setenv("PATH", path.c_str(), 1);
-    }
-    ~PathGuard() { setenv("PATH", saved_.c_str(), 1); }
-
-private:
-    std::string saved_;
-};
-
 TEST(SystemDialupProvider, UsesNmcliFromThePath) {
     FakeNmcli nmcli(kConnections);
-    PathGuard path(nmcli.folder() + ":" + std::getenv("PATH"));
+    fixtures::ScopedPath path(nmcli.folder() + ":" + std::getenv("PATH"));
     auto provider = SystemDialupProvider();
     EXPECT_EQ(provider->PhoneBookEntries().size(), 3u);
 }
 
 TEST(SystemDialupProvider, WithoutNmcliThePhoneBookIsEmptyAndDiallingFails) {
     fixtures::TempFolder empty("no-nmcli");
-    PathGuard path(empty.path().string());
+    fixtures::ScopedPath path(empty.path().string());
     auto provider = SystemDialupProvider();
     EXPECT_TRUE(provider->PhoneBookEntries().empty());
     EXPECT_FALSE(provider->IsConnected("Provider"));
