@@ -3,6 +3,7 @@
 // back end has none: message boxes take their default button with a line on stderr.
 #include "runner/script_windows.h"
 #include "runner/text_edit.h"
+#include "runner/between_servers_memo.h"
 #include "runner/transfer_progress.h"
 
 #include <cstdio>
@@ -58,6 +59,11 @@ public:
     virtual void showDialWindow(const std::string& /*caption*/, std::function<void()> /*onCancel*/) {}
     virtual void setDialStatus(const std::string& /*status*/) {}
     virtual void closeDialWindow() {}
+
+    // The hidden server-to-server window ("Between Servers"); its memo collects a copy's trace lines.
+    virtual std::unique_ptr<BetweenServersMemo> createBetweenServersWindow() {
+        return std::make_unique<BetweenServersMemo>();
+    }
 
     // Ends the program: closing the main window, or terminating the application outright.
     virtual void closeMainWindow() = 0;

@@ -14,7 +14,7 @@ std::unordered_map<int, CommandBody> JoinGroups() {
                        RemoteCommandBodies(), RemoteListBodies(), DialogSwitchBodies(), MailCommandBodies(), GetCommandBodies(),
                        RegistryCommandBodies(), EventLogCommandBodies(), ZipCommandBodies(), StringEncryptionBodies(),
                        SendCommandBodies(), ConditionalTransferBodies(), IncrementalTransferBodies(),
-                       TransferModeBodies(), TreeCommandBodies(), WaitCommandBodies(), MessageCommandBodies(),
+                       TransferModeBodies(), TreeCommandBodies(), ServerToServerCommandBodies(), WaitCommandBodies(), MessageCommandBodies(),
                        ScriptWindowBodies(), TextEditorBodies(), DialupCommandBodies(), TextFileCommandBodies(),
                        ProgramCommandBodies(), FileEncryptionBodies()})
         for (const auto& row : group) bodies[row.code] = row.body;

@@ -20,6 +20,7 @@ std::span<const CommandBodyRow> ConnectionCommandBodies();
 std::span<const CommandBodyRow> RemoteCommandBodies();
 std::span<const CommandBodyRow> RemoteListBodies();
 std::span<const CommandBodyRow> DialogSwitchBodies();
+std::span<const CommandBodyRow> ServerToServerCommandBodies();
 std::span<const CommandBodyRow> MailCommandBodies();
 std::span<const CommandBodyRow> WaitCommandBodies();
 std::span<const CommandBodyRow> MessageCommandBodies();

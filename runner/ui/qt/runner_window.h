@@ -2,6 +2,7 @@
 // The runner's main window: "Executing" at the top, the log view, the status text and Cancel.
 #include "platform/event_pump.h"
 #include "runner/runner_view.h"
+#include "runner/ui/qt/between_servers_window.h"
 
 #include <QMainWindow>
 
@@ -40,6 +41,9 @@ public:
     void closeMainWindow() override;
     void terminateApplication() override;
     [[noreturn]] void haltProcess() override;
+    std::unique_ptr<BetweenServersMemo> createBetweenServersWindow() override {
+        return std::make_unique<QtBetweenServersWindow>();
+    }
 
     // Script messages and windows, the text editor and the dial-up window (runner_window_scripts.cpp).
     void showMessage(const std::string& text, const std::string& caption) override;

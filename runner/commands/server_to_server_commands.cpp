@@ -1,0 +1,74 @@
+// "RECVHOST", "RECVUSER", "RECVPASSWORD", "RECVREMOTEPATH" and "RECVPORT" keep the destination
+// of a server-to-server copy in text variables; "SENDSERVERTOSERVER" copies one file from the
+// runner's own server to that destination through a hidden window with two FTP clients.
+#include "runner/between_servers.h"
+#include "runner/commands/command_groups.h"
+#include "runner/script/arguments.h"
+#include "runner/script_runner.h"
+
+#include <array>
+
+namespace runner {
+
+namespace {
+
+// The rest of the line after the keyword and its separator ("=" or a blank).
+std::string Value(const CommandContext& context, std::string_view keyword) {
+    return UnquoteValue(ArgumentText(context.line, keyword.size() + 2));
+}
+
+void RecvHost(CommandContext& context) { context.runner.Variables.SetTextVariable("RECVHOST", Value(context, "RECVHOST")); }
+void RecvUser(CommandContext& context) { context.runner.Variables.SetTextVariable("RECVUSER", Value(context, "RECVUSER")); }
+void RecvPassword(CommandContext& context) {
+    context.runner.Variables.SetTextVariable("RECVPASSWORD", Value(context, "RECVPASSWORD"));
+}
+void RecvRemotePath(CommandContext& context) {
+    context.runner.Variables.SetTextVariable("RECVPATH", Value(context, "RECVREMOTEPATH"));
+}
+void RecvPort(CommandContext& context) { context.runner.Variables.SetTextVariable("RECVPORT", Value(context, "RECVPORT")); }
+
+// Any failure, a copy that a server did not complete included, clears LastSuccess; the
+// window and its two connections go with the command.
+void SendServerToServer(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    runner.LastSuccess = true;
+    try {
+        const std::string file = Value(context, "SENDSERVERTOSERVER");
+        TBetweenServers window(runner);
+        ftpclient::TNMFTP& ftp = *runner.FTP;
+        window.SourceHost = ftp.Host;
+        window.SourceUser = ftp.UserID;
+        window.SourcePassword = ftp.Password;
+        window.SourceDir = ftp.RemoteCurrentDir();
+        window.SourcePort = std::to_string(ftp.Port);
+        const TScriptVariables& variables = runner.Variables;
+        window.DestinationHost = variables.GetTextVariable("RECVHOST");
+        window.DestinationUser = variables.GetTextVariable("RECVUSER");
+        window.DestinationPassword = variables.GetTextVariable("RECVPASSWORD");
+        window.DestinationDir = variables.GetTextVariable("RECVPATH");
+        window.DestinationPort = variables.GetTextVariable("RECVPORT");
+        window.SourceFileName = file;
+        window.DestinationFileName = file;
+        window.btnConnect1Click();
+        window.btnConnect2Click();
+        window.btnTransferClick();
+        if (!window.WaitForCopy()) runner.LastSuccess = false;
+    } catch (...) {
+        runner.LastSuccess = false;
+    }
+}
+
+constexpr std::array<CommandBodyRow, 6> kRows{{
+    {cmdRecvHost, RecvHost},
+    {cmdRecvUser, RecvUser},
+    {cmdRecvPassword, RecvPassword},
+    {cmdRecvRemotePath, RecvRemotePath},
+    {cmdRecvPort, RecvPort},
+    {cmdSendServerToServer, SendServerToServer},
+}};
+
+}  // namespace
+
+std::span<const CommandBodyRow> ServerToServerCommandBodies() { return kRows; }
+
+}  // namespace runner

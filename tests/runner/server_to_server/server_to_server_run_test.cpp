@@ -1,0 +1,133 @@
+// "SENDSERVERTOSERVER" in whole runs of `halcrest /hide`: a real copy between two local
+// servers (the destination takes PASV, the source gets PORT with its address), compared by
+// content, with the trace lines the log must hold and no password in it.
+#include "../ftp/ftp_run_support.h"
+#include "fixtures/ftp_server.h"
+#include "fixtures/ftp_script.h"
+
+#include <algorithm>
+#include <regex>
+
+namespace {
+
+using fixtures::FtpServer;
+using fixtures::FtpServerKind;
+using ftprun::Lines;
+
+std::uint64_t Hash(const std::string& bytes) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+std::string Bytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t state = 77;
+    for (char& c : bytes) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    return bytes;
+}
+
+std::string Destination(const FtpServer& to, const std::string& path, const std::string& password) {
+    return "RECVHOST=\"127.0.0.1\"\r\nRECVUSER=" + to.user() + "\r\nRECVPASSWORD=" + password +
+           "\r\nRECVPORT=" + std::to_string(to.port()) + "\r\nRECVREMOTEPATH " + path + "\r\n";
+}
+
+bool Holds(const Lines& log, const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); }
+
+bool HoldsMatch(const Lines& log, const std::string& pattern) {
+    const std::regex re(pattern);
+    return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return std::regex_match(line, re); });
+}
+
+const std::string kVerdict = "IF success\r\nPROXYUSER=copied\r\nELSE\r\nPROXYUSER=not copied\r\nENDIF\r\n";
+
+struct Pair {
+    FtpServerKind from;
+    FtpServerKind to;
+};
+
+void PrintTo(const Pair& pair, std::ostream* out) {
+    *out << fixtures::FtpServerName(pair.from) << "_to_" << fixtures::FtpServerName(pair.to);
+}
+
+class ServerToServerRun : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(ServerToServerRun, CopiesTheFileBetweenTheServers) {
+    FtpServer from(GetParam().from);
+    FtpServer to(GetParam().to);
+    const std::string bytes = Bytes(700000);
+    from.makeDir("out");
+    from.writeFile("out/data.bin", bytes);
+    to.makeDir("incoming");
+    ftprun::ScriptRun run;
+    const Lines log = run.run(fixtures::LoginScript(from, "REMOTE-CD /out\r\n" + Destination(to, "/incoming", to.password()) +
+                                                          "SENDSERVERTOSERVER data.bin\r\n" + kVerdict),
+                              to.password());
+    ASSERT_TRUE(to.exists("incoming/data.bin"));
+    EXPECT_EQ(Hash(to.readFile("incoming/data.bin")), Hash(bytes));
+    EXPECT_TRUE(Holds(log, " PROXYUSER=copied"));
+    for (const char* line : {" SENDSERVERTOSERVER data.bin", " RecvPassword <hidden>", "Source : Sending TYPE...",
+                             "Dest : Sending TYPE...", "Dest : Sending PASV...", "Ready, start syncronization...",
+                             "> PASS ", "> CWD /out", "> CWD /incoming", "> TYPE I", "> PASV", "> RETR data.bin",
+                             "> STOR data.bin"})
+        EXPECT_TRUE(Holds(log, line)) << line;
+    EXPECT_TRUE(Holds(log, "> USER " + from.user()));
+    EXPECT_TRUE(Holds(log, "> USER " + to.user()));
+    EXPECT_TRUE(HoldsMatch(log, R"(Port is now 127,0,0,1,\d+,\d+)"));
+    EXPECT_TRUE(HoldsMatch(log, R"(> PORT 127,0,0,1,\d+,\d+)"));
+    EXPECT_TRUE(HoldsMatch(log, R"(< 226.*)")) << "the final replies arrive before the window goes";
+    EXPECT_FALSE(HoldsMatch(log, R"(> PASS .+)")) << "the password is cut off";
+    const auto toCommands = to.receivedCommands("STOR");
+    EXPECT_TRUE(std::find(toCommands.begin(), toCommands.end(), "PASV") != toCommands.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, ServerToServerRun,
+                         ::testing::Values(Pair{FtpServerKind::Vsftpd, FtpServerKind::Pyftpdlib},
+                                           Pair{FtpServerKind::Pyftpdlib, FtpServerKind::Vsftpd},
+                                           Pair{FtpServerKind::Proftpd, FtpServerKind::Pyftpdlib},
+                                           Pair{FtpServerKind::Pyftpdlib, FtpServerKind::Proftpd}),
+                         [](const auto& info) {
+                             return fixtures::FtpServerName(info.param.from) + "_to_" +
+                                    fixtures::FtpServerName(info.param.to);
+                         });
+
+struct FailureRow {
+    const char* rule;
+    bool badPassword;
+    bool missingFile;
+};
+
+TEST(ServerToServerFailures, ACopyTheServersDidNotCompleteIsNoSuccess) {
+    const std::vector<FailureRow> rows{
+        {"a refused destination login", true, false},
+        {"a source file that is not there", false, true},
+    };
+    for (const auto& row : rows) {
+        FtpServer from(FtpServerKind::Pyftpdlib);
+        FtpServer to(FtpServerKind::Pyftpdlib);
+        if (!row.missingFile) from.writeFile("data.bin", "payload");
+        ftprun::ScriptRun run;
+        const Lines log = run.run(fixtures::LoginScript(from, Destination(to, "/", row.badPassword ? "wrong" : to.password()) +
+                                                              "SENDSERVERTOSERVER data.bin\r\n" + kVerdict));
+        EXPECT_TRUE(Holds(log, " PROXYUSER=not copied")) << row.rule;
+        EXPECT_FALSE(to.exists("data.bin") && to.readFile("data.bin") == "payload") << row.rule;
+    }
+}
+
+// Without a connection of the runner the source directory is "/"; a destination that refuses
+// PASV leaves the passive address as it was.
+TEST(ServerToServerFailures, UnconnectedRunnerUsesTheRootFolder) {
+    FtpServer from(FtpServerKind::Pyftpdlib);
+    FtpServer to(FtpServerKind::Pyftpdlib);
+    from.writeFile("data.bin", "payload");
+    ftprun::ScriptRun run;
+    const std::string script = "HOST=127.0.0.1\r\nUSER=" + from.user() + "\r\nPASSWORD=" + from.password() +
+                               "\r\nPORT=" + std::to_string(from.port()) + "\r\n" +
+                               Destination(to, "/", to.password()) + "SENDSERVERTOSERVER data.bin\r\n" + kVerdict;
+    const Lines log = run.run(script);
+    EXPECT_TRUE(Holds(log, "> CWD /"));
+    EXPECT_TRUE(Holds(log, " PROXYUSER=copied"));
+    EXPECT_EQ(to.readFile("data.bin"), "payload");
+}
+
+}  // namespace
