@@ -212,6 +212,21 @@ TEST(ScriptWindowsUi, TextEditorHandsBackTheEditedLinesAndRemembersItsMode) {
     EXPECT_EQ(window.editText(latin1), std::vector<std::string>{"caf\xE9"}) << "Latin-1 text comes back as it came";
 }
 
+TEST(ScriptWindowsUi, ErrorBoxWaitsForItsOkButton) {
+    App();
+    TickingPump ticking;
+    QtRunnerWindow window(ticking.pump);
+    QString text;
+    ticking.at(Millis(200), [&] {
+        auto* box = TopLevel<QMessageBox>("ErrorBox");
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    window.showErrorBox("Wrong Dial-up setting: Nowhere does not exists!");
+    EXPECT_EQ(text, "Wrong Dial-up setting: Nowhere does not exists!");
+}
+
 TEST(ScriptWindowsUi, DialUpWindowShowsStatusAndCancels) {
     App();
     fixtures::TempFolder folder("ui-dialup");

@@ -58,6 +58,7 @@ public:
     void showDialWindow(const std::string& caption, std::function<void()> onCancel) override;
     void setDialStatus(const std::string& status) override;
     void closeDialWindow() override;
+    void showErrorBox(const std::string& text) override;
     TfrmDialUpWindow* dialUpWindow();
     // Where the text editor keeps its settings: "ScriptVorlane.ini" in the program folder.
     void setTextEditIni(std::string path) { textEditIni_ = std::move(path); }

@@ -27,6 +27,12 @@ void QtRunnerWindow::showMessage(const std::string& text, const std::string& cap
     RunModal(box, pump_);
 }
 
+void QtRunnerWindow::showErrorBox(const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), FromBytes(text), QMessageBox::Ok, this);
+    box.setObjectName("ErrorBox");
+    RunModal(box, pump_);
+}
+
 void QtRunnerWindow::pressEnterOn(const std::string& caption) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == this || !window->isVisible() || window->windowTitle() != FromBytes(caption)) continue;
