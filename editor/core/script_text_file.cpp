@@ -1,16 +1,12 @@
 #include "editor/core/script_text_file.h"
 
+#include "editor/core/file_replace.h"
 #include "platform/exception.h"
 #include "runner/script/scramble.h"
 #include "runner/script/script_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 namespace editor {
@@ -31,10 +27,6 @@ std::string ScriptBytes(const std::vector<std::string>& lines, ScriptEncoding& e
     return content;
 }
 
-[[noreturn]] void RaiseWriteError(const std::string& path, int error) {
-    throw platform::EInOutError("Cannot write the file " + path + ": " + std::strerror(error));
-}
-
 // The file a save replaces: a symbolic link is followed, so the link stays in place.
 std::string SaveTarget(const std::string& path) {
     std::error_code error;
@@ -43,39 +35,20 @@ std::string SaveTarget(const std::string& path) {
     return error ? path : target.string();
 }
 
-void WriteAll(int fd, const std::string& content, const std::string& path) {
-    for (std::size_t done = 0; done < content.size();) {
-        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) RaiseWriteError(path, written < 0 ? errno : EIO);
-        done += static_cast<std::size_t>(written);
-    }
+// A new file gets what the process's umask allows; a replaced one keeps its permissions.
+unsigned SaveMode(const std::string& target) {
+    struct stat old {};
+    if (stat(target.c_str(), &old) == 0) return old.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
 }
 
 void ReplaceFile(const std::string& path, const std::string& content) {
-    static std::atomic<unsigned> counter{0};
     const std::string target = SaveTarget(path);
-    const std::string temporary = target + ".saving" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) RaiseWriteError(path, errno);
-    bool closed = false;
-    try {
-        struct stat old {};
-        if (stat(target.c_str(), &old) == 0 && fchmod(fd, old.st_mode & 07777) != 0) RaiseWriteError(path, errno);
-        WriteAll(fd, content, path);
-        if (fsync(fd) != 0) RaiseWriteError(path, errno);
-        closed = true;
-        if (close(fd) != 0) RaiseWriteError(path, errno);
-    } catch (...) {
-        if (!closed) close(fd);
-        unlink(temporary.c_str());
-        throw;
-    }
-    if (rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        RaiseWriteError(path, error);
-    }
+    std::string error;
+    if (!WriteFileReplacing(target, content, SaveMode(target), error))
+        throw platform::EInOutError("Cannot write the file " + path + ": " + error);
 }
 
 }  // namespace
