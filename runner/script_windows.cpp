@@ -9,8 +9,7 @@ ScriptWindowSlots::Slot* ScriptWindowSlots::find(int n) {
 
 ScriptWindowSlots::Slot* ScriptWindowSlots::fill(int n, std::unique_ptr<ScriptWindow> window) {
     if (!available(n)) return nullptr;
-    slots_[n - 1].emplace();
-    slots_[n - 1]->window = std::move(window);
+    slots_[n - 1] = Slot{std::move(window), {}};
     return &*slots_[n - 1];
 }
 

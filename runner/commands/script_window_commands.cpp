@@ -35,7 +35,10 @@ void Reporting(CommandContext& context, Steps steps) {
 }
 
 void ShowInfo(CommandContext& context) {
-    const auto [text, number] = Arguments(context, 10);
+    // Named copies: a lambda cannot capture structured bindings on every supported compiler.
+    const auto arguments = Arguments(context, 10);
+    const std::string& text = arguments.first;
+    const std::string& number = arguments.second;
     Reporting(context, [&](ScriptWindowSlots& slots) {
         const int n = WindowNumber(number);
         if (!slots.available(n)) return false;
@@ -49,7 +52,9 @@ void ShowInfo(CommandContext& context) {
 }
 
 void ChangeInfo(CommandContext& context) {
-    const auto [text, number] = Arguments(context, 11);
+    const auto arguments = Arguments(context, 11);
+    const std::string& text = arguments.first;
+    const std::string& number = arguments.second;
     Reporting(context, [&](ScriptWindowSlots& slots) {
         auto* slot = slots.find(WindowNumber(number));
         if (!slot) return false;

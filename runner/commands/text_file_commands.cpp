@@ -105,7 +105,9 @@ std::string TextFileContent(const std::string& text) {
 void WriteWholeText(CommandContext& context, std::size_t position, bool append) {
     ScriptRunner& runner = context.runner;
     runner.LastSuccess = false;
-    const auto [name, text] = SplitArguments(ArgumentText(context.line, position));
+    const auto arguments = SplitArguments(ArgumentText(context.line, position));
+    const std::string& name = arguments.first;
+    const std::string& text = arguments.second;
     Guarded(runner, [&] {
         TextFileWriter file(QualifyLocalPath(runner, name), append);
         file.Write(TextFileContent(text));
