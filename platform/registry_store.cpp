@@ -1,6 +1,7 @@
 #include "platform/registry_store.h"
 
 #include "platform/file_descriptor.h"
+#include "platform/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -32,32 +33,9 @@ std::string EnvironmentValue(const char* name) {
     return value ? value : "";
 }
 
-void WriteAll(int fd, std::string_view bytes, const fs::path& path) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            throw SystemFailure("Cannot write the registry file", path);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
-// Writes a temporary file beside `path` and renames it over `path`.
 void ReplaceFile(const fs::path& path, std::string_view bytes) {
-    std::string temporary = path.string() + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) throw SystemFailure("Cannot create a temporary file for", path);
-    FileDescriptor file(fd);
-    try {
-        if (fchmod(fd, 0600) != 0) throw SystemFailure("Cannot set the mode of", temporary);
-        WriteAll(fd, bytes, temporary);
-        if (fsync(fd) != 0) throw SystemFailure("Cannot flush", temporary);
-        if (rename(temporary.c_str(), path.c_str()) != 0) throw SystemFailure("Cannot replace", path);
-    } catch (...) {
-        unlink(temporary.c_str());
-        throw;
-    }
+    if (auto error = ReplaceFileContents(path.string(), bytes, 0600))
+        throw ERegistryException("Cannot replace " + path.string() + ": " + error.message());
 }
 
 }  // namespace

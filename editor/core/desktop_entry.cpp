@@ -1,6 +1,6 @@
 #include "editor/core/desktop_entry.h"
 
-#include "editor/core/file_replace.h"
+#include "platform/file_replace.h"
 
 #include <fstream>
 #include <sstream>
@@ -156,9 +156,8 @@ DesktopEntry ParseDesktopEntry(std::string_view text) {
 }
 
 void WriteDesktopEntryFile(const std::string& path, const DesktopEntry& entry, unsigned mode) {
-    std::string error;
-    if (!WriteFileReplacing(path, FormatDesktopEntry(entry), mode, error))
-        throw DesktopEntryError("Cannot write " + path + ": " + error);
+    if (auto error = platform::ReplaceFileContents(path, FormatDesktopEntry(entry), mode))
+        throw DesktopEntryError("Cannot write " + path + ": " + error.message());
 }
 
 DesktopEntry ReadDesktopEntryFile(const std::string& path) {

@@ -2,7 +2,7 @@
 
 #include "editor/core/deploy_paths.h"
 #include "editor/core/desktop_entry.h"
-#include "editor/core/file_replace.h"
+#include "platform/file_replace.h"
 #include "platform/program_output.h"
 #include "platform/text.h"
 
@@ -40,9 +40,8 @@ std::string XmlText(const std::string& text) {
 void WriteFile(const std::string& path, const std::string& text) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::string reason;
-    if (error || !WriteFileReplacing(path, text, 0644, reason))
-        throw FileTypeError("Failed to create file " + path + ": " + (error ? error.message() : reason));
+    if (!error) error = platform::ReplaceFileContents(path, text, 0644);
+    if (error) throw FileTypeError("Failed to create file " + path + ": " + error.message());
 }
 
 void RunTool(const std::string& tool, const std::string& package, std::vector<std::string> arguments,

@@ -1,6 +1,6 @@
 #include "editor/core/script_text_file.h"
 
-#include "editor/core/file_replace.h"
+#include "platform/file_replace.h"
 #include "platform/exception.h"
 #include "runner/script/scramble.h"
 #include "runner/script/script_file.h"
@@ -46,9 +46,8 @@ unsigned SaveMode(const std::string& target) {
 
 void ReplaceFile(const std::string& path, const std::string& content) {
     const std::string target = SaveTarget(path);
-    std::string error;
-    if (!WriteFileReplacing(target, content, SaveMode(target), error))
-        throw platform::EInOutError("Cannot write the file " + path + ": " + error);
+    if (auto error = platform::ReplaceFileContents(target, content, SaveMode(target)))
+        throw platform::EInOutError("Cannot write the file " + path + ": " + error.message());
 }
 
 }  // namespace
