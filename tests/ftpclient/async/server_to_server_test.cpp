@@ -65,10 +65,11 @@ TEST(AsyncServerToServer, ServersCopyTheFileBetweenThemselves) {
         ASSERT_TRUE(destination.QuoteAndWait()) << pair.rule;
         source.LocalFileName = "PORT " + PasvNumbers(destination.LastResponse());
         ASSERT_TRUE(source.QuoteAndWait()) << pair.rule << ": " << source.LastResponse();
-        source.LocalFileName = "RETR data.bin";
-        source.IssueQuote();
+        // STOR first, as the runner does: a source may send the whole file as soon as it has RETR.
         destination.LocalFileName = "STOR data.bin";
         destination.IssueQuote();
+        source.LocalFileName = "RETR data.bin";
+        source.IssueQuote();
         ASSERT_TRUE(PumpUntil([&] {
             return FinalReply(sourceTrace, "RETR data.bin") != 0 && FinalReply(destinationTrace, "STOR data.bin") != 0;
         })) << pair.rule;
