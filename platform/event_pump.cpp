@@ -61,6 +61,7 @@ void EventPump::post(Callback callback) {
     }
     std::uint64_t one = 1;
     if (wakeFd_ >= 0) (void)!write(wakeFd_, &one, sizeof one);
+    wakePending_ = true;
 }
 
 void EventPump::guarded(const Callback& callback) {
@@ -81,17 +82,16 @@ Millis EventPump::timeToNextTimer(Millis limit) const {
     return result;
 }
 
-void EventPump::pollSockets(int timeoutMs) {
+void EventPump::pollSockets() {
     std::vector<pollfd> fds;
     std::vector<Id> ids;
-    fds.reserve(sockets_.size() + 1);
     for (const auto& [id, watch] : sockets_) {
         if (watch.events == 0) continue;
         fds.push_back(pollfd{watch.fd, watch.events, 0});
         ids.push_back(id);
     }
-    fds.push_back(pollfd{wakeFd_, POLLIN, 0});
-    if (poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
+    // Without sockets a pass makes no system call: posted events are found through the flag.
+    if (fds.empty() || poll(fds.data(), fds.size(), 0) <= 0) return;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         if (fds[i].revents == 0) continue;
         // A handler may have removed this or another watch.
@@ -119,7 +119,7 @@ void EventPump::runDueTimers() {
 
 void EventPump::runPosted() {
     std::uint64_t count;
-    if (wakeFd_ >= 0) (void)!read(wakeFd_, &count, sizeof count);
+    if (wakePending_.exchange(false) && wakeFd_ >= 0) (void)!read(wakeFd_, &count, sizeof count);
     // Events posted by the handlers of this pass run in this pass too.
     for (;;) {
         std::vector<Callback> batch;
@@ -133,7 +133,7 @@ void EventPump::runPosted() {
 }
 
 void EventPump::processPass() {
-    pollSockets(0);
+    pollSockets();
     runDueTimers();
     runPosted();
     if (afterPass_) guarded(afterPass_);

@@ -5,6 +5,7 @@
 // Handlers never let an exception out: whatever they raise is dropped here.
 #include "platform/time_source.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -64,7 +65,7 @@ private:
     struct SocketWatch { int fd; short events; SocketHandler handler; };
     struct TimerEntry { Millis interval; Clock::time_point due; Callback callback; };
 
-    void pollSockets(int timeoutMs);
+    void pollSockets();
     void runDueTimers();
     void runPosted();
     static void guarded(const Callback& callback);
@@ -76,6 +77,8 @@ private:
     std::mutex postedMutex_;
     std::vector<Callback> posted_;
     int wakeFd_ = -1;
+    // Set after every write to wakeFd_, so a pass reads it only when something was posted.
+    std::atomic<bool> wakePending_{false};
     Callback afterPass_;
     bool quitRequested_ = false;
     bool terminated_ = false;

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 namespace platform {
@@ -90,6 +91,54 @@ TEST_F(Pump, OtherThreadsWakeAWaitingPass) {
     poster.join();
     pump.waitPass(Millis(5000));
     EXPECT_TRUE(ran);
+}
+
+// What a handler of each kind posts while the pass runs is dispatched in that same pass.
+TEST_F(Pump, PostsMadeDuringAPassRunInThatPass) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    ASSERT_EQ(write(pair[1], "x", 1), 1);
+    Timer timer(Millis(10), pump);
+    std::vector<std::string> ran;
+    auto postFrom = [&](std::string source) { pump.post([&ran, source] { ran.push_back(source); }); };
+    auto watch = pump.watchSocket(pair[0], POLLIN, [&](short) { postFrom("socket"); });
+    timer.onTimer([&] {
+        timer.setEnabled(false);
+        postFrom("timer");
+    });
+    timer.setEnabled(true);
+    pump.post([&] {
+        postFrom("posted");
+        std::thread([&] { postFrom("other thread"); }).join();
+    });
+    time.advance(Millis(10));
+    pump.processPass();
+    EXPECT_EQ(ran, (std::vector<std::string>{"socket", "timer", "posted", "other thread"}));
+    pump.unwatchSocket(watch);
+    for (int fd : pair) close(fd);
+}
+
+// A wake that got lost would leave the waiting pass asleep until the guard timer.
+TEST(PumpWake, EveryPostFromAnotherThreadWakesAWaitingPass) {
+    SystemTime time;
+    EventPump pump(time);
+    std::atomic<bool> gaveUp{false};
+    Timer guard(Millis(30000), pump);
+    guard.onTimer([&] { gaveUp = true; });
+    guard.setEnabled(true);
+    constexpr int kPosts = 100;
+    std::atomic<int> ran{0};
+    std::thread poster([&] {
+        // Each post waits until the one before has run, so most of them find the pass asleep.
+        for (int i = 0; i < kPosts && !gaveUp; ++i) {
+            while (ran != i && !gaveUp) std::this_thread::yield();
+            pump.post([&] { ++ran; });
+        }
+    });
+    while (ran < kPosts && !gaveUp) pump.waitPass(Millis(60000));
+    poster.join();
+    EXPECT_FALSE(gaveUp);
+    EXPECT_EQ(ran, kPosts);
 }
 
 }  // namespace
