@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,10 +31,20 @@ TEST(TextFilesRun, WholeTextsLeaveExactlyTheirPieces) {
         {"OutputWriteWritesALineEnd", "OUTPUTOPEN 1 t.txt\r\nOUTPUTWRITE 1 \"a b\"\r\nOUTPUTCLOSE 1\r\n", "a b\r\n"},
         {"AFileLeftOpenIsCompleteAfterTheRun", "OUTPUTOPEN 19 t.txt\r\nOUTPUTWRITE 19 x\r\nOUTPUTWRITE 19 y\r\n", "x\r\ny\r\n"},
     };
+    // Every case is a whole run of its own, each in its own folder; they run side by side.
+    std::vector<std::unique_ptr<fixtures::TempFolder>> folders;
+    std::vector<std::future<fixtures::HalcrestResult>> runs;
     for (const WholeTextCase& c : cases) {
-        fixtures::TempFolder work("textexec-whole");
+        auto& work = *folders.emplace_back(std::make_unique<fixtures::TempFolder>("textexec-whole"));
         work.write("s.ftp", c.script);
-        auto result = fixtures::RunHalcrest({"s.ftp", "/hide"}, work.path(), work.path() / "s.History.txt");
+        runs.push_back(std::async(std::launch::async, [&work] {
+            return fixtures::RunHalcrest({"s.ftp", "/hide"}, work.path(), work.path() / "s.History.txt");
+        }));
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const WholeTextCase& c = cases[i];
+        const fixtures::TempFolder& work = *folders[i];
+        const auto result = runs[i].get();
         ASSERT_TRUE(result.logExists) << c.rule << result.standardError;
         ASSERT_TRUE(fs::exists(work.path() / "t.txt")) << c.rule;
         EXPECT_EQ(work.read("t.txt"), c.content) << c.rule;
