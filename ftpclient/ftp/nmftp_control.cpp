@@ -37,7 +37,10 @@ TNMFTP::ReplyBound::ReplyBound(TNMFTP& ftp) : ftp_(ftp), outer_(ftp.WaitCancelle
     };
 }
 
-TNMFTP::ReplyBound::~ReplyBound() { ftp_.WaitCancelled = std::move(outer_); }
+TNMFTP::ReplyBound::~ReplyBound() {
+    ftp_.WaitCancelled = std::move(outer_);
+    ftp_.replyExpired_ = false;
+}
 
 TNMFTP::TNMFTP(platform::EventPump& pump) : TPowersock(pump) {
     Port = 21;
