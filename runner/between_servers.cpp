@@ -1,10 +1,13 @@
 // One server-to-server copy: log in to both servers, TYPE I on both, PASV to the destination,
 // PORT with its address to the source, then RETR and STOR at once. The copy counts as done
 // only when both servers have given their final reply, so the connections are never closed
-// while the servers are still moving the data.
+// while the servers are still moving the data. A copy that cannot start (no passive address,
+// PORT, STOR or RETR refused) ends at once with a line naming the side; a cancelled run ends
+// every wait of it.
 #include "runner/between_servers.h"
 
 #include "ftpclient/net/reply_reader.h"
+#include "runner/run_wait.h"
 #include "runner/script_runner.h"
 
 namespace runner {
@@ -32,6 +35,8 @@ std::string ParenthesisedPart(const std::string& text) {
 // A transfer's final reply: 226 or 250 is a complete copy.
 bool IsCompleteReply(int code) { return code == 226 || code == 250; }
 
+bool IsPositiveReply(int code) { return code >= 200 && code <= 299; }
+
 void SetUpClient(TFtpClient& client) {
     client.Timeout = 240;
     client.MultiThreaded = false;
@@ -54,6 +59,7 @@ TBetweenServers::TBetweenServers(ScriptRunner& runner)
       window_(runner.pump()) {
     for (TFtpClient* client : {&FTP1, &FTP2}) {
         SetUpClient(*client);
+        client->WaitCancelled = [this] { return Cancelled(); };
         client->OnDisplay = [this](TCustomFtpCli& sender, std::string& message) { FTP2Display(sender, message); };
         client->OnResponse = [this](TCustomFtpCli& sender) { FTP1Response(sender); };
     }
@@ -102,22 +108,66 @@ void TBetweenServers::btnConnect2Click() {
                       DestinationPort.empty() ? "ftp" : DestinationPort, DestinationDir);
 }
 
+// Only an address from this copy's own 227 reply goes to the source: without it the source
+// would get a PORT with a stale address, or with none.
 void TBetweenServers::btnTransferClick() {
     FTP2.LocalFileName = "TYPE I";
     Note("Dest : Sending TYPE...");
     (void)FTP2.QuoteAndWait();
     FTP2.LocalFileName = "PASV";
     Note("Dest : Sending PASV...");
-    (void)FTP2.QuoteAndWait();
+    const bool answered = FTP2.QuoteAndWait();
+    if (!answered || FTP2.LastReplyCode() != 227 || ParenthesisedPart(FTP2.LastResponse()).empty()) {
+        if (Cancelled()) TransferNotStarted = true;
+        else RefuseStart(FTP2, "Dest", "PASV");
+        return;
+    }
     PumpForSeconds(2);
+    if (Cancelled()) return;
     Note("Ready, start syncronization...");
     window_.Post(WM_BETWEEN_TRANSFER);
+}
+
+bool TBetweenServers::Copy() {
+    btnConnect1Click();
+    if (Cancelled()) return false;
+    btnConnect2Click();
+    if (Cancelled()) return false;
+    btnTransferClick();
+    return WaitForCopy();
+}
+
+bool TBetweenServers::Cancelled() const { return WaitInterrupted(runner_); }
+
+void TBetweenServers::RefuseStart(const TFtpClient& client, const char* side, const std::string& command) {
+    std::string line = std::string(side) + " : " + command + " refused, nothing copied";
+    if (!client.IsControlOpen()) {
+        line += " (not connected)";
+    } else if (!client.LastResponse().empty()) {
+        line += ": " + client.LastResponse();
+    }
+    Note(line);
+    TransferNotStarted = true;
+}
+
+void TBetweenServers::NoteUnfinished(const TFtpClient& client, const CopySide& copy, const char* side,
+                                     const char* verb) {
+    if (IsCompleteReply(copy.FinalReply)) return;
+    std::string line = std::string(side) + " : " + verb;
+    if (copy.FinalReply != 0) {
+        line += (copy.Preliminary ? " failed: " : " refused: ") + copy.FinalText;
+    } else if (!client.IsControlOpen()) {
+        line += " failed: the connection closed";
+    } else {
+        return;
+    }
+    Note(line);
 }
 
 void TBetweenServers::PumpForSeconds(int seconds) {
     platform::EventPump& pump = runner_.pump();
     const auto end = pump.time().now() + std::chrono::seconds(seconds);
-    while (pump.time().now() < end && !pump.terminated()) pump.waitPass(platform::Millis(2));
+    while (pump.time().now() < end && !Cancelled()) pump.waitPass(platform::Millis(2));
 }
 
 void TBetweenServers::HandleMessage(int message) {
@@ -130,12 +180,20 @@ void TBetweenServers::HandleMessage(int message) {
 }
 
 // STOR goes out before RETR: a source that connects at PORT time may send the whole file at
-// once, and a destination without its STOR yet would drop it. A raw command that cannot even
-// start (its client is not connected) ends the copy at once.
+// once, and a destination without its STOR yet would drop it. A PORT the source did not take,
+// or a raw command that cannot even start (its client is not connected), ends the copy at once.
 void TBetweenServers::StartTransfer() {
     try {
         FTP1.LocalFileName = "PORT " + LastPasvAddress();
-        (void)FTP1.QuoteAndWait();
+        const bool answered = FTP1.QuoteAndWait();
+        if (Cancelled()) {
+            TransferNotStarted = true;
+            return;
+        }
+        if (!answered || !IsPositiveReply(FTP1.LastReplyCode())) {
+            RefuseStart(FTP1, "Source", "PORT");
+            return;
+        }
         FTP2.LocalFileName = "STOR " + DestinationFileName;
         DestinationDone = false;
         DestinationArmed = true;
@@ -145,7 +203,8 @@ void TBetweenServers::StartTransfer() {
         SourceArmed = true;
         FTP1.IssueQuote();
     } catch (const std::exception&) {
-        TransferNotStarted = true;
+        const bool source = SourceArmed;
+        RefuseStart(source ? FTP1 : FTP2, source ? "Source" : "Dest", source ? "RETR" : "STOR");
     }
 }
 
@@ -189,18 +248,23 @@ void TBetweenServers::FTP1Response(TCustomFtpCli& sender) {
     const bool armed = &sender == &FTP1 ? SourceArmed : DestinationArmed;
     const int code = ftpclient::ReplyCodeOf(response);
     if (!armed || code == 0 || ftpclient::IsContinuationLine(response)) return;
-    (&sender == &FTP1 ? SourceAnswered : DestinationAnswered) = true;
-    int& finalReply = &sender == &FTP1 ? SourceFinalReply : DestinationFinalReply;
-    if (code >= 200 && finalReply == 0) finalReply = code;
+    CopySide& copy = &sender == &FTP1 ? source_ : destination_;
+    copy.Answered = true;
+    if (code < 200) {
+        copy.Preliminary = true;
+    } else if (copy.FinalReply == 0) {
+        copy.FinalReply = code;
+        copy.FinalText = response;
+    }
 }
 
 bool TBetweenServers::CopyFinished() const {
     if (TransferNotStarted) return true;
     if ((SourceArmed && !FTP1.IsControlOpen()) || (DestinationArmed && !FTP2.IsControlOpen())) return true;
-    if ((SourceFinalReply != 0 && !IsCompleteReply(SourceFinalReply)) ||
-        (DestinationFinalReply != 0 && !IsCompleteReply(DestinationFinalReply)))
+    if ((source_.FinalReply != 0 && !IsCompleteReply(source_.FinalReply)) ||
+        (destination_.FinalReply != 0 && !IsCompleteReply(destination_.FinalReply)))
         return true;
-    return SourceDone && DestinationDone && SourceFinalReply != 0 && DestinationFinalReply != 0;
+    return SourceDone && DestinationDone && source_.FinalReply != 0 && destination_.FinalReply != 0;
 }
 
 bool TBetweenServers::WaitForCopy() {
@@ -208,17 +272,21 @@ bool TBetweenServers::WaitForCopy() {
     lastActivity_ = pump.time().now();
     const auto limit = std::chrono::seconds(FTP1.Timeout);
     while (!CopyFinished()) {
-        if (pump.terminated() || runner_.CancelRequested) return false;
+        if (Cancelled()) return false;
         // Once both servers have started, a long copy is silent; the servers' own time-outs
         // end a stalled one, and the wait ends when either connection closes.
-        const bool started = SourceAnswered && DestinationAnswered;
+        const bool started = source_.Answered && destination_.Answered;
         if (!started && pump.time().now() - lastActivity_ > limit) {
             Note("! No reply to RETR or STOR for " + std::to_string(FTP1.Timeout) + " seconds");
             return false;
         }
         pump.waitPass(platform::Millis(2));
     }
-    return IsCompleteReply(SourceFinalReply) && IsCompleteReply(DestinationFinalReply);
+    if (TransferNotStarted) return false;
+    // The destination first: a refused STOR is usually why the source failed too.
+    NoteUnfinished(FTP2, destination_, "Dest", "STOR");
+    NoteUnfinished(FTP1, source_, "Source", "RETR");
+    return IsCompleteReply(source_.FinalReply) && IsCompleteReply(destination_.FinalReply);
 }
 
 }  // namespace runner

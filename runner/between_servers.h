@@ -42,15 +42,27 @@ public:
     void btnConnect2Click();
     void btnTransferClick();
 
-    // Runs the pump until both servers have given their final reply to RETR and STOR, one of
-    // them failed or closed, the run is cancelled, the application ends, or a first reply is
-    // owed and neither server said anything for the clients' time limit. True only for a copy
-    // both servers reported complete.
+    // The three clicks and the wait; stops at once when the run is cancelled. True only for a
+    // copy both servers reported complete.
+    [[nodiscard]] bool Copy();
+
+    // Runs the pump until both servers have given their final reply to RETR and STOR, the copy
+    // could not start, one of them refused, failed or closed, the run is cancelled, the
+    // application ends, or a first reply is owed and neither server said anything for the
+    // clients' time limit. True only for a copy both servers reported complete.
     [[nodiscard]] bool WaitForCopy();
 
     [[nodiscard]] const BetweenServersMemo& Memo() const { return *Memo1; }
 
 private:
+    // What one server answered to its RETR or STOR.
+    struct CopySide {
+        bool Answered = false;    // a complete reply line came
+        bool Preliminary = false; // it began the transfer (1xx)
+        int FinalReply = 0;       // the first final reply (200 and above)
+        std::string FinalText;
+    };
+
     void FTP2Display(ftpclient::TCustomFtpCli& sender, std::string& message);
     void FTP1Response(ftpclient::TCustomFtpCli& sender);
     void FTP1RequestDone(ftpclient::TFtpRequest request);
@@ -63,17 +75,21 @@ private:
     void Note(const std::string& line);
     void PumpForSeconds(int seconds);
     [[nodiscard]] bool CopyFinished() const;
+    [[nodiscard]] bool Cancelled() const;
+    // A side did not take a command that the copy needs: a line says which and why, and the
+    // copy does not start.
+    void RefuseStart(const ftpclient::TFtpClient& client, const char* side, const std::string& command);
+    // A line for a side whose RETR or STOR did not complete.
+    void NoteUnfinished(const ftpclient::TFtpClient& client, const CopySide& copy, const char* side,
+                        const char* verb);
 
     ScriptRunner& runner_;
     std::unique_ptr<BetweenServersMemo> Memo1;
     ftpclient::TMessageWindow window_;
     bool SourceArmed = false;
     bool DestinationArmed = false;
-    // Whether each server has answered its RETR or STOR, and its first final reply (200 and above).
-    bool SourceAnswered = false;
-    bool DestinationAnswered = false;
-    int SourceFinalReply = 0;
-    int DestinationFinalReply = 0;
+    CopySide source_;
+    CopySide destination_;
     bool TransferNotStarted = false;
     platform::Clock::time_point lastActivity_{};
 };

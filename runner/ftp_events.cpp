@@ -3,6 +3,7 @@
 // client back only through Disconnect (the server closed the connection).
 #include "platform/date_time.h"
 #include "runner/ftp_event_lines.h"
+#include "runner/run_wait.h"
 #include "runner/script_runner.h"
 
 namespace runner {
@@ -29,6 +30,8 @@ void ScriptRunner::CreateFtpClient() {
     ftp.OnTransactionStop = [this](ftpclient::TPowersock&) { FTPTransactionStop(); };
     ftp.OnPacketRecvd = [this](ftpclient::TPowersock&) { FTPPacketRecvd(); };
     ftp.OnPacketSent = [this](ftpclient::TPowersock&) { FTPPacketSent(); };
+    // Cancel, SIGINT and SIGTERM end every wait of the client, not only a running transfer.
+    ftp.WaitCancelled = [this] { return WaitInterrupted(*this); };
 }
 
 void ScriptRunner::FreeFtpClient() {
@@ -42,6 +45,12 @@ void ScriptRunner::FreeFtpClient() {
     client->OnError = nullptr;
     client->OnFailure = nullptr;
     client->OnTransactionStop = nullptr;
+    // After a cancel the logout still says QUIT, but a server that may be busy with what was
+    // cancelled gets only a moment to answer.
+    if (WaitInterrupted(*this)) {
+        const auto deadline = pump_.time().now() + kCancelledLogout;
+        client->WaitCancelled = [&pump = pump_, deadline] { return pump.time().now() >= deadline; };
+    }
     try {
         client.reset();  // logs out when still connected
     } catch (...) {

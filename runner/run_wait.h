@@ -8,6 +8,8 @@ namespace runner {
 class ScriptRunner;
 
 inline constexpr platform::Millis kWaitSlice{75};
+// How long the logout after a cancelled run waits for the server.
+inline constexpr platform::Millis kCancelledLogout{2000};
 
 // A wait gives up when the run is cancelled (Cancel, SIGINT or SIGTERM) or the application ends.
 bool WaitInterrupted(ScriptRunner& runner);

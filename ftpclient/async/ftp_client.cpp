@@ -24,9 +24,10 @@ bool TFtpClient::WaitUntilReady() {
     PushDeadline();
     for (;;) {
         if (ClientState_ == fcsIdle) return RequestError_ == 0;
-        if (pump_.terminated() || (Timeout > 0 && pump_.time().now() > Deadline)) {
+        const bool cancelled = WaitCancelled && WaitCancelled();
+        if (cancelled || pump_.terminated() || (Timeout > 0 && pump_.time().now() > Deadline)) {
             AbortRequest();
-            ErrorMessage_ = "426 Timeout";
+            ErrorMessage_ = cancelled ? "426 Canceled" : "426 Timeout";
             LastReplyCode_ = 426;
             return false;
         }

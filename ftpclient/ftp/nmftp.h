@@ -144,10 +144,30 @@ public:
     void FinishDataReply(bool download, TCmdType type);
 
 private:
+    // While it lives, every wait of the control connection also ends once the connection
+    // time-out (Timeout; 0 = none) has passed: for the replies a silent server must not hold
+    // the client on (greeting, login, the final reply of a transfer).
+    class ReplyBound {
+    public:
+        explicit ReplyBound(TNMFTP& ftp);
+        ~ReplyBound();
+        ReplyBound(const ReplyBound&) = delete;
+        ReplyBound& operator=(const ReplyBound&) = delete;
+
+    private:
+        TNMFTP& ftp_;
+        std::function<bool()> outer_;
+    };
+
     enum class DownloadKind { Whole, Resume, Append };
     enum class UploadVerb { Store, Append };
 
     void SendLoginCommand(const std::string& command);
+    // One reply line; raises when its wait was called off or ran out of time.
+    std::string ReadReplyLine();
+    // After a wait for a reply: one that ran out of time closes the connection and raises,
+    // one that was called off raises and leaves its reply owed.
+    void CheckReplyWait();
     void DropPendingInput();
     void AwaitOwedReply();
     void OpenDataListener();
@@ -160,6 +180,7 @@ private:
     void ReceiveListingData(TListingTransfer& result);
 
     std::string lastLine_;  // the last reply line read on the control connection
+    bool replyExpired_ = false;  // a ReplyBound ended the last wait
 };
 
 // The file name of a local path: what follows its last "/" or "\".

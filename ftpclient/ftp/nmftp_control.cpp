@@ -6,6 +6,8 @@
 #include "ftpclient/net/reply_reader.h"
 #include "platform/program_folder.h"
 
+#include <utility>
+
 namespace ftpclient {
 
 std::string TNMFTP::RemoteDirFile;
@@ -17,7 +19,28 @@ constexpr platform::Millis OwedReplyWait(1000);
 
 bool IsLoginFailure(int code) { return code >= 401 && code <= 599; }
 
+std::string DurationText(int milliseconds) {
+    if (milliseconds % 1000 == 0) return std::to_string(milliseconds / 1000) + " s";
+    return std::to_string(milliseconds) + " ms";
+}
+
 }  // namespace
+
+TNMFTP::ReplyBound::ReplyBound(TNMFTP& ftp) : ftp_(ftp), outer_(ftp.WaitCancelled) {
+    if (ftp.Timeout <= 0) return;
+    const auto deadline = ftp.Pump().time().now() + platform::Millis(ftp.Timeout);
+    ftp.WaitCancelled = [this, deadline] {
+        if (outer_ && outer_()) return true;
+        if (ftp_.Pump().time().now() < deadline) return false;
+        ftp_.replyExpired_ = true;
+        return true;
+    };
+}
+
+TNMFTP::ReplyBound::~ReplyBound() {
+    ftp_.WaitCancelled = std::move(outer_);
+    ftp_.replyExpired_ = false;
+}
 
 TNMFTP::TNMFTP(platform::EventPump& pump) : TPowersock(pump) {
     Port = 21;
@@ -35,20 +58,49 @@ TNMFTP::~TNMFTP() {
     TransferSocket.reset();
 }
 
+std::string TNMFTP::ReadReplyLine() {
+    lastLine_ = ReadLn();
+    CheckReplyWait();
+    return lastLine_;
+}
+
+void TNMFTP::CheckReplyWait() {
+    if (std::exchange(replyExpired_, false)) {
+        // Nothing more goes to a server that stopped answering: no QUIT, the socket is closed.
+        const std::string text = "No reply from the server within " + DurationText(Timeout);
+        StatusMessage(1, text);
+        CancelPending = false;
+        TPowersock::Disconnect();
+        throw ESockError(text);
+    }
+    if (!CancelPending) return;
+    // The reply may still come; the next command must not take it for its own.
+    FinalReplyOwed = true;
+    throw EAbortError("Reply Canceled");
+}
+
 std::string TNMFTP::SkipContinuationLines(const std::string& line) {
     lastLine_ = line;
-    return ReadReplyRest(line, {[this] { return lastLine_ = ReadLn(); },
+    return ReadReplyRest(line, {[this] { return ReadReplyLine(); },
                                 [this](const std::string& next) { StatusMessage(1, next); },
                                 {}});
 }
 
 std::string TNMFTP::Transaction(const std::string& command) {
-    std::string reply = TPowersock::Transaction(command);
+    std::string reply;
+    try {
+        reply = TPowersock::Transaction(command);
+    } catch (const EAbortError&) {
+        CheckReplyWait();
+        throw;
+    }
+    CheckReplyWait();
     SkipContinuationLines(reply);
     return reply;
 }
 
 void TNMFTP::SendLoginCommand(const std::string& command) {
+    ReplyBound bound(*this);
     std::string reply = Transaction(command);
     if (IsLoginFailure(ReplyCode)) throw FTPException(reply);
 }
@@ -61,7 +113,10 @@ void TNMFTP::Connect() {
     TPowersock::Connect();
     if (CancelPending) throw ESockError("Connection Canceled");
     try {
-        SkipContinuationLines(" ");
+        {
+            ReplyBound bound(*this);
+            SkipContinuationLines(" ");
+        }
         if ((UserID.empty() || Password.empty()) && OnAuthenticationNeeded) {
             bool handled = false;
             OnAuthenticationNeeded(handled);

@@ -45,6 +45,7 @@ std::int64_t TNMFTP::BytesSent() const { return TransferSocket ? TransferSocket-
 void TNMFTP::OpenDataListener() {
     TransferSocket = std::make_unique<TPowersock>(Pump());
     TransferSocket->Tag = Tag;
+    TransferSocket->WaitCancelled = [this] { return WaitCancelled && WaitCancelled(); };
     DropPendingInput();
     TransferSocket->Timeout = Timeout;
     TransferSocket->Port = 0;
@@ -111,8 +112,10 @@ void TNMFTP::FinishDataReply(bool download, TCmdType type) {
         StatusMessage(1, "Received " + std::to_string(TransferTotal) + " Bytes");
     }
     bool read = !CancelPending && !TimedOut;
+    // The data has ended: a server that never gives its final reply holds nobody for long.
+    ReplyBound bound(*this);
     if (read) {
-        lastLine_ = ReadLn();
+        ReadReplyLine();
         FinalReplyOwed = false;
     }
     std::string finalLine = lastLine_;

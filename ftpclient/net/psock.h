@@ -96,6 +96,10 @@ public:
     int ProxyPort = 0;
     TNotifyEvent OnAborted;   // ReadLn ended by cancel; the read handler saw a cancel
     int Tag = 0;
+    // Asked by every wait: while it says true, each wait ends at once as if the application
+    // were ending. The owner calls off all waits with it (a cancelled run), unlike Cancel,
+    // which every operation clears at its start.
+    std::function<bool()> WaitCancelled;
 
     // Connection and line I/O.
     virtual void Connect();
@@ -191,7 +195,8 @@ public:
 protected:
     // One cycle of a wait: poll for at most 2 ms, then one pass of the pump.
     void WaitCycle();
-    [[nodiscard]] bool Terminating() const { return pump_.terminated(); }
+    // The application is ending, or the owner called off every wait (WaitCancelled).
+    [[nodiscard]] bool Terminating() const { return pump_.terminated() || (WaitCancelled && WaitCancelled()); }
     // Replaces the socket by a fresh one without any report (after a failed connect).
     void ReplaceSocket();
 

@@ -49,10 +49,7 @@ void SendServerToServer(CommandContext& context) {
         window.DestinationPort = variables.GetTextVariable("RECVPORT");
         window.SourceFileName = file;
         window.DestinationFileName = file;
-        window.btnConnect1Click();
-        window.btnConnect2Click();
-        window.btnTransferClick();
-        if (!window.WaitForCopy()) runner.LastSuccess = false;
+        if (!window.Copy()) runner.LastSuccess = false;
     } catch (...) {
         runner.LastSuccess = false;
     }

@@ -155,20 +155,39 @@ TEST(AsyncClientPeer, LaterRepliesAreOnlyDisplayed) {
     EXPECT_EQ(trace.done.size(), 2u) << "the late reply ends no request";
 }
 
+struct SilentNoopRow {
+    const char* rule;
+    int timeout;
+    bool calledOff;  // the owner calls off the wait once NOOP went out
+    const char* error;
+};
+
 TEST(AsyncClientPeer, ServerThatNeverAnswersTimesOut) {
-    FakeFtpPeer peer;
-    peer.reply("220 Hi").expect("USER anna", "230 In").expect("NOOP").stall();
-    peer.start();
-    TFtpClient ftp;
-    Aim(ftp, peer);
-    ASSERT_TRUE(ftp.LoginAndWait());
-    ftp.Timeout = 1;
-    ftp.LocalFileName = "NOOP";
-    EXPECT_FALSE(ftp.QuoteAndWait());
-    EXPECT_EQ(ftp.ErrorMessage(), "426 Timeout");
-    EXPECT_EQ(ftp.LastReplyCode(), 426);
-    EXPECT_FALSE(ftp.IsControlOpen());
-    EXPECT_EQ(ftp.ClientState(), fcsIdle);
+    const std::vector<SilentNoopRow> rows{
+        {"the time limit passes", 1, false, "426 Timeout"},
+        {"the owner calls the wait off, with no time limit", 0, true, "426 Canceled"},
+    };
+    for (const auto& row : rows) {
+        FakeFtpPeer peer;
+        peer.reply("220 Hi").expect("USER anna", "230 In").expect("NOOP").stall();
+        peer.start();
+        TFtpClient ftp;
+        Aim(ftp, peer);
+        ASSERT_TRUE(ftp.LoginAndWait());
+        ftp.Timeout = row.timeout;
+        if (row.calledOff) {
+            ftp.WaitCancelled = [&] {
+                const auto commands = peer.transcript();
+                return !commands.empty() && commands.back() == "NOOP";
+            };
+        }
+        ftp.LocalFileName = "NOOP";
+        EXPECT_FALSE(ftp.QuoteAndWait()) << row.rule;
+        EXPECT_EQ(ftp.ErrorMessage(), row.error) << row.rule;
+        EXPECT_EQ(ftp.LastReplyCode(), 426) << row.rule;
+        EXPECT_FALSE(ftp.IsControlOpen()) << row.rule;
+        EXPECT_EQ(ftp.ClientState(), fcsIdle) << row.rule;
+    }
 }
 
 TEST(AsyncClientPeer, StepsThatCannotStartEndTheSequence) {

@@ -1,11 +1,14 @@
 // "SENDSERVERTOSERVER" in whole runs of `halcrest /hide`: a real copy between two local
 // servers (the destination takes PASV, the source gets PORT with its address), compared by
-// content, with the trace lines the log must hold and no password in it.
+// content, with the trace lines the log must hold and no password in it; and copies that one
+// side refuses, which end at once.
 #include "../ftp/ftp_run_support.h"
+#include "fixtures/fake_ftp_peer.h"
 #include "fixtures/ftp_server.h"
 #include "fixtures/ftp_script.h"
 
 #include <algorithm>
+#include <functional>
 #include <regex>
 
 namespace {
@@ -128,6 +131,66 @@ TEST(ServerToServerFailures, UnconnectedRunnerUsesTheRootFolder) {
     EXPECT_TRUE(Holds(log, "> CWD /"));
     EXPECT_TRUE(Holds(log, " PROXYUSER=copied"));
     EXPECT_EQ(to.readFile("data.bin"), "payload");
+}
+
+}  // namespace
+
+namespace {
+
+using fixtures::FakeFtpPeer;
+
+std::string Settings(const char* prefix, const std::string& user, const std::string& password, std::uint16_t port) {
+    const std::string p = prefix;
+    return p + "HOST=127.0.0.1\r\n" + p + "USER=" + user + "\r\n" + p + "PASSWORD=" + password + "\r\n" + p +
+           "PORT=" + std::to_string(port) + "\r\n";
+}
+
+// What the copy's client does on a fake server before the command the row refuses.
+void CopyLogin(FakeFtpPeer& peer) {
+    peer.reply("220 Ready").expect("USER anna", "331 Password").expect("PASS s3cret-pw", "230 In");
+    peer.expect("CWD /", "250 Here").expect("TYPE I", "200 Type set");
+}
+
+struct RefusalRow {
+    const char* rule;
+    bool fakeIsSource;  // the other side is a real server
+    std::function<void(FakeFtpPeer&)> refuse;
+    const char* line;
+    const char* neverSentToRealServer;  // "" when the real server may get everything
+};
+
+TEST(ServerToServerFailures, ACopyThatCannotStartEndsAtOnceNamingTheSide) {
+    const std::vector<RefusalRow> rows{
+        {"the destination refuses PASV", false, [](FakeFtpPeer& peer) { peer.expect("PASV", "502 No passive mode"); },
+         "Dest : PASV refused, nothing copied: 502 No passive mode", "PORT"},
+        {"the source refuses PORT", true, [](FakeFtpPeer& peer) { peer.expect("PORT *", "501 No port for you"); },
+         "Source : PORT refused, nothing copied: 501 No port for you", "STOR"},
+        {"the destination refuses STOR", false,
+         [](FakeFtpPeer& peer) { peer.expectPasv().expect("STOR a.txt", "553 Not allowed"); },
+         "Dest : STOR refused: 553 Not allowed", ""},
+        {"the source refuses RETR", true,
+         [](FakeFtpPeer& peer) { peer.expect("PORT *", "200 OK").expect("RETR a.txt", "550 No such file"); },
+         "Source : RETR refused: 550 No such file", ""},
+    };
+    for (const RefusalRow& row : rows) {
+        FtpServer real(FtpServerKind::Pyftpdlib);
+        real.writeFile("a.txt", "payload");
+        FakeFtpPeer fake;
+        CopyLogin(fake);
+        row.refuse(fake);
+        fake.start();
+        const std::string fakeSide = Settings(row.fakeIsSource ? "" : "RECV", "anna", "s3cret-pw", fake.port());
+        const std::string realSide = Settings(row.fakeIsSource ? "RECV" : "", real.user(), real.password(), real.port());
+        ftprun::ScriptRun run;
+        const Lines log = run.run(fakeSide + realSide + "RECVREMOTEPATH /\r\nSENDSERVERTOSERVER a.txt\r\n" + kVerdict);
+        EXPECT_TRUE(fake.finish()) << row.rule << ": " << ::testing::PrintToString(fake.mismatches());
+        EXPECT_TRUE(Holds(log, row.line)) << row.rule << "\n" << ::testing::PrintToString(log);
+        EXPECT_TRUE(Holds(log, " PROXYUSER=not copied")) << row.rule;
+        if (*row.neverSentToRealServer) {
+            for (const std::string& command : real.receivedCommands())
+                EXPECT_NE(command.rfind(row.neverSentToRealServer, 0), 0u) << row.rule << ": " << command;
+        }
+    }
 }
 
 }  // namespace
