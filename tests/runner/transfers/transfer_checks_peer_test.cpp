@@ -1,7 +1,6 @@
 // Runs of `halcrest /hide` against the scripted fake peer for what the client decides on its
 // own: which TYPE commands reach the server, and downloads that end shorter than the size the
 // server announced before them.
-#include "fixtures/fake_ftp_peer.h"
 #include "runner/transfers/transfer_run_support.h"
 
 #include <gtest/gtest.h>
@@ -9,28 +8,9 @@
 namespace transfertest {
 namespace {
 
-using fixtures::FakeFtpPeer;
-
-class TransferChecks : public ::testing::Test {
+class TransferChecks : public PeerRun {
 protected:
-    void SetUp() override { Login(); }
-    void Login() {
-        peer_.reply("220 ready")
-            .expect("USER anna", "331 Password please")
-            .expect("PASS secret", "230 In")
-            .expect("PWD", "257 \"/\" is the current directory");
-    }
-    Lines Run(const std::string& body) {
-        peer_.expect("QUIT", "221 Bye");
-        peer_.start();
-        Lines log = RunScript(work_, Script(body));
-        EXPECT_TRUE(peer_.finish()) << ::testing::PrintToString(peer_.mismatches());
-        return log;
-    }
-    std::string Script(const std::string& body) const {
-        return "HOST=127.0.0.1\r\nUSER=anna\r\nPASSWORD=secret\r\nPORT=" + std::to_string(peer_.port()) +
-               "\r\nCONNECT\r\n" + body + "DISCONNECT\r\n";
-    }
+    Lines Run(const std::string& body) { return RunLog(body); }
     // SIZE with its answer, then PORT, RETR and the data with the final reply.
     void SizedRetrieve(const std::string& name, std::size_t size, const std::string& bytes) {
         peer_.expect("SIZE " + name, "213 " + std::to_string(size));
@@ -43,10 +23,6 @@ protected:
             if (line.rfind("PORT ", 0) != 0) commands.push_back(line);
         return commands;
     }
-    std::string Local(const std::string& name) const { return (work_.path() / name).string(); }
-
-    FakeFtpPeer peer_;
-    fixtures::TempFolder work_{"halcrest-transfer-checks"};
 };
 
 TEST_F(TransferChecks, TypeIsSentOnlyWhenTheServerHasAnotherOne) {
@@ -60,7 +36,7 @@ TEST_F(TransferChecks, TypeIsSentOnlyWhenTheServerHasAnotherOne) {
     SizedRetrieve("d.bin", 1, "d");
     SizedRetrieve("e.bin", 1, "e");
     peer_.expect("QUIT", "221 Bye").closeControl();
-    Login();
+    ExpectLogin();
     peer_.expect("TYPE I", "200 Binary");
     SizedRetrieve("f.bin", 1, "f");
     Lines log = Run("GET a.bin\r\nGET b.bin\r\nASCII\r\nGET c.txt\r\nBINARY\r\n" + ShowSuccess("binary") +

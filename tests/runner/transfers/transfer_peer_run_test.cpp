@@ -10,28 +10,12 @@
 namespace transfertest {
 namespace {
 
-using fixtures::FakeFtpPeer;
-
 const std::string kMode = "  ---> BINARY mode transfer: ";
 
-class TransferPeerRun : public ::testing::Test {
+class TransferPeerRun : public PeerRun {
 protected:
-    void SetUp() override {
-        peer_.reply("220 ready")
-            .expect("USER anna", "331 Password please")
-            .expect("PASS secret", "230 In")
-            .expect("PWD", "257 \"/\" is the current directory");
-    }
-    // Runs the script between the login and "DISCONNECT" once the peer's script ends with QUIT.
-    Lines Run(const std::string& body) {
-        peer_.expect("QUIT", "221 Bye");
-        peer_.start();
-        const std::string script = "HOST=127.0.0.1\r\nUSER=anna\r\nPASSWORD=secret\r\nPORT=" +
-                                   std::to_string(peer_.port()) + "\r\nCONNECT\r\n" + body + "DISCONNECT\r\n";
-        Lines lines = TransferLines(RunScript(work_, script));
-        EXPECT_TRUE(peer_.finish()) << ::testing::PrintToString(peer_.mismatches());
-        return lines;
-    }
+    // The transfer commands' own lines between the login and "DISCONNECT".
+    Lines Run(const std::string& body) { return TransferLines(RunLog(body)); }
     // PORT, LIST with the mask, the lines, the final reply.
     void Listing(const std::string& mask, const std::string& lines) {
         peer_.expect("PORT *", "200 OK")
@@ -42,11 +26,7 @@ protected:
     void Retrieve(const std::string& name, const std::string& bytes) {
         peer_.expect("PORT *", "200 OK").expect("RETR " + name, "150 Sending").sendData(bytes).reply("226 Done");
     }
-    std::string Local(const std::string& name) const { return (work_.path() / name).string(); }
     Lines Transcript() const { return peer_.transcript(); }
-
-    FakeFtpPeer peer_;
-    fixtures::TempFolder work_{"halcrest-transfer-peer"};
 };
 
 std::string UnixLine(const std::string& name, const std::string& size = "5") {
