@@ -99,6 +99,9 @@ public:
         return restore(startLocal, startRemote) && result;
     }
 
+    // A walk in which any file failed ends with LastSuccess false, whatever the last file did.
+    void settle() const { failures_.finish(runner_); }
+
 private:
     ftpclient::TNMFTP& ftp() { return *runner_.FTP; }
 
@@ -129,13 +132,13 @@ private:
             runner_.WriteLog("   ---> Skipped remote folder \"" + here + "\": it was copied already");
             return true;
         }
+        // One listing gives both the files and the sub-folders.
         ListRemoteOrEmpty(runner_, "");
+        const ftpclient::ListingResult folders = ftp();
         for (const ListedFile& file : ListedFiles(runner_)) {
             if (mask_.empty() || ftpclient::MatchesWildcard(file.name, mask_))
                 copyFile(file, startLocal, startRemote, remoteFolder, localFolder);
         }
-        ListRemoteOrEmpty(runner_, "");
-        const ftpclient::ListingResult folders = ftp();
         for (std::size_t i = 0; i < folders.DirNames.size(); ++i) {
             const std::string& name = folders.DirNames[i];
             if (name == "." || name == ".." || !enters(folders, i, here, depth)) continue;
@@ -188,6 +191,7 @@ private:
                 RetrieveRefusingLinks(runner_, &ftpclient::TNMFTP::RetrieveFile, file.name, file.name);
             } catch (const std::exception&) {
                 runner_.LastSuccess = false;
+                failures_.fail();
             }
         }
         runner_.pump().processPass();
@@ -208,6 +212,7 @@ private:
     const std::string mask_;
     const bool newOnly_;
     std::set<std::string> visited_;
+    SetTally failures_;
 };
 
 }  // namespace
@@ -215,7 +220,15 @@ private:
 bool DownloadTree(ScriptRunner& runner, const std::string& mask, const std::string& remoteFolder,
                   const std::string& localFolder, bool newOnly) {
     TreeDownload download(runner, mask, newOnly);
-    return download.walk(runner.FTP->RemoteCurrentDir(), remoteFolder, localFolder, 0);
+    bool walked = false;
+    try {
+        walked = download.walk(runner.FTP->RemoteCurrentDir(), remoteFolder, localFolder, 0);
+    } catch (...) {
+        download.settle();
+        throw;
+    }
+    download.settle();
+    return walked;
 }
 
 }  // namespace runner

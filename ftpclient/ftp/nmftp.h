@@ -76,7 +76,9 @@ public:
     std::unique_ptr<TPowersock> TransferSocket;
     // The local file name (without folder) of the running transfer; empty between transfers.
     std::string TransferFileName;
-    // Written by the runner before a transfer for its progress display; never read here.
+    // Written by the runner before a transfer: the remote file's size as known before it
+    // started (SIZE or a listing), -1 when unknown. The progress display reads it, and a binary
+    // download that ends short of it fails.
     std::int64_t ExpectedSize = 0;
     // A transfer ended before its final reply was read: the next command reads it first,
     // so that reply is never taken for the answer to another command.
@@ -102,7 +104,11 @@ public:
     void RenameRemote(const std::string& oldName, const std::string& newName);
     [[nodiscard]] std::int64_t QuerySize(const std::string& name);
     [[nodiscard]] std::string RemoteCurrentDir();
+    // Sends TYPE only when the server has not accepted this type on this connection already.
     void SetTransferType(int mode);
+    // The transfer-mode code of the type the server last accepted on this connection; 0 when
+    // none is known (a new login, a refused TYPE, a free command that may change it).
+    [[nodiscard]] int AcceptedTransferType() const { return acceptedType_; }
     void ApplyFailureRule(const std::string& reply, TCmdType type, bool unsupportedApplies);
 
     // File transfers.
@@ -177,10 +183,12 @@ private:
     // Runs a transfer's steps; then, on every path, releases the data connection and forgets
     // the transfer's file name, and when the steps completed, reports OnSuccess.
     void RunTransfer(TCmdType type, bool awaitAbort, const std::function<void()>& steps);
+    void CheckDownloadLength(std::int64_t offset);
     void ReceiveListingData(TListingTransfer& result);
 
     std::string lastLine_;  // the last reply line read on the control connection
     bool replyExpired_ = false;  // a ReplyBound ended the last wait
+    int acceptedType_ = 0;  // see AcceptedTransferType
 };
 
 // The file name of a local path: what follows its last "/" or "\".

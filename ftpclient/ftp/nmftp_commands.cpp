@@ -27,6 +27,21 @@ std::string StatusTextOf(const std::string& line) {
 
 bool Fails(int code, int from) { return code >= from && code <= 599; }
 
+// After these the server's representation type may no longer be the one it last accepted.
+bool MayChangeType(const std::string& line) {
+    std::string verb = platform::UpperCase(NthField(line, ' ', 1));
+    return verb == "TYPE" || verb == "REIN" || verb == "USER" || verb == "PASS" || verb == "ACCT";
+}
+
+const char* TypeCommandOf(int mode) {
+    switch (mode) {
+    case 1: return "TYPE A";
+    case 2: return "TYPE I";
+    case 3: return "TYPE L 8";
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 void TNMFTP::ApplyFailureRule(const std::string& reply, TCmdType type, bool unsupportedApplies) {
@@ -46,6 +61,7 @@ void TNMFTP::ExecuteCommand(const std::string& line) {
     CheckCommandText(line);
     StatusMessage(1, StatusTextOf(line));
     DropPendingInput();
+    if (MayChangeType(line)) acceptedType_ = 0;
     std::string reply = Transaction(line);
     if (Fails(ReplyCode, 400)) {
         ApplyFailureRule(reply, type, true);
@@ -104,12 +120,12 @@ std::string TNMFTP::RemoteCurrentDir() {
 }
 
 void TNMFTP::SetTransferType(int mode) {
-    switch (mode) {
-    case 1: ExecuteCommand("TYPE A"); break;
-    case 2: ExecuteCommand("TYPE I"); break;
-    case 3: ExecuteCommand("TYPE L 8"); break;
-    default: break;
-    }
+    const char* command = TypeCommandOf(mode);
+    if (!command) return;
+    // The type holds until the connection ends: one round trip per change, not per transfer.
+    if (SocketConnected && mode == acceptedType_) return;
+    ExecuteCommand(command);
+    if (ReplyCode >= 200 && ReplyCode <= 399) acceptedType_ = mode;
 }
 
 }  // namespace ftpclient

@@ -110,6 +110,7 @@ void TNMFTP::Connect() {
     if (SocketConnected) return;
     InStream.clear();
     FinalReplyOwed = false;
+    acceptedType_ = 0;  // a new session starts in the server's default type
     TPowersock::Connect();
     if (CancelPending) throw ESockError("Connection Canceled");
     try {

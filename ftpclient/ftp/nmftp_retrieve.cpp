@@ -1,10 +1,31 @@
 // TNMFTP: downloads. PORT, RETR (after REST for a resume), the server's connection accepted,
 // everything captured into the local file (created, or extended for resume and append), the
-// data connection closed, the final reply read.
+// data connection closed, the final reply read. A binary download that moved fewer bytes than
+// the file was known to hold fails, whatever the final reply said.
 #include "ftpclient/ftp/nmftp.h"
 #include "ftpclient/net/command_line.h"
 
 namespace ftpclient {
+
+namespace {
+
+constexpr int BinaryType = 2;
+
+// Whether the sizes this server type lists are byte counts: VM and HP3000 list records, VMS
+// blocks, MVS tracks. A type not yet settled by a listing takes its sizes from SIZE.
+bool ListsByteSizes(TFtpServerType type) {
+    switch (type) {
+    case TFtpServerType::fstUndetermined:
+    case TFtpServerType::fstAuto:
+    case TFtpServerType::fstUnix:
+    case TFtpServerType::fstNtDos:
+    case TFtpServerType::fstOs2:
+    case TFtpServerType::fstNetware: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
 
 void TNMFTP::RetrieveFile(const std::string& remote, const std::string& local) {
     Download(remote, local, DownloadKind::Whole);
@@ -56,7 +77,21 @@ void TNMFTP::Download(const std::string& remote, const std::string& local, Downl
         if (OnTransactionStop) OnTransactionStop(*this);
         TransferSocket->RequestCloseSocket();
         FinishDataReply(true, ctRetrieve);
+        CheckDownloadLength(kind == DownloadKind::Resume ? localSize : 0);
     });
+}
+
+// A server that drops the data connection early may still report success. More bytes than
+// expected are a file that grew meanwhile; ASCII counts differ by their line ends, and some
+// server types list no byte counts. The partial file stays for a resumed download.
+void TNMFTP::CheckDownloadLength(std::int64_t offset) {
+    if (acceptedType_ != BinaryType || ExpectedSize < 0 || !ListsByteSizes(ServerType)) return;
+    const std::int64_t expected = ExpectedSize - offset;
+    if (TransferTotal >= expected) return;
+    const std::string text = "Download incomplete: received " + std::to_string(TransferTotal) + " of " +
+                             std::to_string(expected) + " bytes";
+    StatusMessage(1, text);
+    throw platform::Exception(text);
 }
 
 }  // namespace ftpclient

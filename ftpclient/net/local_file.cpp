@@ -3,6 +3,9 @@
 #include "platform/exception.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +17,35 @@ namespace ftpclient {
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
+
+// sendfile has no MSG_NOSIGNAL: while it runs, SIGPIPE is held for this thread, and one that a
+// vanished peer raised is taken away again, so the failure is only the call's EPIPE.
+class HeldSigpipe {
+public:
+    HeldSigpipe() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    }
+    ~HeldSigpipe() {
+        if (!pendingBefore_) {
+            timespec none{0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &none) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    HeldSigpipe(const HeldSigpipe&) = delete;
+    HeldSigpipe& operator=(const HeldSigpipe&) = delete;
+
+private:
+    sigset_t pipe_{};
+    sigset_t previous_{};
+    bool pendingBefore_ = false;
+};
 
 template <class Error>
 [[noreturn]] void Fail(const char* what, const std::string& name, int error) {
@@ -90,6 +122,32 @@ void LocalFile::WriteAll(const char* bytes, std::size_t count) {
         bytes += done;
         count -= static_cast<std::size_t>(done);
     }
+}
+
+long LocalFile::SendTo(int socket, std::int64_t offset, std::size_t count) const {
+    off_t position = offset;
+    long result = 0;
+    int error = 0;
+    {
+        HeldSigpipe held;
+        result = sendfile(socket, fd_, &position, count);
+        error = errno;
+    }
+    errno = error;
+    return result;
+}
+
+bool LocalFile::TakeFromPipe(int pipe, std::size_t count) {
+    bool movedAny = false;
+    while (count > 0) {
+        ssize_t moved = splice(pipe, nullptr, fd_, nullptr, count, SPLICE_F_MOVE);
+        if (moved < 0 && errno == EINTR) continue;
+        if (moved < 0 && errno == EINVAL && !movedAny) return false;
+        if (moved <= 0) Fail<platform::EWriteError>("Cannot write file", name_, moved < 0 ? errno : EIO);
+        movedAny = true;
+        count -= static_cast<std::size_t>(moved);
+    }
+    return true;
 }
 
 void LocalFile::Finish() {

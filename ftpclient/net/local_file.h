@@ -32,6 +32,12 @@ public:
     [[nodiscard]] std::size_t ReadAt(char* buffer, std::size_t count, std::int64_t offset) const;
     // Writes every byte at the current position (EWriteError, e.g. when the disk is full).
     void WriteAll(const char* bytes, std::size_t count);
+    // Sends up to `count` bytes from `offset` straight to a socket, without copying them
+    // through this process: sendfile's result and errno.
+    [[nodiscard]] long SendTo(int socket, std::int64_t offset, std::size_t count) const;
+    // Moves `count` bytes waiting in a pipe to the current position (EWriteError); false, with
+    // nothing moved, when this file takes no data from a pipe.
+    [[nodiscard]] bool TakeFromPipe(int pipe, std::size_t count);
     // Closes and raises EWriteError when the system reports a late write failure.
     void Finish();
     void Close();

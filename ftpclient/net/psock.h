@@ -8,6 +8,7 @@
 #include "ftpclient/net/byte_buffer.h"
 #include "ftpclient/net/local_file.h"
 #include "ftpclient/net/sock_errors.h"
+#include "ftpclient/net/splice_pipe.h"
 #include "ftpclient/net/thread_timer.h"
 #include "platform/event_pump.h"
 
@@ -213,12 +214,20 @@ private:
     void StartConnect();
     void DrainOnClose();
     void AppendReceived(const char* bytes, std::size_t count);
+    void CountReceived(std::size_t count);
     [[nodiscard]] bool ReceivePiece(std::size_t& got);
+    // Receives one piece and stores it (capture file or InStream); `asked` is the most it
+    // could have been. False with errno set when the receive failed.
+    [[nodiscard]] bool ReceiveAndStore(std::size_t& got, std::size_t& asked);
+    [[nodiscard]] bool SpliceIntoCapture(std::size_t& got);
     void WaitForSend();
     void RaiseSendFailure();
     [[nodiscard]] std::size_t NextOutPiece(char* piece);
     // Sends the next piece; false when nothing was sent.
     [[nodiscard]] bool SendPiece(std::size_t& sent);
+    enum class DirectSend { Sent, NotSent, Unsupported };
+    [[nodiscard]] DirectSend SendFileDirect(std::size_t& sent);
+    [[nodiscard]] bool SendResult(ssize_t result, std::size_t& sent);
     // Accounts for sent bytes; true when more are waiting.
     [[nodiscard]] bool TakeSentBytes(std::size_t sent);
     [[nodiscard]] std::size_t CurrentPieceSize() const { return StreamIsFile ? FilePieceSize : PieceSize; }
@@ -240,6 +249,8 @@ private:
     ByteBuffer outStream_;        // bytes waiting to be sent
     LocalFile sendSource_;        // the file of SendFile
     LocalFile captureSink_;       // the file of CaptureFile
+    SplicePipe capturePipe_;      // open while CaptureFile can move data without copying it
+    bool sendDirect_ = false;     // SendFile's pieces go by sendfile
     std::exception_ptr fileError_;  // a failure of the local file during a transfer
     std::vector<char> piece_;     // one receive or send piece, allocated once
     std::size_t lastPieceLength_ = 0;

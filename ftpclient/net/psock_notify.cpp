@@ -4,12 +4,14 @@
 // signalled, and reading is not watched while a read handler runs, so no wait ever spins on
 // a socket that nobody is going to serve.
 #include "ftpclient/net/psock.h"
+#include "platform/exception.h"
 
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace ftpclient {
 
@@ -204,10 +206,51 @@ void TPowersock::AppendReceived(const char* bytes, std::size_t count) {
     } else {
         InStream.append(bytes, count);
     }
+    CountReceived(count);
+}
+
+void TPowersock::CountReceived(std::size_t count) {
     if (CountPackets) {
         ReceivedCount += static_cast<std::int64_t>(count);
         if (OnPacketRecvd) OnPacketRecvd(*this);
     }
+}
+
+bool TPowersock::ReceiveAndStore(std::size_t& got, std::size_t& asked) {
+    if (captureSink_.IsOpen() && capturePipe_.IsOpen()) {
+        asked = capturePipe_.Capacity();
+        if (SpliceIntoCapture(got)) return true;
+        // A socket that cannot be spliced is read by copying from here on.
+        if (errno != EINVAL) return false;
+        capturePipe_.Close();
+    }
+    asked = CurrentPieceSize();
+    if (!ReceivePiece(got)) return false;
+    AppendReceived(piece_.data(), got);
+    return true;
+}
+
+// Socket to pipe to file: the received bytes are never copied into this process. A file that
+// takes nothing from a pipe gets this piece copied out of the pipe, and the next ones by recv.
+bool TPowersock::SpliceIntoCapture(std::size_t& got) {
+    got = 0;
+    ssize_t moved = capturePipe_.FromSocket(SocketHandle);
+    if (moved < 0) return false;
+    got = static_cast<std::size_t>(moved);
+    if (got == 0) return true;
+    try {
+        if (!captureSink_.TakeFromPipe(capturePipe_.ReadEnd(), got)) {
+            capturePipe_.ReadBack(piece_.data(), got);
+            capturePipe_.Close();
+            captureSink_.WriteAll(piece_.data(), got);
+        }
+    } catch (...) {
+        fileError_ = std::current_exception();
+        SelectNotifications(0, selectMessage_);
+        return true;
+    }
+    CountReceived(got);
+    return true;
 }
 
 bool TPowersock::ReceivePiece(std::size_t& got) {
@@ -239,7 +282,8 @@ void TPowersock::ReadToStream() {
         std::size_t budget = StreamIsFile ? FileBurst : 0;
         for (;;) {
             std::size_t got = 0;
-            if (!ReceivePiece(got)) {
+            std::size_t asked = 0;
+            if (!ReceiveAndStore(got, asked)) {
                 int error = errno;
                 // Nothing waiting is not a failure of the connection.
                 if (error == EAGAIN || error == EWOULDBLOCK) return;
@@ -251,8 +295,7 @@ void TPowersock::ReadToStream() {
                 if (OnError) OnError(*this, number, text);
                 return;
             }
-            bool full = got == CurrentPieceSize();
-            AppendReceived(piece_.data(), got);
+            bool full = got == asked;
             if (got == 0 || got > budget || fileError_ || !StreamIsFile) {
                 if (full) Post(WM_PSOCK_READ);
                 break;
@@ -269,13 +312,13 @@ void TPowersock::ReadToStream() {
 void TPowersock::DrainOnClose() {
     while (!CancelPending && !fileError_ && SocketHandle >= 0) {
         std::size_t got = 0;
-        if (!ReceivePiece(got)) {
+        std::size_t asked = 0;
+        if (!ReceiveAndStore(got, asked)) {
             int error = errno;
             if (error != EAGAIN && error != EWOULDBLOCK) ConnectionError = WinsockError(error);
             return;
         }
         if (got == 0) return;
-        AppendReceived(piece_.data(), got);
     }
 }
 
@@ -316,7 +359,38 @@ void TPowersock::WriteFromStream() {
     }
 }
 
+// The next file piece from the page cache to the socket, never through this process.
+TPowersock::DirectSend TPowersock::SendFileDirect(std::size_t& sent) {
+    std::int64_t left = TransferTotal - SentCount;
+    if (left <= 0) {
+        SendComplete = true;
+        return DirectSend::NotSent;
+    }
+    lastPieceLength_ = static_cast<std::size_t>(std::min<std::int64_t>(left, FilePieceSize));
+    ssize_t result;
+    do {
+        result = sendSource_.SendTo(SocketHandle, SentCount, lastPieceLength_);
+    } while (result < 0 && errno == EINTR);
+    if (result < 0 && (errno == EINVAL || errno == ENOSYS)) return DirectSend::Unsupported;
+    if (result < 0 && errno == EIO) {
+        fileError_ = std::make_exception_ptr(platform::EReadError(std::string("Cannot read file. ") + std::strerror(EIO)));
+        sendFailed_ = true;
+        return DirectSend::NotSent;
+    }
+    // The file ended before its announced size: it has shrunk, and all of it is sent.
+    if (result == 0) {
+        SendComplete = true;
+        return DirectSend::NotSent;
+    }
+    return SendResult(result, sent) ? DirectSend::Sent : DirectSend::NotSent;
+}
+
 bool TPowersock::SendPiece(std::size_t& sent) {
+    if (StreamIsFile && sendDirect_ && sendSource_.IsOpen()) {
+        DirectSend direct = SendFileDirect(sent);
+        if (direct != DirectSend::Unsupported) return direct == DirectSend::Sent;
+        sendDirect_ = false;
+    }
     const char* bytes = nullptr;
     std::size_t count = 0;
     if (StreamIsFile) {
@@ -343,6 +417,10 @@ bool TPowersock::SendPiece(std::size_t& sent) {
     do {
         result = send(SocketHandle, bytes, count, MSG_NOSIGNAL);
     } while (result < 0 && errno == EINTR);
+    return SendResult(result, sent);
+}
+
+bool TPowersock::SendResult(ssize_t result, std::size_t& sent) {
     if (result < 0) {
         int error = errno;
         LastSocketError = WinsockError(error);

@@ -1,7 +1,8 @@
 // TPowersock: sending a whole file or stream, and capturing everything received into a file.
-// The file is read or written piece by piece as the socket moves the data; it is never held
-// whole in memory. A transfer ends as a failure, never as a quiet success, when the peer
-// goes away in the middle, resets the connection, or the local file fails.
+// The file is read or written piece by piece as the socket moves the data, inside the kernel
+// where it can (sendfile, splice); it is never held whole in memory. A transfer ends as a
+// failure, never as a quiet success, when the peer goes away in the middle, resets the
+// connection, or the local file fails.
 #include "ftpclient/net/psock.h"
 
 #include <utility>
@@ -36,6 +37,7 @@ void TPowersock::SendFile(const std::string& fileName) {
             StreamIsFile = false;
         });
         sendSource_ = LocalFile::OpenRead(fileName);
+        sendDirect_ = true;
         SentCount = 0;
         SendComplete = false;
         sendFailed_ = false;
@@ -84,6 +86,7 @@ void TPowersock::CaptureFile(const std::string& fileName) {
     StatusMessage(8, "CaptureFile");
     {
         Finally restore([this] {
+            capturePipe_.Close();
             captureSink_.Close();
             CountPackets = false;
             StreamIsFile = false;
@@ -92,6 +95,8 @@ void TPowersock::CaptureFile(const std::string& fileName) {
                                      : LocalFile::Create(fileName, CaptureRefusesLinks);
         ReceivedCount = 0;
         fileError_ = nullptr;
+        // Without a pipe the data is copied through a buffer, as before.
+        (void)capturePipe_.Open(FilePieceSize);
         if (!InStream.empty()) {
             std::string_view early = InStream.view();
             captureSink_.WriteAll(early.data(), early.size());

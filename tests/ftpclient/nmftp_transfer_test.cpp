@@ -242,6 +242,62 @@ TEST_P(TransferTest, AWatchdogTimeOutDoesNotPoisonTheNextUpload) {
     EXPECT_EQ(server_->readFile("after.bin").size(), 2 * upload.size());
 }
 
+// Uploads go from the file to the socket inside the kernel; each piece still counts and fires
+// its packet event, and the server gets every byte, also at an offset and when appending.
+TEST_P(TransferTest, UploadedPiecesAreCountedAndArriveWhole) {
+    std::string content = Pattern(5 * 1024 * 1024 + 333, 14);
+    WriteFile(Local("pieces.bin"), content);
+    std::int64_t lastCount = 0;
+    bool growing = true;
+    ftp_.OnPacketSent = [&](ftpclient::TPowersock&) {
+        growing = growing && ftp_.BytesSent() > lastCount;
+        lastCount = ftp_.BytesSent();
+    };
+    ftp_.StoreFile(Local("pieces.bin"), "pieces.bin");
+    EXPECT_TRUE(growing);
+    EXPECT_EQ(lastCount, static_cast<std::int64_t>(content.size()));
+    EXPECT_EQ(ContentHash(server_->readFile("pieces.bin")), ContentHash(content));
+    ftp_.AppendStore(Local("pieces.bin"), "pieces.bin");
+    EXPECT_EQ(ContentHash(server_->readFile("pieces.bin")), ContentHash(content + content));
+    server_->writeFile("tail.bin", content.substr(0, 1234567));
+    ftp_.ResumeStore(Local("pieces.bin"), "tail.bin", 1234567);
+    EXPECT_EQ(ContentHash(server_->readFile("tail.bin")), ContentHash(content));
+}
+
+TEST_P(TransferTest, AbortEndsTheUploadAndTheConnectionGoesOn) {
+    std::string content = Pattern(64 * 1024 * 1024, 15);
+    WriteFile(Local("long.bin"), content);
+    ftp_.OnPacketSent = [&](ftpclient::TPowersock&) {
+        if (ftp_.BytesSent() > 1024 * 1024) ftp_.AbortData();
+    };
+    try {
+        ftp_.StoreFile(Local("long.bin"), "long.bin");
+        FAIL() << "an aborted upload counted as complete";
+    } catch (const platform::Exception& e) {
+        EXPECT_STREQ(e.what(), "Transfer failed...");
+    }
+    ftp_.OnPacketSent = nullptr;
+    ftp_.ExecuteCommand("NOOP");
+    EXPECT_EQ(ftp_.ReplyCode / 100, 2) << "the next command gets its own reply: " << ftp_.ReplyText;
+}
+
+// The client sends the file's bytes as they are in either type; what the server makes of an
+// ASCII upload is its own conversion of those bytes (vsftpd stores them unchanged unless told).
+TEST_P(TransferTest, AsciiUploadsAreConvertedByTheServerAsBefore) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(i) + "\r\n";
+    WriteFile(Local("text.txt"), text);
+    ftp_.SetTransferType(1);
+    ftp_.StoreFile(Local("text.txt"), "text.txt");
+    std::string unix = text;
+    for (std::size_t at = unix.find('\r'); at != std::string::npos; at = unix.find('\r', at)) unix.erase(at, 1);
+    EXPECT_EQ(ContentHash(server_->readFile("text.txt")),
+              ContentHash(GetParam() == FtpServerKind::Vsftpd ? text : unix));
+    ftp_.SetTransferType(2);
+    ftp_.StoreFile(Local("text.txt"), "binary.txt");
+    EXPECT_EQ(ContentHash(server_->readFile("binary.txt")), ContentHash(text));
+}
+
 TEST_P(TransferTest, AFullLocalDiskFailsTheDownloadWithItsReason) {
     server_->writeFile("data.bin", Pattern(1024 * 1024, 13));
     try {

@@ -143,7 +143,7 @@ TEST(FtpScriptPeer, TheWatchdogEndsAStalledDownloadAndTheNextOneSucceeds) {
     ExpectLogin(peer);
     peer.expect("TYPE I", "200 ok").expect("SIZE stalled.bin", "213 10").expect("PORT *", "200 ok");
     peer.expect("RETR stalled.bin", "150 Here (10 bytes)").sendDataThenHold("12345").reply("226 Done");
-    peer.expect("TYPE I", "200 ok").expect("SIZE next.bin", "213 3").expect("PORT *", "200 ok");
+    peer.expect("SIZE next.bin", "213 3").expect("PORT *", "200 ok");
     peer.expect("RETR next.bin", "150 Here (3 bytes)").sendData("abc").reply("226 Done");
     peer.expect("QUIT", "221 Bye");
     peer.start();

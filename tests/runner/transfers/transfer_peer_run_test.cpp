@@ -10,28 +10,12 @@
 namespace transfertest {
 namespace {
 
-using fixtures::FakeFtpPeer;
-
 const std::string kMode = "  ---> BINARY mode transfer: ";
 
-class TransferPeerRun : public ::testing::Test {
+class TransferPeerRun : public PeerRun {
 protected:
-    void SetUp() override {
-        peer_.reply("220 ready")
-            .expect("USER anna", "331 Password please")
-            .expect("PASS secret", "230 In")
-            .expect("PWD", "257 \"/\" is the current directory");
-    }
-    // Runs the script between the login and "DISCONNECT" once the peer's script ends with QUIT.
-    Lines Run(const std::string& body) {
-        peer_.expect("QUIT", "221 Bye");
-        peer_.start();
-        const std::string script = "HOST=127.0.0.1\r\nUSER=anna\r\nPASSWORD=secret\r\nPORT=" +
-                                   std::to_string(peer_.port()) + "\r\nCONNECT\r\n" + body + "DISCONNECT\r\n";
-        Lines lines = TransferLines(RunScript(work_, script));
-        EXPECT_TRUE(peer_.finish()) << ::testing::PrintToString(peer_.mismatches());
-        return lines;
-    }
+    // The transfer commands' own lines between the login and "DISCONNECT".
+    Lines Run(const std::string& body) { return TransferLines(RunLog(body)); }
     // PORT, LIST with the mask, the lines, the final reply.
     void Listing(const std::string& mask, const std::string& lines) {
         peer_.expect("PORT *", "200 OK")
@@ -42,11 +26,7 @@ protected:
     void Retrieve(const std::string& name, const std::string& bytes) {
         peer_.expect("PORT *", "200 OK").expect("RETR " + name, "150 Sending").sendData(bytes).reply("226 Done");
     }
-    std::string Local(const std::string& name) const { return (work_.path() / name).string(); }
     Lines Transcript() const { return peer_.transcript(); }
-
-    FakeFtpPeer peer_;
-    fixtures::TempFolder work_{"halcrest-transfer-peer"};
 };
 
 std::string UnixLine(const std::string& name, const std::string& size = "5") {
@@ -70,11 +50,10 @@ TEST_F(TransferPeerRun, ListedNamesNeverLeaveTheTargetFolder) {
     Listing("", kHostileListing);
     peer_.expect("TYPE I", "200 Type set");
     Retrieve("ok.txt", "hello");
+    // The server keeps the type it accepted: TYPE goes out once per connection.
     Listing("", kHostileListing);
-    peer_.expect("TYPE I", "200 Type set");
     Retrieve("ok.txt", "again");
     Listing("*", kHostileListing);
-    peer_.expect("TYPE I", "200 Type set");
     Retrieve("ok.txt", "third");
     Lines lines = Run("GET * get/deep\r\n" + ShowSuccess("get") + "GETIFNEW * new\r\n" + ShowSuccess("new") +
                       "INCREMENTAL-GET * inc\r\n" + ShowSuccess("inc"));
@@ -120,12 +99,10 @@ TEST_F(TransferPeerRun, ListingDatesThatDoNotConvertCountAsNow) {
     fixtures::WriteFileBytes(work_.path() / "v" / "REPORT.TXT", "mine");
     SetModified(work_.path() / "v" / "REPORT.TXT", std::time(nullptr) + kDay);
     Listing("", vm);
-    peer_.expect("TYPE I", "200 Type set").expect("TYPE I", "200 Type set");
+    peer_.expect("TYPE I", "200 Type set");
     Retrieve("NEW.TXT", "new");
     Listing("", vm);
-    peer_.expect("TYPE I", "200 Type set");
     Retrieve("REPORT.TXT", "report");
-    peer_.expect("TYPE I", "200 Type set");
     Lines lines = Run("SERVERTYPE=VM\r\nGETIFNEWER *.TXT v\r\n" + ShowSuccess("newer") + "GETIFOLDER *.TXT v\r\n");
     EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "v" / "NEW.TXT"), "new");
     EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "v" / "REPORT.TXT"), "report");
@@ -153,7 +130,7 @@ TEST_F(TransferPeerRun, ResumedUploadsTakeTheListedSizeWhenSizeIsNotImplemented)
     peer_.expect("TYPE I", "200 Type set").expect("PORT *", "200 OK").expect("APPE up.bin", "150 Go");
     peer_.receiveData().reply("226 Done");
     peer_.expect("SIZE other.bin", "550 No such file");
-    peer_.expect("TYPE I", "200 Type set").expect("PORT *", "200 OK").expect("STOR other.bin", "150 Go");
+    peer_.expect("PORT *", "200 OK").expect("STOR other.bin", "150 Go");
     peer_.receiveData().reply("226 Done");
     Lines lines = Run("RESUME-SEND up.bin\r\nRESUME-SEND other.bin\r\n" + ShowSuccess("resumed"));
     ASSERT_EQ(peer_.uploads().size(), 2u);
@@ -173,11 +150,12 @@ TEST_F(TransferPeerRun, ResumedUploadsTakeTheListedSizeWhenSizeIsNotImplemented)
 TEST_F(TransferPeerRun, ServerTypesShapeNamesAndSets) {
     fixtures::WriteFileBytes(work_.path() / "x1.txt", "one");
     fixtures::WriteFileBytes(work_.path() / "x2.txt", "two");
+    peer_.expect("TYPE I", "200 Type set");
     for (int i = 0; i < 2; ++i) {
-        peer_.expect("TYPE I", "200 Type set").expect("PORT *", "200 OK").expect("STOR [INCOMING]", "150 Go");
+        peer_.expect("PORT *", "200 OK").expect("STOR [INCOMING]", "150 Go");
         peer_.receiveData().reply("226 Done");
     }
-    peer_.expect("TYPE I", "200 Type set").expect("SIZE a*.txt", "213 4");
+    peer_.expect("SIZE a*.txt", "213 4");
     Retrieve("a*.txt", "star");
     Lines lines = Run("SERVERTYPE=VMSUCX\r\nSEND x*.txt [INCOMING]\r\nSERVERTYPE=HP3000\r\nGET a*.txt\r\n" +
                       ShowSuccess("star"));

@@ -1,6 +1,7 @@
 #pragma once
 // Runs of `halcrest /hide` for the transfer commands: a script with the server's port, the
 // lines the transfer commands wrote (echoes and their own lines, dates masked), file hashes.
+#include "fixtures/fake_ftp_peer.h"
 #include "fixtures/halcrest_run.h"
 #include "fixtures/temp_folder.h"
 #include "ftpclient/test_support.h"
@@ -77,5 +78,32 @@ inline Lines RunScript(const fixtures::TempFolder& work, const std::string& scri
 inline std::string ShowSuccess(const std::string& tag) {
     return "LET OK = success\r\nPROXYUSER=" + tag + " %%OK%%\r\n";
 }
+
+// A run of `halcrest /hide` against the scripted fake peer: the peer greets and takes anna's
+// login, the test adds its steps, and the script logs in, runs its body and logs out.
+class PeerRun : public ::testing::Test {
+protected:
+    void SetUp() override { ExpectLogin(); }
+    void ExpectLogin() {
+        peer_.reply("220 ready")
+            .expect("USER anna", "331 Password please")
+            .expect("PASS secret", "230 In")
+            .expect("PWD", "257 \"/\" is the current directory");
+    }
+    // The whole log (dates masked) once the peer's script, ended by QUIT, has run.
+    Lines RunLog(const std::string& body) {
+        peer_.expect("QUIT", "221 Bye");
+        peer_.start();
+        const std::string script = "HOST=127.0.0.1\r\nUSER=anna\r\nPASSWORD=secret\r\nPORT=" +
+                                   std::to_string(peer_.port()) + "\r\nCONNECT\r\n" + body + "DISCONNECT\r\n";
+        Lines log = RunScript(work_, script);
+        EXPECT_TRUE(peer_.finish()) << ::testing::PrintToString(peer_.mismatches());
+        return log;
+    }
+    std::string Local(const std::string& name) const { return (work_.path() / name).string(); }
+
+    fixtures::FakeFtpPeer peer_;
+    fixtures::TempFolder work_{"halcrest-transfer-peer"};
+};
 
 }  // namespace transfertest

@@ -84,7 +84,7 @@ TEST_P(TransferRun, SingleFilesBothWaysSendTheirTypeFirst) {
     auto firstRetr = std::find(commands.begin(), commands.end(), "RETR up.bin");
     auto secondRetr = std::find(firstRetr + 1, commands.end(), "RETR up.bin");
     ASSERT_NE(secondRetr, commands.end());
-    EXPECT_EQ(std::count(firstRetr, secondRetr, "TYPE A"), 2) << "ASCII sends it, the download again";
+    EXPECT_EQ(std::count(firstRetr, secondRetr, "TYPE A"), 1) << "ASCII sends it; the server keeps it for the download";
 }
 
 TEST_P(TransferRun, SetsBothWaysTakeOrdinaryFilesAndTheCurrentRemoteFolder) {

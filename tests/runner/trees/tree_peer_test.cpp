@@ -56,9 +56,7 @@ TEST_F(TreePeer, HostileNamesAndPlantedLinksAreSkipped) {
     List(files);
     peer_.expect("TYPE I", "200 OK").expect("PORT *", "200 OK").expect("RETR ok.txt", "150 Go").sendData("fine")
         .reply("226 Done");
-    List(files);
     Enter("sub", "/pub/sub");
-    List("");
     List("");
     peer_.expect("CWD /pub", "250 OK").expect("CWD /", "250 OK");
     Lines log = Run("GETTREE /pub/*.* got\r\n");
@@ -87,14 +85,12 @@ TEST_F(TreePeer, FoldersWithoutEndStopAtTheDepthLimit) {
     peer_.expect("PWD", "257 \"/\"");
     Enter("/p", "/p");
     List(again);
-    List(again);
     std::string path = "/p";
     std::vector<std::string> parents;
     for (int level = 1; level <= 32; ++level) {
         parents.push_back(path);
         path += "/again";
         Enter("again", path);
-        List(again);
         List(again);
     }
     for (auto parent = parents.rbegin(); parent != parents.rend(); ++parent) peer_.expect("CWD " + *parent, "250 OK");
@@ -111,11 +107,31 @@ TEST_F(TreePeer, AFolderThatIsEnteredAgainIsNotCopiedAgain) {
     peer_.expect("PWD", "257 \"/\"");
     Enter("/p", "/p");
     List(kFolder + "same\r\n");
-    List(kFolder + "same\r\n");
     Enter("same", "/p");
     peer_.expect("CWD /p", "250 OK").expect("CWD /", "250 OK");
     Lines log = Run("GETTREE /p/*.* got\r\n");
     EXPECT_TRUE(Holds(log, "   ---> Skipped remote folder \"/p\": it was copied already"));
+}
+
+// The last file succeeds, but the walk as a whole did not: LastSuccess ends false, and the log
+// shows the same lines as for any walk.
+TEST_F(TreePeer, AWalkInWhichAFileFailedEndsWithoutSuccess) {
+    peer_.expect("PWD", "257 \"/\"");
+    Enter("/p", "/p");
+    List(kFile + "a.txt\r\n" + kFile + "b.txt\r\n" + kFile + "c.txt\r\n");
+    peer_.expect("TYPE I", "200 OK");
+    peer_.expect("PORT *", "200 OK").expect("RETR a.txt", "150 Go").sendData("aaaa").reply("226 Done");
+    peer_.expect("PORT *", "200 OK").expect("RETR b.txt", "150 Go").sendDataThenReset("bb").reply("226 Done");
+    peer_.expect("PORT *", "200 OK").expect("RETR c.txt", "150 Go").sendData("cccc").reply("226 Done");
+    peer_.expect("CWD /", "250 OK");
+    Lines log = Run("GETTREE /p/*.* got\r\n" + ShowSuccess("tree"));
+    EXPECT_TRUE(Holds(log, " PROXYUSER=tree False"));
+    const std::string here = work_.path().string();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        EXPECT_TRUE(Holds(log, std::string("   ---> <now>: Downloading ///p/") + name + "  " + here + "/got/" + name))
+            << name;
+    EXPECT_EQ(CountStarting(log, "   ---> Error"), 0u);
+    EXPECT_EQ(fixtures::ReadFileBytes(work_.file("got/c.txt")), "cccc");
 }
 
 }  // namespace

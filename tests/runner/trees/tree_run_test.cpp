@@ -67,6 +67,8 @@ TEST_P(TreeRun, GetTreeCopiesEveryFolderAndComesBack) {
     EXPECT_EQ(CountStarting(log, "   ---> <now>: Downloading"), 6u);
     Lines commands = Commands();
     EXPECT_EQ(Sent(commands, "RETR "), 6u);
+    EXPECT_EQ(Sent(commands, "LIST"), 4u) << "each folder is listed once";
+    EXPECT_EQ(Sent(commands, "TYPE "), 1u) << "the type is sent once for the whole walk";
     auto quit = std::find(commands.begin(), commands.end(), "QUIT");
     auto lastCwd = std::find_if(std::make_reverse_iterator(quit), commands.rend(),
                                 [](const std::string& c) { return c.rfind("CWD ", 0) == 0; });
