@@ -13,7 +13,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/bench/bench_vsftpd.sh"
-build=${1:-$here/build}
+build=$(cd "${1:-$here/build}" && pwd)
 lines=${2:-200000}
 rounds=${3:-3}
 halcrest="$build/bin/halcrest"
@@ -73,10 +73,10 @@ keep() {
 }
 
 for round in $(seq "$rounds"); do
-  keep curl-empty "$(timed curl -s -S -P - --netrc-file "$netrc" -o "$work/curl-empty.txt" "$url/empty/")"
-  keep halcrest-empty "$(runner empty)"
-  keep curl-list "$(timed curl -s -S -P - --netrc-file "$netrc" -o "$work/curl.txt" "$url/big/")"
-  keep halcrest-list "$(runner list)"
+  t=$(timed curl -s -S -P - --netrc-file "$netrc" -o "$work/curl-empty.txt" "$url/empty/") && keep curl-empty "$t"
+  t=$(runner empty) && keep halcrest-empty "$t"
+  t=$(timed curl -s -S -P - --netrc-file "$netrc" -o "$work/curl.txt" "$url/big/") && keep curl-list "$t"
+  t=$(runner list) && keep halcrest-list "$t"
   [ "$(wc -l < "$work/curl.txt")" -eq "$lines" ] || { echo "remote_list_bench.sh: curl fetched a short listing" >&2; exit 1; }
   # curl hands the listing over with LF line ends; the server sent CR LF, as "Remote.dir" holds it.
   tr -d '\r' < "$build/bin/Remote.dir" | cmp -s - "$work/curl.txt" ||

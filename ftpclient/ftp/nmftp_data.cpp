@@ -161,29 +161,29 @@ bool TNMFTP::ReceiveListingData(const TListingPieces& take) {
     TPowersock& data = *TransferSocket;
     std::int64_t received = 0;
     std::exception_ptr refused;
-    // What the data socket buffered goes on at once, so the buffer never grows with the listing.
-    auto handOn = [&] {
-        if (data.InStream.empty() || refused) return;
-        received += static_cast<std::int64_t>(data.InStream.size());
+    // Every piece goes on as it comes, so no buffer grows with the listing.
+    auto handOn = [&](std::string_view piece) {
+        if (refused) return;
+        received += static_cast<std::int64_t>(piece.size());
         try {
-            take(data.InStream.view());
+            take(piece);
         } catch (...) {
             refused = std::current_exception();
         }
-        data.InStream.clear();
     };
+    handOn(data.InStream.view());
+    data.InStream.clear();
+    data.ReceiveSink = handOn;
     if (!CancelPending && !TimedOut) {
         while (data.SocketConnected && !data.CancelPending && !CancelPending && !TimedOut && !Terminating() &&
-               !refused) {
+               !refused)
             WaitCycle();
-            handOn();
-        }
     }
     if (Terminating()) CancelPending = true;
     bool dataEnded = !data.CancelPending && !CancelPending && !TimedOut;
     if (OnTransactionStop) OnTransactionStop(*this);
     data.RequestCloseSocket();
-    handOn();
+    data.ReceiveSink = nullptr;
     TransferTotal = received;
     if (refused) {
         try {

@@ -50,15 +50,15 @@ private:
 // followed by CR LF, and line ends inside it split it too.
 template <typename OnLine>
 void ForEachReloadedLine(std::string_view raw, OnLine&& line) {
-    for (std::size_t at = 0;;) {
-        std::size_t end = raw.find_first_of("\r\n", at);
-        if (end == std::string_view::npos) {
+    for (std::size_t at = 0, end = 0;; ++end) {
+        if (end == raw.size()) {
             line(raw.substr(at));
             return;
         }
+        if (raw[end] != '\r' && raw[end] != '\n') continue;
         line(raw.substr(at, end - at));
+        if (raw[end] == '\r' && end + 1 < raw.size() && raw[end + 1] == '\n') ++end;
         at = end + 1;
-        if (raw[end] == '\r' && at < raw.size() && raw[at] == '\n') ++at;
     }
 }
 
