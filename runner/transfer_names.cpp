@@ -44,6 +44,7 @@ std::optional<int> FirstFreeNumber(const std::vector<std::string>& names) {
 }
 
 bool IsSafeListedName(std::string_view name) {
+    if (name.size() > kLongestLocalName) return false;
     for (char c : name)
         if (c == '/' || c == '\\' || IsControl(c)) return false;
     const bool drivePrefix = name.size() >= 2 && name[1] == ':' &&
@@ -67,6 +68,15 @@ std::string PrintableName(std::string_view name) {
         text += kHex[byte & 15];
     }
     return text;
+}
+
+std::string QuotedLogName(std::string_view name) {
+    constexpr std::size_t kShown = 64;
+    if (name.size() <= kShown) return "\"" + PrintableName(name) + "\"";
+    std::size_t cut = kShown;
+    // Never inside a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + PrintableName(name.substr(0, cut)) + "...\" (" + std::to_string(name.size()) + " characters)";
 }
 
 }  // namespace runner

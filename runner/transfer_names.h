@@ -18,10 +18,17 @@ constexpr int kHighestFileNumber = 99999999;
 // "."), written exactly "." + N; nothing when every number up to kHighestFileNumber is taken.
 std::optional<int> FirstFreeNumber(const std::vector<std::string>& names);
 
+// The longest name a local file may have (bytes).
+constexpr std::size_t kLongestLocalName = 255;
+
 // A listed name that is safe as a local file name: no "/", "\", control character, drive
-// prefix, nor a name (or a part after ":") that is empty, "." or "..".
+// prefix, nor a name (or a part after ":") that is empty, "." or ".."; and not longer than a
+// local file name may be.
 bool IsSafeListedName(std::string_view name);
 // The name for a log line: control characters and DEL written as \xNN.
 std::string PrintableName(std::string_view name);
+// The printable name in double quotes; a long one shows only its start, then "..." and its
+// length: "abc..." (20000 characters).
+std::string QuotedLogName(std::string_view name);
 
 }  // namespace runner

@@ -4,6 +4,7 @@
 // data connection (a second TPowersock that listens on the control connection's local
 // address, announced by PORT) for each file or listing.
 #include "ftpclient/listing/listing_result.h"
+#include "ftpclient/listing/remote_listing.h"
 #include "ftpclient/listing/server_type.h"
 #include "ftpclient/net/psock.h"
 #include "platform/exception.h"
@@ -124,11 +125,16 @@ public:
     [[nodiscard]] std::int64_t BytesSent() const;
     [[nodiscard]] static std::int64_t SizeFromReply(std::string_view reply);
 
-    // A listing over its data connection, received into memory: PORT, the command with the
-    // trimmed mask, the server's connection, every byte until it closes, the final reply.
-    // AbortData ends the data early (DataEnded false) and the listing still finishes; a cancel
-    // or time-out of the client skips the final reply. Parsing, OnListItem and OnSuccess are
+    // A listing over its data connection: PORT, the command with the trimmed mask, the
+    // server's connection, every byte until it closes (handed to `take` piece by piece as it
+    // comes), the final reply. Returns whether the data ended normally: AbortData ends it early
+    // and the listing still finishes; a cancel or time-out of the client skips the final reply.
+    // An exception of `take` (EListingTooLong) drops the data connection, is reported as a
+    // status and raised; the final reply is then owed. Parsing, OnListItem and OnSuccess are
     // the caller's.
+    using TListingPieces = std::function<void(std::string_view piece)>;
+    bool TransferListing(const std::string& verb, const std::string& mask, const TListingPieces& take);
+    // The same into memory, at most ListingLimit.bytes of it.
     struct TListingTransfer {
         std::string Data;
         bool DataEnded = true;
@@ -136,6 +142,8 @@ public:
     [[nodiscard]] TListingTransfer TransferListing(const std::string& verb, const std::string& mask);
     [[nodiscard]] std::string List(const std::string& mask) { return TransferListing("LIST", mask).Data; }
     [[nodiscard]] std::string Nlist(const std::string& mask) { return TransferListing("NLST", mask).Data; }
+    // Bounds every listing; a longer one fails with EListingTooLong.
+    ListingLimits ListingLimit;
 
     // LIST of the current remote folder (or what the mask selects) into the result lists and
     // "Remote.dir"; in automatic mode the listing also settles ServerType. Only entries whose
@@ -184,7 +192,7 @@ private:
     // the transfer's file name, and when the steps completed, reports OnSuccess.
     void RunTransfer(TCmdType type, bool awaitAbort, const std::function<void()>& steps);
     void CheckDownloadLength(std::int64_t offset);
-    void ReceiveListingData(TListingTransfer& result);
+    bool ReceiveListingData(const TListingPieces& take);
 
     std::string lastLine_;  // the last reply line read on the control connection
     bool replyExpired_ = false;  // a ReplyBound ended the last wait

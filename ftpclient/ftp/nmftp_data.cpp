@@ -160,32 +160,57 @@ void TNMFTP::AwaitAbortReply() {
     StatusMessage(1, received);
 }
 
-void TNMFTP::ReceiveListingData(TListingTransfer& result) {
+bool TNMFTP::ReceiveListingData(const TListingPieces& take) {
     TPowersock& data = *TransferSocket;
+    std::int64_t received = 0;
+    std::exception_ptr refused;
+    // Every piece goes on as it comes, so no buffer grows with the listing.
+    auto handOn = [&](std::string_view piece) {
+        if (refused) return;
+        received += static_cast<std::int64_t>(piece.size());
+        try {
+            take(piece);
+        } catch (...) {
+            refused = std::current_exception();
+        }
+    };
+    handOn(data.InStream.view());
+    data.InStream.clear();
+    data.ReceiveSink = handOn;
     if (!CancelPending && !TimedOut) {
-        while (data.SocketConnected && !data.CancelPending && !CancelPending && !TimedOut && !Terminating())
+        while (data.SocketConnected && !data.CancelPending && !CancelPending && !TimedOut && !Terminating() &&
+               !refused)
             WaitCycle();
     }
     if (Terminating()) CancelPending = true;
-    result.DataEnded = !data.CancelPending && !CancelPending && !TimedOut;
+    bool dataEnded = !data.CancelPending && !CancelPending && !TimedOut;
     if (OnTransactionStop) OnTransactionStop(*this);
     data.RequestCloseSocket();
-    result.Data = data.InStream.take(data.InStream.size());
-    TransferTotal = static_cast<std::int64_t>(result.Data.size());
+    data.ReceiveSink = nullptr;
+    TransferTotal = received;
+    if (refused) {
+        try {
+            std::rethrow_exception(refused);
+        } catch (const std::exception& error) {
+            StatusMessage(1, error.what());
+            throw;
+        }
+    }
     // A reset is not the end of the listing: what came is kept, but the listing failed.
-    if (result.DataEnded && data.ConnectionError != 0)
+    if (dataEnded && data.ConnectionError != 0)
         throw ESockError("Unknown Error No. " + std::to_string(data.ConnectionError));
+    return dataEnded;
 }
 
-TNMFTP::TListingTransfer TNMFTP::TransferListing(const std::string& verb, const std::string& mask) {
+bool TNMFTP::TransferListing(const std::string& verb, const std::string& mask, const TListingPieces& take) {
     CancelPending = false;
     TimedOut = false;
     RequireConnection();
-    TListingTransfer result;
-    if (!SocketConnected) return result;
+    if (!SocketConnected) return true;
     std::string trimmed = platform::Trim(mask);
     std::string command = trimmed.empty() ? verb : verb + " " + trimmed;
     CheckCommandText(command);
+    bool dataEnded = true;
     try {
         PrepareDataConnection(ctList);
         StatusMessage(1, verb + " " + mask);
@@ -198,7 +223,7 @@ TNMFTP::TListingTransfer TNMFTP::TransferListing(const std::string& verb, const 
         FinalReplyOwed = true;
         if (OnTransactionStart) OnTransactionStart(*this);
         AcceptDataConnection();
-        ReceiveListingData(result);
+        dataEnded = ReceiveListingData(take);
         if (!CancelPending && !TimedOut) {
             StatusMessage(1, "Received " + std::to_string(TransferTotal) + " Bytes");
             FinishDataReply(false, ctList);
@@ -208,6 +233,15 @@ TNMFTP::TListingTransfer TNMFTP::TransferListing(const std::string& verb, const 
         throw;
     }
     ReleaseDataConnection();
+    return dataEnded;
+}
+
+TNMFTP::TListingTransfer TNMFTP::TransferListing(const std::string& verb, const std::string& mask) {
+    TListingTransfer result;
+    result.DataEnded = TransferListing(verb, mask, [&](std::string_view piece) {
+        ListingLimit.CheckBytes(result.Data.size() + piece.size());
+        result.Data.append(piece);
+    });
     return result;
 }
 

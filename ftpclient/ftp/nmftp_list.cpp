@@ -1,9 +1,9 @@
-// TNMFTP: the listing. LIST over a data connection into memory, then, once that connection
-// existed and on every path: the raw lines to "Remote.dir", the server type detected in
-// automatic mode, and (unless cancelled or timed out) the entries parsed into the lists.
-// A failure of the transfer reaches the caller after that.
+// TNMFTP: the listing. LIST over a data connection, each piece split into lines and parsed as
+// it comes; then, once that connection existed and on every path: the raw lines to
+// "Remote.dir", the server type detected in automatic mode, and (unless cancelled or timed
+// out) the entries in the lists. A failure of the transfer drops what came and reaches the
+// caller after that.
 #include "ftpclient/ftp/nmftp.h"
-#include "ftpclient/listing/listing_lines.h"
 #include "ftpclient/listing/remote_dir_file.h"
 #include "ftpclient/listing/remote_listing.h"
 #include "ftpclient/net/command_line.h"
@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 namespace ftpclient {
 
@@ -39,18 +40,22 @@ void TNMFTP::ListRemote(const std::string& mask) {
     std::string trimmed = platform::Trim(mask);
     CheckCommandText(trimmed.empty() ? "LIST" : "LIST " + trimmed);
 
-    TListingTransfer transfer;
+    const ListingContext context{platform::LocalDateTime::Now(), platform::FormatSettings::current()};
+    std::optional<ListingReceiver> listing;
+    listing.emplace(mask, ServerType, context, ListingLimit);
     std::exception_ptr failure;
+    bool dataEnded = true;
     try {
-        transfer = TransferListing("LIST", mask);
+        dataEnded = TransferListing("LIST", mask, [&](std::string_view piece) { listing->Take(piece); });
     } catch (...) {
         failure = std::current_exception();
+        listing.emplace(mask, ServerType, context, ListingLimit);
     }
-    if (OnListItem)
-        for (const std::string& line : ReceivedLines(transfer.Data, transfer.DataEnded)) OnListItem(line);
-    ReceivedListing received{transfer.Data, transfer.DataEnded, !CancelPending && !TimedOut};
-    TakeListing(received, mask, ServerType, {platform::LocalDateTime::Now(), platform::FormatSettings::current()},
-                *this);
+    listing->Finish(dataEnded, !CancelPending && !TimedOut);
+    if (OnListItem) listing->ForEachLine([this](std::string_view line) { OnListItem(std::string(line)); });
+    ServerType = listing->ServerType();
+    static_cast<ListingResult&>(*this) = listing->TakeResult();
+    listing.reset();
     try {
         SaveRemoteDir(std::filesystem::path(RemoteDirFile).parent_path().string(), RawListing);
     } catch (const std::exception& error) {

@@ -32,6 +32,8 @@ std::optional<Number> NumberOf(std::string_view text) {
 std::optional<int> IntegerOf(std::string_view text) { return NumberOf<int>(text); }
 std::optional<std::int64_t> Int64Of(std::string_view text) { return NumberOf<std::int64_t>(text); }
 
+bool IsBlank(std::string_view text) { return TrimView(text).empty(); }
+
 std::string_view Columns(std::string_view text, std::size_t from, std::size_t count) {
     return from >= 1 && from - 1 < text.size() ? text.substr(from - 1, count) : std::string_view();
 }

@@ -24,6 +24,8 @@ std::size_t LastIndexOf(std::string_view part, std::string_view text);
 // 1 to 12 for the English month abbreviations in any case, else -1.
 int MonthNumber(std::string_view month);
 
+// True when the text holds nothing but bytes <= 32 (what Trim removes).
+bool IsBlank(std::string_view text);
 // Characters from..from+count-1 (1-based) of the text, as far as it reaches.
 std::string_view Columns(std::string_view text, std::size_t from, std::size_t count);
 

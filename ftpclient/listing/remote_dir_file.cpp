@@ -42,8 +42,12 @@ void SaveRemoteDir(const std::string& folder, const std::vector<std::string>& ra
     if (!target.empty() && target.back() != '/') target += '/';
     target += kRemoteDirFileName;
 
+    // The whole file in one buffer and one write.
+    std::size_t size = 0;
+    for (const std::string& line : rawListing) size += line.size() + 2;
     std::string content;
-    for (const std::string& line : rawListing) content += line + "\r\n";
+    content.reserve(size);
+    for (const std::string& line : rawListing) content.append(line).append("\r\n");
 
     std::string temporary;
     int fd = CreateTemporary(target, temporary);

@@ -181,6 +181,9 @@ public:
     std::optional<std::uint32_t> AcceptOnlyFrom;
     std::vector<std::string> WinsockInfo;
     ByteBuffer InStream;       // received bytes that no read has taken yet
+    // While set, received bytes go here as they come instead of into InStream (a listing
+    // parsed as it arrives). It must not throw.
+    std::function<void(std::string_view bytes)> ReceiveSink;
     int SocketHandle = -1;     // -1 = none
     TThreadTimer TimeoutTimer;
 

@@ -203,6 +203,8 @@ void TPowersock::AppendReceived(const char* bytes, std::size_t count) {
             SelectNotifications(0, selectMessage_);
             return;
         }
+    } else if (ReceiveSink) {
+        ReceiveSink(std::string_view(bytes, count));
     } else {
         InStream.append(bytes, count);
     }

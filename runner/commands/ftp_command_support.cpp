@@ -19,9 +19,11 @@ bool RequireFtpConnection(ScriptRunner& runner) {
 void ListRemoteOrEmpty(ScriptRunner& runner, const std::string& mask) {
     try {
         runner.FTP->ListRemote(mask);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         runner.FTP->FileNames.clear();
         runner.FTP->DirNames.clear();
+        // A listing cut off at its bound is no listing: the command fails.
+        if (dynamic_cast<const ftpclient::EListingTooLong*>(&error)) runner.LastSuccess = false;
     }
 }
 

@@ -60,7 +60,7 @@ std::vector<ListedFile> ListedFiles(const ScriptRunner& runner) {
 
 bool AcceptListedName(ScriptRunner& runner, const std::string& name) {
     if (IsSafeListedName(name)) return true;
-    runner.WriteLog("   ---> Skipped unsafe remote name \"" + PrintableName(name) + "\"");
+    runner.WriteLog("   ---> Skipped unsafe remote name " + QuotedLogName(name));
     return false;
 }
 

@@ -212,6 +212,63 @@ TEST_F(PeerListRemote, AnUnwritableRemoteDirLeavesTheListsWholeAndSaysWhy) {
     EXPECT_TRUE(events_.anyStatusHolds("/nonexistent-folder/Remote.dir")) << ::testing::PrintToString(events_.statuses);
 }
 
+struct EndlessRow {
+    const char* rule;
+    std::string line;
+    ListingLimits limits;
+    std::string status;
+};
+
+const EndlessRow kEndlessRows[] = {
+    {"TooManyLines", "-rw-r--r-- 1 a a 5 Jan  1  2020 x.txt\r\n", {std::size_t{1} << 30, 20000},
+     "Listing dropped: it has more than 20000 lines"},
+    {"TooManyBytesInALineThatNeverEnds", "x", {std::size_t{1} << 20, 10'000'000},
+     "Listing dropped: it is longer than 1048576 bytes"},
+};
+
+class EndlessListing : public PeerListRemote, public ::testing::WithParamInterface<EndlessRow> {};
+
+TEST_P(EndlessListing, EndsAtItsBoundWithAStatusAndDropsWhatCame) {
+    Start([](FakeFtpPeer& peer) {
+        peer.expect("PORT *", "200 ok")
+            .expect("LIST", "150 Here")
+            .sendEndlessData(GetParam().line)
+            .reply("426 Connection closed; transfer aborted")
+            .expect("CWD next", "250 ok");
+    });
+    ftp_.ListingLimit = GetParam().limits;
+    int items = 0, successes = 0;
+    ftp_.OnListItem = [&](const std::string&) { ++items; };
+    ftp_.OnSuccess = [&](TCmdType) { ++successes; };
+    EXPECT_THROW(ftp_.ListRemote(""), EListingTooLong);
+    EXPECT_TRUE(events_.anyStatusHolds(GetParam().status)) << ::testing::PrintToString(events_.statuses);
+    EXPECT_TRUE(ftp_.RawListing.empty());
+    EXPECT_TRUE(ftp_.FileNames.empty());
+    EXPECT_EQ(items, 0);
+    EXPECT_EQ(successes, 0);
+    EXPECT_FALSE(ftp_.TransferSocket);
+    EXPECT_EQ(folder_.RemoteDir(), "");
+    ftp_.ChangeRemoteDir("next");  // the listing's late reply is not taken for this one
+    Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EndlessListing, ::testing::ValuesIn(kEndlessRows),
+                         [](const auto& info) { return std::string(info.param.rule); });
+
+TEST_F(PeerListRemote, ListingAboveTheBoundIntoMemoryFailsToo) {
+    Start([](FakeFtpPeer& peer) {
+        peer.expect("PORT *", "200 ok")
+            .expect("NLST", "150 Here")
+            .sendEndlessData("name\r\n")
+            .reply("426 Connection closed; transfer aborted")
+            .expect("CWD next", "250 ok");
+    });
+    ftp_.ListingLimit.bytes = 100000;
+    EXPECT_THROW((void)ftp_.Nlist(""), EListingTooLong);
+    ftp_.ChangeRemoteDir("next");
+    Finish();
+}
+
 TEST(ListRemote, WithoutAConnectionRaisesAndLeavesRemoteDirAlone) {
     TNMFTP ftp;
     ListingFolder folder;

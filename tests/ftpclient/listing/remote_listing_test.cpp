@@ -168,4 +168,125 @@ TEST(TakeListing, ReplacesWhatTheListsHeld) {
     EXPECT_EQ(lists.RawListing.size(), 1u);
 }
 
+// The listing fed to the one pass in the given pieces: every received line, the raw lines, the
+// names in order (folders marked with a slash) and the type.
+struct OnePass {
+    Lines received, raw, names;
+    TFtpServerType type;
+    bool operator==(const OnePass&) const = default;
+};
+
+OnePass FeedInPieces(const std::vector<std::string_view>& pieces, TFtpServerType type, bool dataEnded = true) {
+    ListingReceiver listing("", type, FixedContext());
+    for (std::string_view piece : pieces) listing.Take(piece);
+    listing.Finish(dataEnded, true);
+    OnePass pass;
+    listing.ForEachLine([&](std::string_view line) { pass.received.emplace_back(line); });
+    pass.type = listing.ServerType();
+    ListingResult lists = listing.TakeResult();
+    pass.raw = lists.RawListing;
+    for (const auto& name : lists.DirNames) pass.names.push_back(name + "/");
+    pass.names.insert(pass.names.end(), lists.FileNames.begin(), lists.FileNames.end());
+    return pass;
+}
+
+std::ostream& operator<<(std::ostream& out, const OnePass& pass) {
+    return out << ::testing::PrintToString(pass.received) << " " << ::testing::PrintToString(pass.raw) << " "
+               << ::testing::PrintToString(pass.names) << " type " << static_cast<int>(pass.type);
+}
+
+struct OnePassRow {
+    const char* rule;
+    std::string data;
+    TFtpServerType type;
+    bool dataEnded;
+    OnePass expected;
+};
+
+const std::string kA = "-rw-r--r--   1 u  g      1 Jan 10 12:34 a";
+const std::string kB = "-rw-r--r--   1 u  g      2 Jan 10 12:34 b";
+const std::string kD = "drwxr-xr-x   2 u  g    512 Mar  3  1999 d";
+const std::string kDosDir = "01-28-98  02:42PM       <DIR>          projects";
+const std::string kDosFile = "01-28-98  02:42PM                 1234 file.txt";
+constexpr auto kAuto = TFtpServerType::fstAuto;
+constexpr auto kUnix = TFtpServerType::fstUnix;
+constexpr auto kDos = TFtpServerType::fstNtDos;
+
+const OnePassRow kOnePassRows[] = {
+    {"CrLfEnds", kA + "\r\n" + kD + "\r\n" + kB + "\r\n", kAuto, true,
+     {{kA, kD, kB}, {kA, kD, kB}, {"d/", "a", "b"}, kUnix}},
+    {"LfEnds", kA + "\n" + kB + "\n", kUnix, true, {{kA, kB}, {kA, kB}, {"a", "b"}, kUnix}},
+    {"CrEndsAnEntryInsideARawLine", kA + "\r" + kB + "\n", kUnix, true,
+     {{kA + "\r" + kB}, {kA + "\r" + kB}, {"a", "b"}, kUnix}},
+    {"EmptyLinesAreReceivedButNotRaw", "\r\n" + kA + "\r\n\n   \r\n" + kB + "\r\n", kUnix, true,
+     {{"\r\n", kA, "\n", "   ", kB}, {kA, kB}, {"a", "b"}, kUnix}},
+    {"LastLineWithoutEndCountsWhenEnded", kA + "\r\n" + kB, kUnix, true, {{kA, kB}, {kA, kB}, {"a", "b"}, kUnix}},
+    {"LastLineWithoutEndIsDroppedWhenCut", kA + "\r\n" + kB, kUnix, false, {{kA}, {kA}, {"a"}, kUnix}},
+    {"DosDetectedFromTheFirstLine", kDosDir + "\r\n" + kDosFile + "\r\n", kAuto, true,
+     {{kDosDir, kDosFile}, {kDosDir, kDosFile}, {"projects/", "file.txt"}, kDos}},
+    {"LaterDirMarkMakesItDos", "Listing of x\r\n" + kDosFile.substr(0, 10) + " x <DIR> sub\r\n" + kDosFile + "\r\n",
+     kAuto, true,
+     {{"Listing of x", kDosFile.substr(0, 10) + " x <DIR> sub", kDosFile},
+      {"Listing of x", kDosFile.substr(0, 10) + " x <DIR> sub", kDosFile},
+      {"sub/", "x", "file.txt"},
+      kDos}},
+    {"NothingCame", "", kAuto, true, {{}, {}, {}, kUnix}},
+};
+
+class OnePassRows : public ::testing::TestWithParam<OnePassRow> {};
+
+TEST_P(OnePassRows, WholeListingGivesTheExpectedLinesAndEntries) {
+    const OnePassRow& row = GetParam();
+    EXPECT_EQ(FeedInPieces({row.data}, row.type, row.dataEnded), row.expected);
+}
+
+TEST_P(OnePassRows, ListingCutIntoTwoPiecesAtAnyByteGivesTheSame) {
+    const OnePassRow& row = GetParam();
+    std::string_view data = row.data;
+    for (std::size_t cut = 0; cut <= data.size(); ++cut)
+        EXPECT_EQ(FeedInPieces({data.substr(0, cut), data.substr(cut)}, row.type, row.dataEnded), row.expected)
+            << "cut at " << cut;
+}
+
+TEST_P(OnePassRows, ListingInPiecesOfOneByteGivesTheSame) {
+    const OnePassRow& row = GetParam();
+    std::vector<std::string_view> bytes;
+    for (std::size_t i = 0; i < row.data.size(); ++i) bytes.push_back(std::string_view(row.data).substr(i, 1));
+    EXPECT_EQ(FeedInPieces(bytes, row.type, row.dataEnded), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OnePassRows, ::testing::ValuesIn(kOnePassRows), listing_test::RuleName());
+
+TEST(ListingReceiver, MoreLinesThanTheBoundEndTheListing) {
+    ListingReceiver listing("", kUnix, FixedContext(), {1000, 3});
+    listing.Take("a\r\nb\r\nc\r\n");
+    try {
+        listing.Take("d\r\n");
+        FAIL() << "a fourth line is past the bound";
+    } catch (const EListingTooLong& error) {
+        EXPECT_STREQ(error.what(), "Listing dropped: it has more than 3 lines");
+    }
+}
+
+TEST(ListingReceiver, MoreBytesThanTheBoundEndTheListingAlsoWithinOneLine) {
+    ListingReceiver listing("", kUnix, FixedContext(), {10, 1000});
+    listing.Take("0123456789");
+    try {
+        listing.Take("x");
+        FAIL() << "the eleventh byte is past the bound";
+    } catch (const EListingTooLong& error) {
+        EXPECT_STREQ(error.what(), "Listing dropped: it is longer than 10 bytes");
+    }
+}
+
+TEST(ListingReceiver, ACancelledListingKeepsOnlyRawLines) {
+    ListingReceiver listing("", kAuto, FixedContext());
+    listing.Take(kDosDir + "\r\n");
+    listing.Finish(true, /*parseLines=*/false);
+    EXPECT_EQ(listing.ServerType(), kDos);
+    ListingResult lists = listing.TakeResult();
+    EXPECT_EQ(lists.RawListing, Lines{kDosDir});
+    EXPECT_TRUE(lists.DirNames.empty());
+}
+
 }  // namespace

@@ -6,7 +6,6 @@
 
 namespace {
 
-using ftpclient::DetectServerType;
 using ftpclient::TFtpServerType;
 
 struct DetectionRow {
@@ -35,7 +34,22 @@ const DetectionRow kDetectionRows[] = {
 class ServerTypeDetection : public ::testing::TestWithParam<DetectionRow> {};
 
 TEST_P(ServerTypeDetection, GivesTheExpectedType) {
-    EXPECT_EQ(DetectServerType(GetParam().lines), GetParam().expected);
+    ftpclient::ServerTypeDetector detector;
+    for (const std::string& line : GetParam().lines) detector.See(line);
+    EXPECT_EQ(detector.Result(), GetParam().expected);
+}
+
+TEST(ServerTypeDetector, SettlesOnTheFirstLineThatDecides) {
+    ftpclient::ServerTypeDetector detector;
+    detector.See("  ");
+    EXPECT_FALSE(detector.Settled());
+    detector.See("projects");
+    EXPECT_FALSE(detector.Settled()) << "a later <dir> may still make it NT/DOS";
+    detector.See("x <DIR> y");
+    EXPECT_EQ(detector.Settled(), TFtpServerType::fstNtDos);
+    ftpclient::ServerTypeDetector unix;
+    unix.See("total 3");
+    EXPECT_EQ(unix.Settled(), TFtpServerType::fstUnix);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ServerTypeDetection, ::testing::ValuesIn(kDetectionRows), listing_test::RuleName());

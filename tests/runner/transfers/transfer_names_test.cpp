@@ -67,6 +67,20 @@ TEST(IsSafeListedName, KeepsNamesInsideTheTargetFolder) {
     for (const auto& row : rows) EXPECT_EQ(IsSafeListedName(row.name), row.safe) << row.rule;
 }
 
+TEST(QuotedLogName, ShortensLongNamesAndTellsTheirLength) {
+    EXPECT_EQ(QuotedLogName("a\x01" "b"), "\"a\\x01b\"");
+    EXPECT_EQ(QuotedLogName(std::string(64, 'x')), "\"" + std::string(64, 'x') + "\"");
+    EXPECT_EQ(QuotedLogName(std::string(65, 'x')), "\"" + std::string(64, 'x') + "...\" (65 characters)");
+    const std::string umlauts = std::string(63, 'x') + "\xC3\xA4\xC3\xA4";
+    EXPECT_EQ(QuotedLogName(umlauts), "\"" + std::string(63, 'x') + "...\" (67 characters)")
+        << "never cut inside a UTF-8 character";
+}
+
+TEST(IsSafeListedName, NoLongerThanALocalFileName) {
+    EXPECT_TRUE(IsSafeListedName(std::string(kLongestLocalName, 'a')));
+    EXPECT_FALSE(IsSafeListedName(std::string(kLongestLocalName + 1, 'a')));
+}
+
 TEST(PrintableName, ShowsControlCharactersAsHex) {
     EXPECT_EQ(PrintableName("a\r\nb"), "a\\x0D\\x0Ab");
     EXPECT_EQ(PrintableName("plain"), "plain");

@@ -2,6 +2,7 @@
 // names that try to leave the target folder, dates that do not convert, sizes that are no
 // numbers, a server without "SIZE".
 #include "fixtures/fake_ftp_peer.h"
+#include "runner/transfer_names.h"
 #include "runner/transfers/transfer_run_support.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,24 @@ TEST_F(TransferPeerRun, ListedNamesNeverLeaveTheTargetFolder) {
                          UnsafeLines() +
                          Lines{"   ---> Generated Local name \"" + Local("inc") + "/ok.txt.1\"",
                                "   ---> Generated Local name \"" + Local("inc") + "/ok.txt.1\"", " PROXYUSER=inc False"}));
+}
+
+TEST_F(TransferPeerRun, EveryTooLongListedNameIsSkippedWithAShortenedLogLine) {
+    std::filesystem::create_directories(work_.path() / "long");
+    const std::string longest(runner::kLongestLocalName, 'n');
+    Listing("", UnixLine(std::string(20000, 'a')) + UnixLine(std::string(100000, 'b')) +
+                    UnixLine(std::string(runner::kLongestLocalName + 1, 'c')) + UnixLine(longest));
+    peer_.expect("TYPE I", "200 Type set");
+    Retrieve(longest, "fits");
+    Lines lines = Run("GET * long\r\n" + ShowSuccess("set"));
+    EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "long" / longest), "fits");
+    auto skipped = [](char c, std::size_t length) {
+        return "   ---> Skipped unsafe remote name \"" + std::string(64, c) + "...\" (" + std::to_string(length) +
+               " characters)";
+    };
+    EXPECT_EQ(lines, (Lines{" GET * long", "   ---> <now>: Retrieving * to " + Local("long"), kMode, skipped('a', 20000),
+                            skipped('b', 100000), skipped('c', runner::kLongestLocalName + 1),
+                            " PROXYUSER=set False"}));
 }
 
 TEST_F(TransferPeerRun, ALinkPlantedInTheTargetFolderIsNotFollowed) {
