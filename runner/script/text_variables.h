@@ -1,40 +1,84 @@
 #pragma once
-// The script's variables. Text variables are one string each: name, VarSeparator, value.
-// Numeric variables have their uppercased names listed here and their values in the
-// expression evaluator `Numbers`.
+// The script's variables. Text variables are one string each (name, VarSeparator, value) in the
+// order of their first assignment, with an index by trimmed, uppercased name beside them, so a
+// listing of a million entries is stored in linear time. A text variable filled from outside (a
+// listed name, a server's reply) is marked: a line that uses it takes its value literally.
+// Numeric variables have their uppercased names listed here and their values in the expression
+// evaluator `Numbers`.
 #include "runner/script/parser.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace runner {
 
 inline constexpr char VarSeparator = '\xB7';
 
+// What a reference stands for, and whether others control that text.
+struct ReferencedText {
+    std::string text;
+    bool outside = false;
+};
+
 class TScriptVariables {
 public:
-    explicit TScriptVariables(TParser& numbers) : numbers_(numbers) {}
+    explicit TScriptVariables(TParser& numbers);
+    TScriptVariables(const TScriptVariables&) = delete;
+    TScriptVariables& operator=(const TScriptVariables&) = delete;
 
     // The value, trimmed, up to a VarSeparator inside it; empty when no entry has that name.
     std::string GetTextVariable(std::string_view name) const;
     // The name trimmed and without a leading "LET "; names compare trimmed and uppercased.
     void SetTextVariable(std::string_view name, std::string_view value);
+    // The same for text that others control; the entry stays marked until the script sets it.
+    void SetOutsideVariable(std::string_view name, std::string_view value);
+    // One of the two, as `outside` says.
+    void SetVariableText(std::string_view name, std::string_view value, bool outside);
 
     bool IsNumericVariable(std::string_view name) const;
     // Raises EBadName for a name that is no identifier.
     void DeclareNumericVariable(std::string_view name, double value);
+    // Lists an uppercased name as numeric unless it is listed already; the value is the caller's.
+    void ListNumericName(const std::string& upperName);
 
     // What "%%" + name + "%%" stands for: a numeric variable's number text, else the text variable.
-    std::string ReferenceValue(std::string_view name) const;
+    ReferencedText ReferenceValue(std::string_view name) const;
 
     TParser& numbers() { return numbers_; }
-
-    std::vector<std::string> TextVariables;
-    std::vector<std::string> NumericVariableNames;
+    // The entries in assignment order, and the numeric names in declaration order (repeats kept).
+    const std::vector<std::string>& TextVariables() const { return entries_; }
+    const std::vector<std::string>& NumericVariableNames() const { return numericNames_; }
 
 private:
+    // Hashes and compares entries (by position) and looked-up names alike: trimmed, in upper case.
+    struct NameHash {
+        using is_transparent = void;
+        const std::vector<std::string>* entries;
+        std::size_t operator()(std::size_t entry) const;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        const std::vector<std::string>* entries;
+        bool operator()(std::size_t a, std::size_t b) const;
+        bool operator()(std::string_view name, std::size_t entry) const;
+        bool operator()(std::size_t entry, std::string_view name) const;
+    };
+
+    // The position of the first entry with that name, or npos.
+    std::size_t Find(std::string_view name) const;
+    // The value of the entry at that position, trimmed, up to a separator; empty for npos.
+    std::string ValueAt(std::size_t at) const;
+
     TParser& numbers_;
+    std::vector<std::string> entries_;
+    std::vector<bool> outside_;
+    std::unordered_set<std::size_t, NameHash, NameEqual> index_;
+    std::vector<std::string> numericNames_;
+    std::unordered_set<std::string> numericIndex_;
 };
 
 }  // namespace runner
