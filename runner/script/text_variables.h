@@ -5,12 +5,12 @@
 // listed name, a server's reply) is marked: a line that uses it takes its value literally.
 // Numeric variables have their uppercased names listed here and their values in the expression
 // evaluator `Numbers`.
+#include "runner/script/name_index.h"
 #include "runner/script/parser.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace runner {
@@ -25,9 +25,7 @@ struct ReferencedText {
 
 class TScriptVariables {
 public:
-    explicit TScriptVariables(TParser& numbers);
-    TScriptVariables(const TScriptVariables&) = delete;
-    TScriptVariables& operator=(const TScriptVariables&) = delete;
+    explicit TScriptVariables(TParser& numbers) : numbers_(numbers) {}
 
     // The value, trimmed, up to a VarSeparator inside it; empty when no entry has that name.
     std::string GetTextVariable(std::string_view name) const;
@@ -53,21 +51,6 @@ public:
     const std::vector<std::string>& NumericVariableNames() const { return numericNames_; }
 
 private:
-    // Hashes and compares entries (by position) and looked-up names alike: trimmed, in upper case.
-    struct NameHash {
-        using is_transparent = void;
-        const std::vector<std::string>* entries;
-        std::size_t operator()(std::size_t entry) const;
-        std::size_t operator()(std::string_view name) const;
-    };
-    struct NameEqual {
-        using is_transparent = void;
-        const std::vector<std::string>* entries;
-        bool operator()(std::size_t a, std::size_t b) const;
-        bool operator()(std::string_view name, std::size_t entry) const;
-        bool operator()(std::size_t entry, std::string_view name) const;
-    };
-
     // The position of the first entry with that name, or npos.
     std::size_t Find(std::string_view name) const;
     // The value of the entry at that position, trimmed, up to a separator; empty for npos.
@@ -76,9 +59,9 @@ private:
     TParser& numbers_;
     std::vector<std::string> entries_;
     std::vector<bool> outside_;
-    std::unordered_set<std::size_t, NameHash, NameEqual> index_;
+    NameIndex index_;  // by trimmed name, without regard to case
     std::vector<std::string> numericNames_;
-    std::unordered_set<std::string> numericIndex_;
+    NameIndex numericIndex_;  // by name, without regard to case
 };
 
 }  // namespace runner
