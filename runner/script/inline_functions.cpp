@@ -10,9 +10,6 @@ namespace runner {
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 void ConvertCalls(MarkedLine& line, std::string_view name, char (*convert)(char), ExpansionBudget& budget) {
     std::size_t from = 0;
     for (;;) {
@@ -89,8 +86,8 @@ std::string Length(const CallArguments& call) { return std::to_string(UnquoteArg
 }  // namespace
 
 void ExpandCaseFunctions(MarkedLine& line, ExpansionBudget& budget) {
-    ConvertCalls(line, "LOWER(", Lower, budget);
-    ConvertCalls(line, "UPPER(", Upper, budget);
+    ConvertCalls(line, "LOWER(", platform::LowerCaseChar, budget);
+    ConvertCalls(line, "UPPER(", platform::UpperCaseChar, budget);
 }
 
 void ExpandSubstr(MarkedLine& line, ExpansionBudget& budget) { ReplaceCalls(line, "SUBSTR(", Substr, budget); }

@@ -1,14 +1,10 @@
 #include "runner/script/marked_line.h"
 
+#include "platform/text.h"
+
 #include <algorithm>
 
 namespace runner {
-
-namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-}  // namespace
 
 MarkedLine::MarkedLine(std::string text, bool outside)
     : text_(std::move(text)), marks_(text_.size(), outside ? '\1' : '\0') {}
@@ -24,7 +20,8 @@ std::size_t MarkedLine::FindWith(std::string_view marker, std::size_t from, bool
     for (std::size_t at = from; at + marker.size() <= text_.size(); ++at) {
         bool same = true;
         for (std::size_t k = 0; same && k < marker.size(); ++k)
-            same = ignoreCase ? Upper(text_[at + k]) == Upper(marker[k]) : text_[at + k] == marker[k];
+            same = ignoreCase ? platform::UpperCaseChar(text_[at + k]) == platform::UpperCaseChar(marker[k])
+                              : text_[at + k] == marker[k];
         if (same && !HoldsOutside(at, at + marker.size())) return at;
     }
     return npos;

@@ -1,15 +1,14 @@
 #include "runner/script/name_index.h"
 
+#include "platform/text.h"
+
 #include <stdexcept>
 
 namespace runner {
 
 std::uint32_t NameIndex::Hash(std::string_view name) {
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the uppercased bytes
-    for (char c : name) {
-        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-        hash = (hash ^ static_cast<unsigned char>(upper)) * 1099511628211ull;
-    }
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(platform::UpperCaseChar(c))) * 1099511628211ull;
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 

@@ -7,20 +7,15 @@ namespace runner {
 
 namespace {
 
-std::string_view TrimmedView(std::string_view text) {
-    std::size_t first = 0, end = text.size();
-    while (first < end && static_cast<unsigned char>(text[first]) <= 32) ++first;
-    while (end > first && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-    return text.substr(first, end - first);
-}
-
 // An entry's name: the text before its first separator, trimmed.
-std::string_view EntryName(std::string_view entry) { return TrimmedView(entry.substr(0, entry.find(VarSeparator))); }
+std::string_view EntryName(std::string_view entry) {
+    return platform::TrimView(entry.substr(0, entry.find(VarSeparator)));
+}
 
 }  // namespace
 
 std::size_t TScriptVariables::Find(std::string_view name) const {
-    const std::string_view trimmed = TrimmedView(name);
+    const std::string_view trimmed = platform::TrimView(name);
     return index_.Find(NameIndex::Hash(trimmed), [&](std::size_t at) {
         return platform::SameText(EntryName(entries_[at]), trimmed);
     });
