@@ -20,12 +20,14 @@ std::string TrimRight(std::string_view text) {
     return std::string(text.substr(0, end));
 }
 
-std::string Trim(std::string_view text) {
+std::string_view TrimView(std::string_view text) {
     std::size_t first = 0, end = text.size();
     while (first < end && IsBlankOrControl(text[first])) ++first;
     while (end > first && IsBlankOrControl(text[end - 1])) --end;
-    return std::string(text.substr(first, end - first));
+    return text.substr(first, end - first);
 }
+
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
 std::string UpperCase(std::string_view text) {
     std::string result(text);
@@ -38,6 +40,9 @@ std::string LowerCase(std::string_view text) {
     for (char& c : result) c = Lower(c);
     return result;
 }
+
+char UpperCaseChar(char c) { return Upper(c); }
+char LowerCaseChar(char c) { return Lower(c); }
 
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

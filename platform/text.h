@@ -7,11 +7,14 @@ namespace platform {
 
 // Strips bytes <= 32 (compared as unsigned) from both ends, or one end.
 std::string Trim(std::string_view text);
+std::string_view TrimView(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
+char UpperCaseChar(char c);
+char LowerCaseChar(char c);
 bool SameText(std::string_view a, std::string_view b);
 
 // Does `text` begin with `prefix`, comparing in upper case?

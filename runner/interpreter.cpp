@@ -15,11 +15,12 @@ namespace runner {
 namespace {
 
 void RunLineSteps(ScriptRunner& runner, std::vector<std::string>& lines, int& index, std::string line) {
-    const std::string prepared = PrepareLine(runner, std::move(line));
+    const MarkedLine marked = PrepareLine(runner, std::move(line));
+    const std::string& prepared = marked.text();
     const TScriptCommand code = MatchCommand(prepared);
     if (auto echo = EchoLine(code, prepared)) runner.WriteLog(*echo);
     if (CommandBody body = FindCommandBody(code)) {
-        CommandContext context{runner, lines, index, prepared, code};
+        CommandContext context{runner, lines, index, prepared, code, marked};
         body(context);
     }
 }

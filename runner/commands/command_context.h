@@ -1,7 +1,8 @@
 #pragma once
 // What a command body gets: the runner, the run's working list, the line index (which only
-// jumps and includes move) and the prepared line.
+// jumps and includes move) and the prepared line, with its outside text marked.
 #include "runner/commands/keywords.h"
+#include "runner/script/marked_line.h"
 
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@ struct CommandContext {
     int& index;
     const std::string& line;
     TScriptCommand code;
+    const MarkedLine& marked;
 };
 
 using CommandBody = void (*)(CommandContext&);

@@ -76,7 +76,7 @@ void Connect(CommandContext& context) {
             CheckPort(ftp.ProxyPort, "proxy port");
         }
         ftp.Connect();
-        runner.Variables.SetTextVariable("CurrentRemoteDir", ftp.RemoteCurrentDir());
+        runner.Variables.SetOutsideVariable("CurrentRemoteDir", ftp.RemoteCurrentDir());
         runner.LastSuccess = true;
     } catch (const std::exception& error) {
         runner.LastSuccess = false;

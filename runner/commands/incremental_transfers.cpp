@@ -1,6 +1,7 @@
 // Transfers under numbered names, which never overwrite a file: "INCREMENTAL-GET ",
 // "INCREMENTAL-SEND ", and the name generators "GENERATELOCALNAME " and "GENERATEREMOTENAME ".
-// An upload is numbered under the cased name it is stored as.
+// An upload is numbered under the cased name it is stored as. "LastFileName" is a file name
+// (in the set form a listed one), stored as outside text; so is a generated name made from one.
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
 #include "runner/commands/transfer_steps.h"
@@ -25,7 +26,7 @@ void IncrementalGetSet(ScriptRunner& runner, const std::string& set, const std::
         Unwatch unwatch(runner);
         runner.FTP->ExpectedSize = ListedSize(file);
         const std::string base = ListedTarget(folder, file.name);
-        runner.Variables.SetTextVariable("LastFileName", GenerateLocalName(runner, base));
+        runner.Variables.SetOutsideVariable("LastFileName", GenerateLocalName(runner, base));
         RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, file.name, GenerateLocalName(runner, base));
     });
 }
@@ -34,7 +35,7 @@ void IncrementalGetSingle(ScriptRunner& runner, const std::string& remote, std::
     if (local.empty()) local = RemoteFileName(remote);
     local = QualifyLocalPath(runner, local);
     runner.WriteLog(DownloadLine(remote, local));
-    runner.Variables.SetTextVariable("LastFileName", GenerateLocalName(runner, local));
+    runner.Variables.SetOutsideVariable("LastFileName", GenerateLocalName(runner, local));
     SingleDownload(runner, remote, "", [&] {
         RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, remote, GenerateLocalName(runner, local));
     });
@@ -102,7 +103,8 @@ void IncrementalSend(CommandContext& context) {
 void GenerateLocalNameCommand(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const auto [variable, name] = TransferArguments(context, 18);
-    runner.Variables.SetTextVariable(variable, GenerateLocalName(runner, QualifyLocalPath(runner, name)));
+    runner.Variables.SetVariableText(variable, GenerateLocalName(runner, QualifyLocalPath(runner, name)),
+                                     context.marked.HoldsOutside());
 }
 
 void GenerateRemoteNameCommand(CommandContext& context) {
@@ -116,7 +118,7 @@ void GenerateRemoteNameCommand(CommandContext& context) {
             runner.LastSuccess = false;
         }
     }
-    runner.Variables.SetTextVariable(variable, name);
+    runner.Variables.SetVariableText(variable, name, context.marked.HoldsOutside());
 }
 
 constexpr std::array<CommandBodyRow, 4> kRows{{

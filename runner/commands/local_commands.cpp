@@ -52,7 +52,7 @@ void LocalCd(CommandContext& context) {
         runner.WriteLog("   ---> Error during Local-CD: " + SystemErrorText());
     }
     runner.LocalDirectory = platform::CurrentDirectory();
-    runner.Variables.SetTextVariable("CurrentLocalDir", runner.LocalDirectory);
+    runner.Variables.SetOutsideVariable("CurrentLocalDir", runner.LocalDirectory);
 }
 
 // Hidden files and folders are never deleted; a file that stays does not clear LastSuccess.

@@ -3,9 +3,12 @@
 // "LOCALSIZES_" i, the counts into "NUMLOCALDIRS" and "NUMLOCALFILES". Variables of an earlier,
 // longer listing keep their values. The sort compares the joined "a|b|c" lines without regard
 // to case, sizes as text; the fields themselves are kept apart, so a "|" in a name stays a name.
+// Names are stored as outside text. A Cancel during the store ends it; the counts then tell
+// what was stored.
 #include "platform/date_time.h"
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
+#include "runner/listing_store.h"
 #include "runner/local_files.h"
 #include "runner/local_search.h"
 #include "runner/script/arguments.h"
@@ -47,7 +50,7 @@ ListedFile Listed(const LocalEntry& entry, const std::string& option) {
 
 // Listed numbers are numeric variables that "%%" references and expressions both see.
 void SetListedNumber(TScriptVariables& variables, const std::string& name, double value) {
-    if (!variables.IsNumericVariable(name)) variables.NumericVariableNames.push_back(name);
+    variables.ListNumericName(name);
     variables.numbers().SetVariable(name, value);
 }
 
@@ -59,29 +62,35 @@ void LocalList(CommandContext& context) {
     mask = QualifyLocalPath(runner, mask.empty() ? "*.*" : mask);
     runner.WriteLog("   ---> Reading local filelist " + mask + "!");
 
-    int folders = 0;
+    std::size_t folders = 0, stored = 0;
+    bool stopped = false;
     std::vector<ListedFile> files;
     std::exception_ptr searchError;
     try {
-        for (const LocalEntry& entry : FindLocalEntries(mask)) {
-            if (entry.folder)
-                variables.SetTextVariable("LOCALDIRS_" + std::to_string(++folders), entry.name);
+        const std::vector<LocalEntry> entries = FindLocalEntries(mask);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if ((stopped = StoreInterrupted(runner, i))) break;
+            if (entries[i].folder)
+                variables.SetOutsideVariable("LOCALDIRS_" + std::to_string(++folders), entries[i].name);
             else
-                files.push_back(Listed(entry, option));
+                files.push_back(Listed(entries[i], option));
         }
     } catch (const std::exception&) {
         searchError = std::current_exception();
     }
-    SetListedNumber(variables, "NUMLOCALDIRS", folders);
-    SetListedNumber(variables, "NUMLOCALFILES", static_cast<double>(files.size()));
-    std::stable_sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) { return a.sortKey < b.sortKey; });
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string number = std::to_string(i + 1);
-        variables.SetTextVariable("LOCALFILES_" + number, platform::Trim(files[i].name));
-        variables.SetTextVariable("LOCALDATES_" + number, platform::Trim(files[i].date));
-        SetListedNumber(variables, "LOCALSIZES_" + number, static_cast<double>(files[i].size));
+    if (!stopped) std::stable_sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) {
+        return a.sortKey < b.sortKey;
+    });
+    for (; !stopped && stored < files.size(); ++stored) {
+        if ((stopped = StoreInterrupted(runner, stored))) break;
+        const std::string number = std::to_string(stored + 1);
+        variables.SetOutsideVariable("LOCALFILES_" + number, platform::Trim(files[stored].name));
+        variables.SetTextVariable("LOCALDATES_" + number, platform::Trim(files[stored].date));
+        SetListedNumber(variables, "LOCALSIZES_" + number, static_cast<double>(files[stored].size));
     }
-    runner.WriteLog("   ---> Local filelist contains " + std::to_string(files.size()) + " files and " +
+    SetListedNumber(variables, "NUMLOCALDIRS", static_cast<double>(folders));
+    SetListedNumber(variables, "NUMLOCALFILES", static_cast<double>(stored));
+    runner.WriteLog("   ---> Local filelist contains " + std::to_string(stored) + " files and " +
                     std::to_string(folders) + " dirs !");
     if (searchError) std::rethrow_exception(searchError);
 }

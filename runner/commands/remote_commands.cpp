@@ -56,7 +56,8 @@ void RemoteCd(CommandContext& context) {
             runner.LastSuccess = false;
         }
     }
-    runner.Variables.SetTextVariable("CurrentRemoteDir", runner.FTP->RemoteCurrentDir());
+    // The folder name is the server's text.
+    runner.Variables.SetOutsideVariable("CurrentRemoteDir", runner.FTP->RemoteCurrentDir());
 }
 
 void RemoteMd(CommandContext& context) {

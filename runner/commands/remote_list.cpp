@@ -1,10 +1,12 @@
 // "REMOTE-LIST" mask: the current remote folder into script variables. Files give
 // "REMOTEFILES_" n, "REMOTEDATES_" n and the numeric "REMOTESIZES_" n, folders "REMOTEDIRS_" n,
 // the counts "NUMREMOTEFILES" and "NUMREMOTEDIRS". Entries of a longer earlier listing keep
-// their values.
+// their values. Names and dates are the server's text, stored as outside text. A Cancel during
+// the store ends it; the counts then tell what was stored.
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
 #include "runner/listed_size.h"
+#include "runner/listing_store.h"
 #include "runner/script/arguments.h"
 #include "runner/script_runner.h"
 
@@ -23,20 +25,25 @@ void RemoteList(CommandContext& context) {
 
     const ftpclient::TNMFTP& ftp = *runner.FTP;
     TScriptVariables& variables = runner.Variables;
+    std::size_t files = 0, folders = 0;
+    bool stopped = false;
     // A listed size is a server's text: it is read as a number, never evaluated.
-    for (std::size_t i = 0; i < ftp.FileNames.size(); ++i) {
-        const std::string n = std::to_string(i + 1);
-        variables.SetTextVariable("REMOTEFILES_" + n, ftp.FileNames[i]);
-        variables.SetTextVariable("REMOTEDATES_" + n, ftp.FileDates[i]);
-        const double size = static_cast<double>(ParseListedSize(ftp.FileSizes[i]).value_or(0));
+    for (; files < ftp.FileNames.size(); ++files) {
+        if ((stopped = StoreInterrupted(runner, files))) break;
+        const std::string n = std::to_string(files + 1);
+        variables.SetOutsideVariable("REMOTEFILES_" + n, ftp.FileNames[files]);
+        variables.SetOutsideVariable("REMOTEDATES_" + n, ftp.FileDates[files]);
+        const double size = static_cast<double>(ParseListedSize(ftp.FileSizes[files]).value_or(0));
         runner.Numbers.SetVariable("REMOTESIZES_" + n, size);
     }
-    runner.Numbers.SetVariable("NUMREMOTEFILES", static_cast<double>(ftp.FileNames.size()));
-    for (std::size_t i = 0; i < ftp.DirNames.size(); ++i)
-        variables.SetTextVariable("REMOTEDIRS_" + std::to_string(i + 1), ftp.DirNames[i]);
-    runner.Numbers.SetVariable("NUMREMOTEDIRS", static_cast<double>(ftp.DirNames.size()));
-    runner.WriteLog("   ---> Remote filelist contains " + std::to_string(ftp.FileNames.size()) + " files and " +
-                    std::to_string(ftp.DirNames.size()) + " dirs !");
+    runner.Numbers.SetVariable("NUMREMOTEFILES", static_cast<double>(files));
+    for (; !stopped && folders < ftp.DirNames.size(); ++folders) {
+        if (StoreInterrupted(runner, folders)) break;
+        variables.SetOutsideVariable("REMOTEDIRS_" + std::to_string(folders + 1), ftp.DirNames[folders]);
+    }
+    runner.Numbers.SetVariable("NUMREMOTEDIRS", static_cast<double>(folders));
+    runner.WriteLog("   ---> Remote filelist contains " + std::to_string(files) + " files and " +
+                    std::to_string(folders) + " dirs !");
 }
 
 constexpr std::array<CommandBodyRow, 1> kRows{{{cmdRemoteList, RemoteList}}};

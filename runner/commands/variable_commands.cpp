@@ -1,6 +1,7 @@
 // "NUMVARIABLE" name: declares a numeric variable with the value 0.
 // "LET " name "=" value: a numeric variable gets the value of the expression, any other name
-// the text of the value as a condition operand ("success" gives "True" or "False").
+// the text of the value as a condition operand ("success" gives "True" or "False"). A value that
+// holds outside text (a listed name, a server's reply) is copied as it is and stays outside.
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
 #include "runner/run_operands.h"
@@ -28,6 +29,10 @@ void Let(CommandContext& context) {
         TParser& numbers = variables.numbers();
         numbers.SetExpression(TParser::StripBlanks(value));
         numbers.SetVariable(name, numbers.Value());
+        return;
+    }
+    if (context.marked.HoldsOutside(equals + 1)) {
+        variables.SetOutsideVariable(name, value);
         return;
     }
     RunOperands operands(context.runner);

@@ -36,19 +36,20 @@ std::string MinutesFormat(std::string format) {
     return format;
 }
 
-void ExpandTags(std::string& line, std::string_view tag, std::string (*adjust)(std::string),
+void ExpandTags(MarkedLine& line, std::string_view tag, std::string (*adjust)(std::string),
                 std::string_view fallback, const platform::LocalDateTime& now, ExpansionBudget& budget) {
     std::size_t from = 0;
     for (;;) {
-        const std::size_t start = platform::FindText(line, tag, from);
-        if (start == std::string::npos) return;
-        const std::size_t close = line.find(']', start + tag.size());
-        if (close == std::string::npos) return;
-        const std::string format = adjust(platform::Trim(line.substr(start + tag.size(), close - start - tag.size())));
+        const std::size_t start = line.FindText(tag, from);
+        if (start == MarkedLine::npos) return;
+        const std::size_t close = line.Find("]", start + tag.size());
+        if (close == MarkedLine::npos) return;
+        const std::string format =
+            adjust(platform::Trim(line.text().substr(start + tag.size(), close - start - tag.size())));
         std::string text = platform::FormatDateTime(format, now);
         if (text.empty()) text = platform::FormatDateTime(fallback, now);
-        line.replace(start, close + 1 - start, Underscored(text));
-        budget.Replaced(line);
+        line.ReplaceByResult(start, close + 1 - start, Underscored(text));
+        budget.Replaced(line.text());
         from = SearchAgainFrom(start, tag.size());
     }
 }
@@ -57,33 +58,31 @@ std::string Unchanged(std::string format) { return format; }
 
 }  // namespace
 
-std::string ExpandDateFunctions(std::string line, const platform::LocalDateTime& now, ExpansionBudget& budget,
-                                const std::function<void(const std::string&)>& writeLog) {
-    const std::string copy = line;
+void ExpandDateFunctions(MarkedLine& line, const platform::LocalDateTime& now, ExpansionBudget& budget,
+                         const std::function<void(const std::string&)>& writeLog) {
+    const std::string copy = line.text();
     bool replaced = false;
     for (const DateFunction& function : kDateFunctions) {
         std::size_t from = 0;
         for (;;) {
-            const std::size_t start = platform::FindText(line, function.name, from);
-            if (start == std::string::npos) break;
+            const std::size_t start = line.FindText(function.name, from);
+            if (start == MarkedLine::npos) break;
             const std::size_t argumentStart = start + function.name.size();
-            const std::size_t close = line.find(')', argumentStart);
-            if (close == std::string::npos) return line;
-            const std::string argument = UnquoteArgument(line.substr(argumentStart, close - argumentStart));
-            line.replace(start, close + 1 - start, function.result(argument, now.year));
+            const std::size_t close = line.Find(")", argumentStart);
+            if (close == MarkedLine::npos) return;
+            const std::string argument = UnquoteArgument(line.text().substr(argumentStart, close - argumentStart));
+            line.ReplaceByResult(start, close + 1 - start, function.result(argument, now.year));
             replaced = true;
-            budget.Replaced(line);
+            budget.Replaced(line.text());
             from = SearchAgainFrom(start, function.name.size());
         }
     }
     if (replaced) writeLog(" (" + copy + ")");
-    return line;
 }
 
-std::string ExpandDateTimeTags(std::string line, const platform::LocalDateTime& now, ExpansionBudget& budget) {
+void ExpandDateTimeTags(MarkedLine& line, const platform::LocalDateTime& now, ExpansionBudget& budget) {
     ExpandTags(line, "[DATE:", Unchanged, "yyyymmdd", now, budget);
     ExpandTags(line, "[TIME:", MinutesFormat, "hhnn", now, budget);
-    return line;
 }
 
 }  // namespace runner

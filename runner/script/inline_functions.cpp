@@ -4,62 +4,68 @@
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
 
-#include <functional>
 #include <vector>
 
 namespace runner {
 
 namespace {
 
-void ConvertCalls(std::string& line, std::string_view name, std::string (*convert)(std::string_view),
-                  ExpansionBudget& budget) {
+void ConvertCalls(MarkedLine& line, std::string_view name, char (*convert)(char), ExpansionBudget& budget) {
     std::size_t from = 0;
     for (;;) {
-        const std::size_t start = platform::FindText(line, name, from);
-        if (start == std::string::npos) return;
-        line.erase(start, name.size());
-        const std::size_t close = line.find(')', start);
-        const std::size_t end = close == std::string::npos ? line.size() : close;
-        line.replace(start, end - start, convert(std::string_view(line).substr(start, end - start)));
-        if (close != std::string::npos) line.erase(close, 1);
-        budget.Replaced(line);
+        const std::size_t start = line.FindText(name, from);
+        if (start == MarkedLine::npos) return;
+        line.Erase(start, name.size());
+        const std::size_t close = line.Find(")", start);
+        line.Convert(start, close == MarkedLine::npos ? MarkedLine::npos : close - start, convert);
+        if (close != MarkedLine::npos) line.Erase(close, 1);
+        budget.Replaced(line.text());
         from = SearchAgainFrom(start, name.size());
     }
 }
 
-std::vector<std::string> CommaArguments(std::string_view text) {
-    std::vector<std::string> arguments;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        arguments.push_back(UnquoteArgument(text.substr(start, comma == std::string_view::npos ? comma : comma - start)));
-        if (comma == std::string_view::npos) return arguments;
-        start = comma + 1;
+// The argument text of a call, from `from` up to `to`.
+struct CallArguments {
+    const MarkedLine& line;
+    std::size_t from, to;
+
+    std::string_view Text() const { return std::string_view(line.text()).substr(from, to - from); }
+    // Split at the commas of the script's own text, each trimmed and unquoted.
+    std::vector<std::string> CommaSplit() const {
+        std::vector<std::string> arguments;
+        std::size_t start = from;
+        for (;;) {
+            std::size_t comma = line.Find(",", start);
+            if (comma > to) comma = to;
+            arguments.push_back(UnquoteArgument(std::string_view(line.text()).substr(start, comma - start)));
+            if (comma == to) return arguments;
+            start = comma + 1;
+        }
     }
-}
+};
 
 std::string ArgumentOrEmpty(const std::vector<std::string>& arguments, std::size_t i) {
     return i < arguments.size() ? arguments[i] : std::string();
 }
 
-using Function = std::function<std::string(std::string_view argumentText)>;
+using Function = std::string (*)(const CallArguments& arguments);
 
-void ReplaceCalls(std::string& line, std::string_view name, const Function& result, ExpansionBudget& budget) {
+void ReplaceCalls(MarkedLine& line, std::string_view name, Function result, ExpansionBudget& budget) {
     std::size_t from = 0;
     for (;;) {
-        const std::size_t start = platform::FindText(line, name, from);
-        if (start == std::string::npos) return;
+        const std::size_t start = line.FindText(name, from);
+        if (start == MarkedLine::npos) return;
         const std::size_t argumentStart = start + name.size();
-        const std::size_t close = line.find(')', argumentStart);
-        if (close == std::string::npos) return;
-        line.replace(start, close + 1 - start, result(std::string_view(line).substr(argumentStart, close - argumentStart)));
-        budget.Replaced(line);
+        const std::size_t close = line.Find(")", argumentStart);
+        if (close == MarkedLine::npos) return;
+        line.ReplaceByResult(start, close + 1 - start, result({line, argumentStart, close}));
+        budget.Replaced(line.text());
         from = SearchAgainFrom(start, name.size());
     }
 }
 
-std::string Substr(std::string_view argumentText) {
-    const auto arguments = CommaArguments(argumentText);
+std::string Substr(const CallArguments& call) {
+    const auto arguments = call.CommaSplit();
     const std::string text = ArgumentOrEmpty(arguments, 0);
     const int from = StrToInt(ArgumentOrEmpty(arguments, 1));
     const int count = StrToInt(ArgumentOrEmpty(arguments, 2));
@@ -68,36 +74,26 @@ std::string Substr(std::string_view argumentText) {
     return text.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
 }
 
-std::string Position(std::string_view argumentText) {
-    const auto arguments = CommaArguments(argumentText);
+std::string Position(const CallArguments& call) {
+    const auto arguments = call.CommaSplit();
     const std::string needle = ArgumentOrEmpty(arguments, 0);
     const std::size_t at = needle.empty() ? std::string::npos : ArgumentOrEmpty(arguments, 1).find(needle);
     return std::to_string(at == std::string::npos ? 0 : at + 1);
 }
 
-std::string Length(std::string_view argumentText) { return std::to_string(UnquoteArgument(argumentText).size()); }
+std::string Length(const CallArguments& call) { return std::to_string(UnquoteArgument(call.Text()).size()); }
 
 }  // namespace
 
-std::string ExpandCaseFunctions(std::string line, ExpansionBudget& budget) {
-    ConvertCalls(line, "LOWER(", platform::LowerCase, budget);
-    ConvertCalls(line, "UPPER(", platform::UpperCase, budget);
-    return line;
+void ExpandCaseFunctions(MarkedLine& line, ExpansionBudget& budget) {
+    ConvertCalls(line, "LOWER(", platform::LowerCaseChar, budget);
+    ConvertCalls(line, "UPPER(", platform::UpperCaseChar, budget);
 }
 
-std::string ExpandSubstr(std::string line, ExpansionBudget& budget) {
-    ReplaceCalls(line, "SUBSTR(", Substr, budget);
-    return line;
-}
+void ExpandSubstr(MarkedLine& line, ExpansionBudget& budget) { ReplaceCalls(line, "SUBSTR(", Substr, budget); }
 
-std::string ExpandPosition(std::string line, ExpansionBudget& budget) {
-    ReplaceCalls(line, "POSITION(", Position, budget);
-    return line;
-}
+void ExpandPosition(MarkedLine& line, ExpansionBudget& budget) { ReplaceCalls(line, "POSITION(", Position, budget); }
 
-std::string ExpandLength(std::string line, ExpansionBudget& budget) {
-    ReplaceCalls(line, "LENGTH(", Length, budget);
-    return line;
-}
+void ExpandLength(MarkedLine& line, ExpansionBudget& budget) { ReplaceCalls(line, "LENGTH(", Length, budget); }
 
 }  // namespace runner

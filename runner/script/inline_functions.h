@@ -1,22 +1,22 @@
 #pragma once
 // The text functions a line may call anywhere: "LOWER(", "UPPER(", "SUBSTR(", "POSITION(",
-// "LENGTH(". Names are found in any case, also at the end of a longer word.
+// "LENGTH(". Names are found in any case, also at the end of a longer word, and only in the
+// script's own text; their "(", "," and ")" too. A result made from outside text is outside.
 #include "runner/script/expansion_budget.h"
-
-#include <string>
+#include "runner/script/marked_line.h"
 
 namespace runner {
 
 // Each call's text up to the next ")" (or the line's end) converted in place; name, "(" and ")" removed.
-std::string ExpandCaseFunctions(std::string line, ExpansionBudget& budget);
+void ExpandCaseFunctions(MarkedLine& line, ExpansionBudget& budget);
 
 // Each call up to its ")" replaced by its result; arguments split at commas, trimmed and
 // unquoted. A call without ")" stays and ends the function's step.
 // SUBSTR(text, from, count): raises ConversionError when from or count is no integer.
-std::string ExpandSubstr(std::string line, ExpansionBudget& budget);
+void ExpandSubstr(MarkedLine& line, ExpansionBudget& budget);
 // POSITION(needle, text): 1-based, case-sensitive, 0 when absent.
-std::string ExpandPosition(std::string line, ExpansionBudget& budget);
+void ExpandPosition(MarkedLine& line, ExpansionBudget& budget);
 // LENGTH(text): the length of the whole argument, commas included.
-std::string ExpandLength(std::string line, ExpansionBudget& budget);
+void ExpandLength(MarkedLine& line, ExpansionBudget& budget);
 
 }  // namespace runner

@@ -19,28 +19,28 @@ namespace {
 
 bool HidesSecret(const std::string& line) { return EchoHidesSecret(MatchCommand(line)); }
 
-std::string ExpandLine(const std::string& original, const LineEnvironment& environment, ExpansionBudget& budget) {
+MarkedLine ExpandLine(const std::string& original, const LineEnvironment& environment, ExpansionBudget& budget) {
     const platform::LocalDateTime now = environment.now();
-    std::string line = original;
+    MarkedLine line(original);
     std::string beforeDates;
     std::optional<std::string> copyLine;
     // The copy line of the date functions is written once the line's command is known.
     auto writeCopyLine = [&] {
-        if (copyLine && !HidesSecret(original) && !HidesSecret(beforeDates) && !HidesSecret(line))
+        if (copyLine && !HidesSecret(original) && !HidesSecret(beforeDates) && !HidesSecret(line.text()))
             environment.writeLog(*copyLine);
     };
     try {
-        line = ExpandVariables(line, environment.variables, budget);
-        line = ExpandCaseFunctions(line, budget);
-        beforeDates = line;
-        line = ExpandDateFunctions(line, now, budget, [&](const std::string& text) { copyLine = text; });
-        line = ExpandDateTimeTags(line, now, budget);
-        line = ExpandSubstr(line, budget);
-        line = ExpandPosition(line, budget);
-        line = ExpandLength(line, budget);
+        ExpandVariables(line, environment.variables, budget);
+        ExpandCaseFunctions(line, budget);
+        beforeDates = line.text();
+        ExpandDateFunctions(line, now, budget, [&](const std::string& text) { copyLine = text; });
+        ExpandDateTimeTags(line, now, budget);
+        ExpandSubstr(line, budget);
+        ExpandPosition(line, budget);
+        ExpandLength(line, budget);
     } catch (const ConversionError& error) {
         writeCopyLine();
-        if (HidesSecret(original) || HidesSecret(line)) throw ScriptError(error.hiddenMessage());
+        if (HidesSecret(original) || HidesSecret(line.text())) throw ScriptError(error.hiddenMessage());
         throw;
     } catch (...) {
         writeCopyLine();
@@ -67,18 +67,17 @@ std::string AllParamsRepetition(const std::string& lineTemplate, int i, const TS
     return platform::ReplaceAll(line, "%%NAMEPAR%%", ExtractFileName(ActualFileName(value)));
 }
 
-std::string PrepareLine(std::string line, const LineEnvironment& environment) {
+MarkedLine PrepareLine(std::string line, const LineEnvironment& environment) {
     ExpansionBudget::CheckLength(line);
     line = platform::Trim(platform::ReplaceAll(line, "%%NewLine%%", "\r"));
-    if (!line.empty() && line[0] != ';' && line[0] != ':') {
-        ExpansionBudget budget;
-        line = ExpandLine(line, environment, budget);
-    }
-    if (line.empty()) line.push_back(';');
-    return line;
+    if (line.empty()) return MarkedLine(";");
+    if (line[0] == ';' || line[0] == ':') return MarkedLine(std::move(line));
+    ExpansionBudget budget;
+    MarkedLine prepared = ExpandLine(line, environment, budget);
+    return prepared.empty() ? MarkedLine(";") : prepared;
 }
 
-std::string PrepareLine(ScriptRunner& runner, std::string line) {
+MarkedLine PrepareLine(ScriptRunner& runner, std::string line) {
     const LineEnvironment environment{runner.Variables, [&runner](const std::string& text) { runner.WriteLog(text); },
                                       platform::LocalDateTime::Now};
     return PrepareLine(std::move(line), environment);

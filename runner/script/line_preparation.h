@@ -3,6 +3,7 @@
 // "%%NewLine%%", then variables, "LOWER("/"UPPER(", date functions, "[DATE:"/"[TIME:" tags,
 // "SUBSTR(", "POSITION(", "LENGTH(" in that order. Comments and labels are not expanded.
 #include "platform/date_time.h"
+#include "runner/script/marked_line.h"
 #include "runner/script/text_variables.h"
 
 #include <functional>
@@ -29,10 +30,10 @@ int AllParamsCount(const TScriptVariables& variables);
 // reference to "Param" + i, "%%NAMEPAR%%" the file-name part of its value.
 std::string AllParamsRepetition(const std::string& lineTemplate, int i, const TScriptVariables& variables);
 
-// The prepared line; an empty result becomes ";". Raises ScriptError (and ConversionError) for
-// what does not expand; on a line whose echo hides a secret, neither the copy line of the date
-// functions nor an error message shows the line's text.
-std::string PrepareLine(std::string line, const LineEnvironment& environment);
-std::string PrepareLine(ScriptRunner& runner, std::string line);
+// The prepared line, its outside text marked; an empty result becomes ";". Raises ScriptError
+// (and ConversionError) for what does not expand; on a line whose echo hides a secret, neither
+// the copy line of the date functions nor an error message shows the line's text.
+MarkedLine PrepareLine(std::string line, const LineEnvironment& environment);
+MarkedLine PrepareLine(ScriptRunner& runner, std::string line);
 
 }  // namespace runner

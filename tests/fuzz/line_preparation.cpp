@@ -1,6 +1,6 @@
 // Line preparation: variables, in-line functions, date functions and date-time tags. The input
 // is lines; those before the first empty line set text variables ("name=value", a name "#"
-// declares the value as a numeric variable), the rest are prepared one by one (an "ALLPARAMS "
+// declares the value as a numeric variable, a name after "!" is set as outside text), the rest are prepared one by one (an "ALLPARAMS "
 // line for at most three parameters). Errors are the script's; crashes and hangs are not.
 #include "runner/script/line_preparation.h"
 #include "runner/script/script_error.h"
@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string name = line.substr(0, equals), value = equals == std::string::npos ? "" : line.substr(equals + 1);
             try {
                 if (name == "#") variables.DeclareNumericVariable(value, 0);
+                else if (!name.empty() && name[0] == '!') variables.SetOutsideVariable(name.substr(1), value);
                 else variables.SetTextVariable(name, value);
             } catch (const runner::ScriptError&) {
                 // A bad numeric name.

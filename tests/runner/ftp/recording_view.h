@@ -2,6 +2,7 @@
 // A runner view that records what the runner shows, and answers the password prompt as told.
 #include "runner/runner_view.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,10 @@ namespace runner {
 
 class RecordingView final : public RunnerView {
 public:
-    void appendLogLine(const std::string& line) override { lines.push_back(line); }
+    void appendLogLine(const std::string& line) override {
+        lines.push_back(line);
+        if (onLine) onLine(line);
+    }
     void clearLog() override { lines.clear(); }
     void setStatusText(const std::string& text) override { statusText = text; }
     void hideApplication() override {}
@@ -35,6 +39,7 @@ public:
     [[noreturn]] void haltProcess() override { throw std::logic_error("halted"); }
 
     std::vector<std::string> lines;
+    std::function<void(const std::string&)> onLine;  // called after each log line, when set
     std::string statusText;
     bool transferVisible = false;
     TransferLabels transferLabels;

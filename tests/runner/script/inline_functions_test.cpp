@@ -14,13 +14,17 @@ struct Row {
     std::string line, expanded;
 };
 
-using Expansion = std::string (*)(std::string, ExpansionBudget&);
+using Expansion = void (*)(MarkedLine&, ExpansionBudget&);
+
+std::string Expanded(Expansion expand, const std::string& line) {
+    ExpansionBudget budget;
+    MarkedLine marked(line);
+    expand(marked, budget);
+    return marked.text();
+}
 
 void ExpectRows(Expansion expand, const std::vector<Row>& rows) {
-    for (const auto& row : rows) {
-        ExpansionBudget budget;
-        EXPECT_EQ(expand(row.line, budget), row.expanded) << row.rule;
-    }
+    for (const auto& row : rows) EXPECT_EQ(Expanded(expand, row.line), row.expanded) << row.rule;
 }
 
 TEST(CaseFunctions, ConvertEachCallAtItsPlace) {
@@ -49,10 +53,8 @@ TEST(Substr, TakesFromAndCount) {
 }
 
 TEST(Substr, NumbersThatAreNotIntegersRaise) {
-    for (const char* line : {"SUBSTR(abc,x,1)", "SUBSTR(abc,1,1.5)", "SUBSTR(abc)"}) {
-        ExpansionBudget budget;
-        EXPECT_THROW(ExpandSubstr(line, budget), ConversionError) << line;
-    }
+    for (const char* line : {"SUBSTR(abc,x,1)", "SUBSTR(abc,1,1.5)", "SUBSTR(abc)"})
+        EXPECT_THROW(Expanded(ExpandSubstr, line), ConversionError) << line;
 }
 
 TEST(Position, FindsTheNeedleCaseSensitively) {
@@ -82,11 +84,15 @@ protected:
     }
     std::string Dates(const std::string& line) {
         ExpansionBudget budget;
-        return ExpandDateFunctions(line, now_, budget, [this](const std::string& text) { log_.push_back(text); });
+        MarkedLine marked(line);
+        ExpandDateFunctions(marked, now_, budget, [this](const std::string& text) { log_.push_back(text); });
+        return marked.text();
     }
     std::string Tags(const std::string& line) {
         ExpansionBudget budget;
-        return ExpandDateTimeTags(line, now_, budget);
+        MarkedLine marked(line);
+        ExpandDateTimeTags(marked, now_, budget);
+        return marked.text();
     }
 
     DayMonthYearSettings settings_;

@@ -12,7 +12,7 @@ namespace {
 
 class LinePreparation : public ::testing::Test {
 protected:
-    std::string Prepare(const std::string& line) { return PrepareLine(line, environment); }
+    std::string Prepare(const std::string& line) { return PrepareLine(line, environment).text(); }
 
     DayMonthYearSettings settings;
     TParser numbers;
@@ -52,6 +52,46 @@ TEST_F(LinePreparation, ExpandsInItsOrder) {
         {"the line is not trimmed after expansion", "%%empty%% GET x", " GET x"},
     };
     for (const auto& row : rows) EXPECT_EQ(Prepare(row.line), row.prepared) << row.rule;
+}
+
+TEST_F(LinePreparation, TakesOutsideTextLiterally) {
+    variables.SetTextVariable("secret", "ZipSecret-123");
+    variables.SetOutsideVariable("name", "%%secret%%.txt");
+    variables.SetOutsideVariable("bracket", "[%%secret%%]");
+    variables.SetOutsideVariable("tagged", "[DATE:yyyy]-[TIME:hh]");
+    variables.SetOutsideVariable("calls", "DAY(02/01/2000) LOWER(AB) SUBSTR(abc,1,1) LENGTH(ab)");
+    variables.SetOutsideVariable("upper", "AB%%SECRET%%");
+    variables.SetOutsideVariable("punctuated", "x,y)z");
+    variables.SetOutsideVariable("half", "%");
+    variables.SetOutsideVariable("pointer", "secret");
+    variables.SetTextVariable("trusted", "%%secret%%");
+    variables.SetTextVariable("copy", "%%name%%");
+    const std::vector<Row> rows = {
+        {"a reference inside a listed name stays", "GET %%name%%", "GET %%secret%%.txt"},
+        {"so does the bracket form", "GET [%%bracket%%]", "GET [%%secret%%]"},
+        {"date-time tags stay", "GET %%tagged%%", "GET [DATE:yyyy]-[TIME:hh]"},
+        {"function names stay", "GET %%calls%%", "GET DAY(02/01/2000) LOWER(AB) SUBSTR(abc,1,1) LENGTH(ab)"},
+        {"the script's functions work on outside text", "GET LOWER(%%upper%%)", "GET ab%%secret%%"},
+        {"an outside bracket or comma ends no call", "GET LENGTH(%%punctuated%%) SUBSTR(%%punctuated%%,1,3)",
+         "GET 5 x,y"},
+        {"an outside percent forms no marker", "GET %%half%%%name%%", "GET %%name%%"},
+        {"a name made of outside text reads no variable", "GET %%[%%pointer%%]%%", "GET %%secret%%"},
+        {"a trusted value that holds an outside reference keeps it literal", "GET %%copy%%", "GET %%secret%%.txt"},
+        {"the script's own values still expand", "GET %%trusted%%", "GET ZipSecret-123"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(Prepare(row.line), row.prepared) << row.rule;
+    EXPECT_TRUE(log.empty()) << "no date function ran";
+}
+
+TEST_F(LinePreparation, MarksWhereOutsideTextLies) {
+    variables.SetOutsideVariable("name", "b.txt");
+    variables.SetTextVariable("own", "a.txt");
+    const MarkedLine line = PrepareLine("LET X=%%own%% %%name%%", environment);
+    EXPECT_EQ(line.text(), "LET X=a.txt b.txt");
+    EXPECT_FALSE(line.HoldsOutside(0, 12));
+    EXPECT_TRUE(line.HoldsOutside(12));
+    EXPECT_FALSE(PrepareLine("LET X=%%own%% LENGTH(x)", environment).HoldsOutside());
+    EXPECT_TRUE(PrepareLine("LET X=LENGTH(%%name%%)", environment).HoldsOutside(6)) << "a result made from outside text";
 }
 
 TEST_F(LinePreparation, WritesTheCopyLineOfDateFunctions) {

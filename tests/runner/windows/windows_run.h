@@ -36,7 +36,7 @@ public:
     std::string variable(const std::string& name) const { return runner.Variables.GetTextVariable(name); }
     // The value as stored, untrimmed.
     std::string storedVariable(const std::string& name) const {
-        for (const auto& entry : runner.Variables.TextVariables)
+        for (const auto& entry : runner.Variables.TextVariables())
             if (entry.rfind(name + VarSeparator, 0) == 0) return entry.substr(name.size() + 1);
         return "<none>";
     }
