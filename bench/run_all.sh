@@ -13,7 +13,8 @@ out=$(mktemp -d /tmp/halcrest-run-all-XXXXXX)
 trap 'rm -rf "$out"' EXIT
 
 echo "# $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)," \
-  "build type $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt" | sed 's/^$/default/'), load at start $(cut -d' ' -f1-3 /proc/loadavg)"
+  "build type $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt" | sed 's/^$/RelWithDebInfo (unset)/')," \
+  "load at start $(cut -d' ' -f1-3 /proc/loadavg)"
 section() {  # name title command...: runs a piece, shows its output and keeps it
   local name=$1 title=$2; shift 2
   printf '\n## %s\n\n' "$title"

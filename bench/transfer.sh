@@ -41,6 +41,8 @@ for what in download upload; do
     read -r w u s <<<"${best[$client-$what]}"
     echo "| $what | $client | $w | $u | $s | $(awk -v n="$size" -v w="$w" 'BEGIN { printf "%.0f", (w > 0 ? n / w : 0) }') |"
   done
+done
+for what in download upload; do
   ratio_of "client $what $size MiB speed / curl" "$(wall curl-$what)" "$(wall halcrest-$what)"
   ratio_of "client $what $size MiB CPU / curl" "$(cpu halcrest-$what)" "$(cpu curl-$what)"
 done

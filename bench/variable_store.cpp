@@ -1,8 +1,9 @@
 // The variable store under listings and LETs: whole runs of the real runner without a window
 // for "REMOTE-LIST" (against a minimal FTP server in this process that sends a generated UNIX
 // listing), "LOCAL-LIST" of a folder of empty files, and a script of distinct "LET " lines, each
-// at 10,000 and 100,000 entries. Prints the times and how much the time grows each time the
-// entries double (2.0 when linear, 4.0 for a store that scans every entry).
+// at 10,000 and 100,000 entries, the least of three runs each. Prints the times and how much
+// the time grows each time the entries double (2.0 when linear, 4.0 for a store that scans
+// every entry).
 //
 //   bench_variable_store [remote-lines] [local-files]
 // also lists that many remote lines and local files once (e.g. 1000000 and 200000), with the
@@ -15,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -180,9 +182,14 @@ double PerDoubling(double small, double large, int smallCount, int largeCount) {
 
 using Measure = double (*)(const fs::path&, int);
 
+// The least of three runs: single short runs vary much on a busy machine.
+double Best(Measure measure, const fs::path& folder, int count) {
+    return std::min({measure(folder, count), measure(folder, count), measure(folder, count)});
+}
+
 // Returns the 100,000 entries' time.
 double Row(const char* name, Measure measure, const fs::path& folder) {
-    const double small = measure(folder, 10000), large = measure(folder, 100000);
+    const double small = Best(measure, folder, 10000), large = Best(measure, folder, 100000);
     std::printf("%-12s 10,000: %8.3f s   100,000: %8.3f s   ratio %6.2f   per doubling %.2f\n", name, small, large,
                 large / small, PerDoubling(small, large, 10000, 100000));
     return large;
