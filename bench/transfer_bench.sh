@@ -2,41 +2,22 @@
 # Tree and big-file transfers of the halcrest runner beside lftp, wget and curl, all against one
 # vsftpd on 127.0.0.1 that refuses PASV, so every client works in active mode. Prints the best
 # of some rounds and the server commands each client sent, counted from vsftpd's command log.
-# halcrest's wall time has its fixed 2.1 s taken off: the 100 ms start timer and the closing
-# timers (1 s, then a 1 s pause) that every run spends after its last line.
-# Needs root and scripts/setup.sh (vsftpd and its test user).
+# halcrest's wall times are without its fixed timers (bench/lib.sh). The clients of a row take
+# turns at going first, and written data goes to disk before each timed run.
 #
 #   bench/transfer_bench.sh [build-dir] [big-file-MiB] [rounds]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-. "$here/bench/bench_vsftpd.sh"
-build=${1:-$here/build}
+. "$here/bench/lib.sh"
+build=$(cd "${1:-$here/build}" && pwd)
 big=${2:-1024}
 rounds=${3:-3}
 halcrest="$build/bin/halcrest"
-[ -x "$halcrest" ] || { echo "transfer_bench.sh: build halcrest first ($halcrest)" >&2; exit 1; }
-fixed=2.1
+[ -x "$halcrest" ] || bench_fail "build halcrest first ($halcrest)"
 folders=10
 perfolder=100
 
-user=halcresttest
-password=$(cat /etc/halcrest-ftp/password)
-work=$(mktemp -d /tmp/halcrest-tree-bench-XXXXXX)
-chmod 0755 "$work"
-server=""
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-root="$work/root"
-mkdir -p "$work/h"
-log="$work/run/vsftpd.log"
-start_bench_vsftpd "$work" "$root" "log_ftp_protocol=YES
-xferlog_enable=YES
-xferlog_std_format=NO
-vsftpd_log_file=$log"
+bench_start tree log
 
 # The tree: 10 folders of 100 files of 4 KiB, on the server and locally; and the big file.
 for d in $(seq "$folders"); do
@@ -49,44 +30,19 @@ cp "$root/big.bin" "$work/source.bin"
 chown -R "$user:" "$root"
 files=$((folders * perfolder))
 
-# Logins stay off the command lines: wget reads $HOME/.netrc, curl the same file, lftp a
-# command file.
-netrc="$work/.netrc"
-(umask 077; printf 'machine 127.0.0.1 login %s password %s\n' "$user" "$password" > "$netrc")
-url="ftp://127.0.0.1:$port"
 lftp_file() {  # name commands: an lftp command file that logs in active mode, then runs the commands
   (umask 077; printf 'set ftp:passive-mode off\nset net:max-retries 1\nopen -u %s,%s %s\n%s\nquit\n' \
     "$user" "$password" "$url" "$2" > "$work/$1.lftp")
 }
 lftp_file mirror "mirror /tree $work/lftp-got"
 lftp_file mirror-r "mirror -R $work/src /up-l"
-script() {  # name body: a halcrest script that logs in, runs the body and logs out
-  (umask 077; printf 'HOST=127.0.0.1\r\nUSER=%s\r\nPASSWORD=%s\r\nPORT=%s\r\nCONNECT\r\n%bDISCONNECT\r\n' \
-    "$user" "$password" "$port" "$2" > "$work/h/$1.ftp")
-}
-script login ''
-script gettree 'GETTREE /tree/*.* got\r\n'
-script sendtree 'SENDTREE '"$work"'/src/*.* /up-h\r\n'
-script get 'GET big.bin '"$work"'/h/big.bin\r\n'
-script send 'SEND '"$work"'/source.bin up-big.bin\r\n'
+halcrest_script login ''
+halcrest_script gettree 'GETTREE /tree/*.* got\r\n'
+halcrest_script sendtree 'SENDTREE '"$work"'/src/*.* /up-h\r\n'
+halcrest_script get 'GET big.bin '"$work"'/h/big.bin\r\n'
+halcrest_script send 'SEND '"$work"'/source.bin up-big.bin\r\n'
 
-timed() {  # command...: "wall user sys"
-  /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; exit 1; }
-  cat "$work/time"
-}
-runner() {  # script: halcrest's time without its fixed timers
-  local t; t=$(cd "$work/h" && timed "$halcrest" "$work/h/$1.ftp" /hide)
-  grep -q "Error" "$work/h/$1.History.txt" && { echo "transfer_bench.sh: $1 logged an error" >&2; exit 1; }
-  awk -v f="$fixed" '{ printf "%.2f %s %s\n", $1 - f, $2, $3 }' <<<"$t"
-}
-same_tree() { diff -r -q "$1" "$2" >/dev/null || { echo "transfer_bench.sh: $3 differs" >&2; exit 1; }; }
-same() { cmp -s "$1" "$2" || { echo "transfer_bench.sh: $3 differs" >&2; exit 1; }; }
-
-declare -A best commands
-keep() {
-  local old=${best[$1]:-}
-  if [ -z "$old" ] || awk -v a="${2%% *}" -v b="${old%% *}" 'BEGIN { exit !(a < b) }'; then best[$1]=$2; fi
-}
+declare -A commands
 # Counts the commands logged since the given line count: "per file / per folder / total".
 count_since() {
   tail -n +"$(( $1 + 1 ))" "$log" | awk -F'"' -v files="$2" -v dirs="$3" '
@@ -99,40 +55,50 @@ count_since() {
 }
 measure() {  # name files folders command...: time it and count its commands
   local name=$1 nfiles=$2 nfolders=$3; shift 3
-  sleep 0.3
-  local before; before=$(wc -l < "$log")
-  keep "$name" "$("$@")"
+  settle
+  local before t; before=$(wc -l < "$log")
+  t=$("$@")
+  keep "$name" "$t"
   sleep 0.5  # vsftpd writes its log on its own time
   commands[$name]=$(count_since "$before" "$nfiles" "$nfolders")
 }
-
-export HOME="$work"
-for round in $(seq "$rounds"); do
-  measure login-halcrest 1 1 runner login
-  rm -rf "$work/h/got" "$work/lftp-got" "$work/wget-got"
-  measure gettree-halcrest "$files" "$((folders + 1))" runner gettree
-  same_tree "$work/h/got" "$work/src" "halcrest's GETTREE"
-  measure gettree-lftp "$files" "$((folders + 1))" timed lftp -f "$work/mirror.lftp"
-  same_tree "$work/lftp-got" "$work/src" "lftp's mirror"
-  measure gettree-wget "$files" "$((folders + 1))" timed wget -q -m --no-passive-ftp -nH -P "$work/wget-got" "$url/tree/"
+# Each client of a row: cleared, measured and checked, in turns of going first.
+gettree-halcrest() { rm -rf "$work/h/got"; measure "$1" "$files" "$((folders + 1))" halcrest_run gettree
+  same_tree "$work/h/got" "$work/src" "halcrest's GETTREE"; }
+gettree-lftp() { rm -rf "$work/lftp-got"; measure "$1" "$files" "$((folders + 1))" timed lftp -f "$work/mirror.lftp"
+  same_tree "$work/lftp-got" "$work/src" "lftp's mirror"; }
+gettree-wget() { rm -rf "$work/wget-got"
+  measure "$1" "$files" "$((folders + 1))" timed wget -q -m --no-passive-ftp -nH -P "$work/wget-got" "$url/tree/"
   rm -f "$work"/wget-got/tree/.listing "$work"/wget-got/tree/*/.listing
-  same_tree "$work/wget-got/tree" "$work/src" "wget's mirror"
+  same_tree "$work/wget-got/tree" "$work/src" "wget's mirror"; }
+sendtree-halcrest() { rm -rf "$root/up-h"; measure "$1" "$files" "$((folders + 1))" halcrest_run sendtree
+  same_tree "$root/up-h" "$work/src" "halcrest's SENDTREE"; }
+sendtree-lftp() { rm -rf "$root/up-l"; measure "$1" "$files" "$((folders + 1))" timed lftp -f "$work/mirror-r.lftp"
+  same_tree "$root/up-l" "$work/src" "lftp's mirror -R"; }
+get-halcrest() { rm -f "$work/h/big.bin"; measure "$1" 1 1 halcrest_run get
+  same "$work/h/big.bin" "$work/source.bin" "halcrest's GET"; rm -f "$work/h/big.bin"; }
+get-curl() { rm -f "$work/curl.bin"; measure "$1" 1 1 timed curl -s -S -P - --netrc-file "$netrc" -o "$work/curl.bin" "$url/big.bin"
+  same "$work/curl.bin" "$work/source.bin" "curl's download"; rm -f "$work/curl.bin"; }
+send-halcrest() { rm -f "$root/up-big.bin"; measure "$1" 1 1 halcrest_run send
+  same "$root/up-big.bin" "$work/source.bin" "halcrest's SEND"; rm -f "$root/up-big.bin"; }
+send-curl() { rm -f "$root/curl-big.bin"
+  measure "$1" 1 1 timed curl -s -S -P - --netrc-file "$netrc" -T "$work/source.bin" "$url/curl-big.bin"
+  same "$root/curl-big.bin" "$work/source.bin" "curl's upload"; rm -f "$root/curl-big.bin"; }
+in_turns() {  # round client...: runs the clients, starting with a different one each round
+  local round=$1; shift
+  local n=$# i
+  for i in $(seq 0 $((n - 1))); do
+    local pick=$(( (i + round) % n + 1 ))
+    "${!pick}" "${!pick}"
+  done
+}
 
-  rm -rf "$root/up-h" "$root/up-l"
-  measure sendtree-halcrest "$files" "$((folders + 1))" runner sendtree
-  same_tree "$root/up-h" "$work/src" "halcrest's SENDTREE"
-  measure sendtree-lftp "$files" "$((folders + 1))" timed lftp -f "$work/mirror-r.lftp"
-  same_tree "$root/up-l" "$work/src" "lftp's mirror -R"
-
-  rm -f "$work/h/big.bin" "$work/curl.bin" "$root/up-big.bin" "$root/curl-big.bin"
-  measure get-halcrest 1 1 runner get
-  same "$work/h/big.bin" "$work/source.bin" "halcrest's GET"
-  measure get-curl 1 1 timed curl -s -S -P - --netrc-file "$netrc" -o "$work/curl.bin" "$url/big.bin"
-  same "$work/curl.bin" "$work/source.bin" "curl's download"
-  measure send-halcrest 1 1 runner send
-  same "$root/up-big.bin" "$work/source.bin" "halcrest's SEND"
-  measure send-curl 1 1 timed curl -s -S -P - --netrc-file "$netrc" -T "$work/source.bin" "$url/curl-big.bin"
-  same "$root/curl-big.bin" "$work/source.bin" "curl's upload"
+for round in $(seq "$rounds"); do
+  measure login-halcrest 1 1 halcrest_run login
+  in_turns "$round" gettree-halcrest gettree-lftp gettree-wget
+  in_turns "$round" sendtree-halcrest sendtree-lftp
+  in_turns "$round" get-halcrest get-curl
+  in_turns "$round" send-halcrest send-curl
   echo "round $round done" >&2
 done
 
@@ -149,9 +115,11 @@ row get-halcrest "download, $big MiB" "halcrest GET"
 row get-curl "download" "curl"
 row send-halcrest "upload, $big MiB" "halcrest SEND"
 row send-curl "upload" "curl -T"
-ratio() { awk -v a="${best[$1]%% *}" -v b="${best[$2]%% *}" -v t="$3" 'BEGIN { printf "%s: %.2f\n", t, (b > 0 ? a / b : 0) }'; }
-ratio gettree-halcrest gettree-lftp "GETTREE / lftp mirror (wall)"
-ratio gettree-halcrest gettree-wget "GETTREE / wget -m (wall)"
-ratio sendtree-halcrest sendtree-lftp "SENDTREE / lftp mirror -R (wall)"
-ratio get-halcrest get-curl "GET / curl (wall)"
-ratio send-halcrest send-curl "SEND / curl -T (wall)"
+# Speed is the peer's wall time over halcrest's.
+ratio_of "GETTREE speed / wget -m" "$(wall gettree-wget)" "$(wall gettree-halcrest)" ">=" 1.0
+ratio_of "GETTREE speed / lftp mirror" "$(wall gettree-lftp)" "$(wall gettree-halcrest)" ">=" 1.1
+ratio_of "SENDTREE speed / lftp mirror -R" "$(wall sendtree-lftp)" "$(wall sendtree-halcrest)"
+ratio_of "GET $big MiB speed / curl" "$(wall get-curl)" "$(wall get-halcrest)" ">=" 1.0
+ratio_of "GET $big MiB CPU / curl" "$(cpu get-halcrest)" "$(cpu get-curl)" "<=" 0.8
+ratio_of "SEND $big MiB speed / curl -T" "$(wall send-curl)" "$(wall send-halcrest)" ">=" 1.0
+ratio_of "SEND $big MiB CPU / curl -T" "$(cpu send-halcrest)" "$(cpu send-curl)" "<=" 0.8

@@ -1,10 +1,13 @@
 // The variable store under listings and LETs: whole runs of the real runner without a window
 // for "REMOTE-LIST" (against a minimal FTP server in this process that sends a generated UNIX
 // listing), "LOCAL-LIST" of a folder of empty files, and a script of distinct "LET " lines, each
-// at 10,000 and 100,000 entries. Prints the times and the growth per doubling of the entries
-// (1.0 linear, 2.0 for a store that scans every entry).
+// at 10,000 and 100,000 entries, the least of three runs each. Prints the times and how much
+// the time grows each time the entries double (2.0 when linear, 4.0 for a store that scans
+// every entry).
 //
-//   bench_variable_store [remote-lines]   also lists that many remote lines once (e.g. 1000000)
+//   bench_variable_store [remote-lines] [local-files]
+// also lists that many remote lines and local files once (e.g. 1000000 and 200000), with the
+// growth per doubling from the 100,000 row.
 #include "runner/script_runner.h"
 #include "runner/ui/headless/headless_view.h"
 
@@ -13,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -172,11 +176,29 @@ double Lets(const fs::path& folder, int lets) {
     return RunSeconds(folder, script);
 }
 
-void Row(const char* name, double (*measure)(const fs::path&, int), const fs::path& folder) {
-    const double small = measure(folder, 10000), large = measure(folder, 100000);
-    const double ratio = large / small;
+double PerDoubling(double small, double large, int smallCount, int largeCount) {
+    return std::pow(large / small, 1 / std::log2(static_cast<double>(largeCount) / smallCount));
+}
+
+using Measure = double (*)(const fs::path&, int);
+
+// The least of three runs: single short runs vary much on a busy machine.
+double Best(Measure measure, const fs::path& folder, int count) {
+    return std::min({measure(folder, count), measure(folder, count), measure(folder, count)});
+}
+
+// Returns the 100,000 entries' time.
+double Row(const char* name, Measure measure, const fs::path& folder) {
+    const double small = Best(measure, folder, 10000), large = Best(measure, folder, 100000);
     std::printf("%-12s 10,000: %8.3f s   100,000: %8.3f s   ratio %6.2f   per doubling %.2f\n", name, small, large,
-                ratio, std::pow(ratio, 1 / std::log2(10.0)));
+                large / small, PerDoubling(small, large, 10000, 100000));
+    return large;
+}
+
+void Extra(const char* name, Measure measure, const fs::path& folder, double hundredThousand, int count) {
+    const double seconds = measure(folder, count);
+    std::printf("%-12s %d: %.3f s   per doubling from 100,000 %.2f\n", name, count, seconds,
+                PerDoubling(hundredThousand, seconds, 100000, count));
 }
 
 }  // namespace
@@ -184,13 +206,11 @@ void Row(const char* name, double (*measure)(const fs::path&, int), const fs::pa
 int main(int argc, char** argv) {
     char pattern[] = "/tmp/halcrest-bench-XXXXXX";
     const fs::path folder = mkdtemp(pattern);
-    Row("REMOTE-LIST", RemoteList, folder);
-    Row("LOCAL-LIST", LocalList, folder);
+    const double remote = Row("REMOTE-LIST", RemoteList, folder);
+    const double local = Row("LOCAL-LIST", LocalList, folder);
     Row("LET", Lets, folder);
-    if (argc > 1) {
-        const int lines = std::atoi(argv[1]);
-        std::printf("REMOTE-LIST  %d lines: %.3f s\n", lines, RemoteList(folder, lines));
-    }
+    if (argc > 1) Extra("REMOTE-LIST", RemoteList, folder, remote, std::atoi(argv[1]));
+    if (argc > 2) Extra("LOCAL-LIST", LocalList, folder, local, std::atoi(argv[2]));
     fs::remove_all(folder);
     return 0;
 }
