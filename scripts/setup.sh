@@ -12,7 +12,7 @@ packages=(
   # proftpd-core's libraries: proftpd itself is only unpacked (it conflicts with vsftpd)
   libacl1 libcap2 libcrypt1 libhiredis0.14 libidn2-0 libmemcached11 libmemcachedutil2
   libncursesw6 libpam0g libpcre2-8-0 libpcre2-posix3 libssl3 libtinfo6 zlib1g
-  curl lftp wget
+  curl lftp wget strace
   # file encryption tool, zip archives, a real SMTP server for the mail tests
   libsodium-dev libzip-dev python3-aiosmtpd
   # per-user file association (update-mime-database, xdg-mime)
