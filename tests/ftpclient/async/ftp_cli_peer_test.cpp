@@ -132,7 +132,9 @@ TEST(AsyncClientPeer, RawCommandsEndAtTheirFirstFinalReply) {
         EXPECT_EQ(ftp.RequestError(), row.requestError) << row.rule;
         EXPECT_EQ(ftp.ErrorMessage(), row.errorMessage) << row.rule;
         EXPECT_EQ(ftp.IsControlOpen(), row.controlOpen) << row.rule;
-        if (row.reply.size() == long4094.size()) EXPECT_EQ(ftp.LastResponse(), long4094) << row.rule;
+        if (row.reply.size() == long4094.size()) {
+            EXPECT_EQ(ftp.LastResponse(), long4094) << row.rule;
+        }
         ASSERT_TRUE(PumpUntil([&] { return trace.done.size() == 2; })) << row.rule;
         EXPECT_EQ(trace.done[1].request, rqQuote) << row.rule;
         EXPECT_EQ(trace.done[1].error, row.requestError) << row.rule;

@@ -41,7 +41,9 @@ public:
         EXPECT_TRUE(result.logExists) << result.standardError;
         Lines log;
         for (const auto& line : result.log) {
-            if (!secret.empty()) EXPECT_EQ(line.find(secret), std::string::npos) << "a secret shows in: " << line;
+            if (!secret.empty()) {
+                EXPECT_EQ(line.find(secret), std::string::npos) << "a secret shows in: " << line;
+            }
             log.push_back(Masked(line));
         }
         return log;

@@ -94,7 +94,9 @@ TEST(DialupCommands, Rules) {
         EXPECT_EQ(run.view.ops, row.windowOps) << row.rule;
         EXPECT_EQ(run.runner.LastSuccess, row.lastSuccess) << row.rule;
         EXPECT_EQ(run.runner.Dialled, row.dialled) << row.rule;
-        if (!row.calls.empty()) EXPECT_EQ(run.runner.DialEntry, "Provider") << row.rule;
+        if (!row.calls.empty()) {
+            EXPECT_EQ(run.runner.DialEntry, "Provider") << row.rule;
+        }
         EXPECT_EQ(run.variable("DIALLOGINUSER"), "jo smith") << row.rule;
     }
 }
