@@ -68,13 +68,16 @@ bool RemoteFileExists(ScriptRunner& runner, const std::string& name) {
 
 ftpclient::ListingResult ListRemoteFolder(ScriptRunner& runner, const std::string& folder) {
     ftpclient::TNMFTP& ftp = *runner.FTP;
-    const ftpclient::TNMFTP::TListingTransfer transfer = ftp.TransferListing("LIST", folder);
-    if (!transfer.DataEnded || ftp.CancelPending || ftp.TimedOut)
+    // Parsed as it arrives, as REMOTE-LIST does: the listing is never held whole as bytes.
+    ftpclient::ListingReceiver listing("", ftp.ServerType,
+                                       {platform::LocalDateTime::Now(), platform::FormatSettings::current()},
+                                       ftp.ListingLimit);
+    const bool dataEnded = ftp.TransferListing("LIST", folder, [&](std::string_view piece) { listing.Take(piece); });
+    if (!dataEnded || ftp.CancelPending || ftp.TimedOut)
         throw platform::Exception("The listing of the remote folder did not complete");
-    ftpclient::ListingResult lists;
-    ftpclient::TakeListing({transfer.Data, true, true}, "", ftp.ServerType,
-                           {platform::LocalDateTime::Now(), platform::FormatSettings::current()}, lists);
-    return lists;
+    listing.Finish(true, true);
+    ftp.ServerType = listing.ServerType();
+    return listing.TakeResult();
 }
 
 }  // namespace runner
