@@ -33,6 +33,10 @@ std::int64_t MillisecondsOf(const LocalDateTime& t) {
            ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
 }
 
+bool MoreThanADayAhead(const LocalDateTime& when, const LocalDateTime& now) {
+    return MillisecondsOf(when) > MillisecondsOf(now) + kMillisecondsPerDay;
+}
+
 bool IsValidTime(int hour, int minute, int second) {
     return hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60;
 }
@@ -72,8 +76,8 @@ void ScanBlanks(std::string_view text, std::size_t& at) {
     while (at < text.size() && text[at] == ' ') ++at;
 }
 
-// "MM-DD[-YY[YY]]" with an optional "HH[:MM[:SS]]" and AM or PM; two-digit years fall in
-// the current century.
+// "MM-DD[-YY[YY]]" with an optional "HH[:MM[:SS]]" and AM or PM. A two-digit year falls in
+// the current century, or in the one before when that would put the date more than a day ahead.
 std::optional<LocalDateTime> ScanDosDateTime(std::string_view text, const LocalDateTime& now) {
     std::size_t at = 0;
     ScanBlanks(text, at);
@@ -82,11 +86,13 @@ std::optional<LocalDateTime> ScanDosDateTime(std::string_view text, const LocalD
     auto day = ScanNumber(text, at);
     if (!day) return std::nullopt;
     int year = now.year;
+    bool twoDigitYear = false;
     if (ScanChar(text, at, '-')) {
         int digits = 0;
         auto scanned = ScanNumber(text, at, &digits);
         if (!scanned) return std::nullopt;
-        year = digits <= 2 ? now.year / 100 * 100 + *scanned : *scanned;
+        twoDigitYear = digits <= 2;
+        year = twoDigitYear ? now.year / 100 * 100 + *scanned : *scanned;
     }
     ScanBlanks(text, at);
     int hour = 0, minute = 0, second = 0;
@@ -116,7 +122,10 @@ std::optional<LocalDateTime> ScanDosDateTime(std::string_view text, const LocalD
         ScanBlanks(text, at);
         if (at < text.size()) return std::nullopt;
     }
-    return MakeDateTime(year, *month, *day, hour, minute, second);
+    auto result = MakeDateTime(year, *month, *day, hour, minute, second);
+    if (result && twoDigitYear && MoreThanADayAhead(*result, now))
+        return MakeDateTime(year - 100, *month, *day, hour, minute, second);
+    return result;
 }
 
 }  // namespace
@@ -147,8 +156,7 @@ std::optional<LocalDateTime> UnixListDateToDateTime(std::string_view text, const
     auto result = UnixDateForYearsBack(text, now, 0);
     // A date more than a day ahead belongs to last year: listings leave the year out
     // for recent files only.
-    if (result && MillisecondsOf(*result) > MillisecondsOf(now) + kMillisecondsPerDay)
-        return UnixDateForYearsBack(text, now, 1);
+    if (result && MoreThanADayAhead(*result, now)) return UnixDateForYearsBack(text, now, 1);
     return result;
 }
 

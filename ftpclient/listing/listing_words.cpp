@@ -32,6 +32,8 @@ std::optional<Number> NumberOf(std::string_view text) {
 std::optional<int> IntegerOf(std::string_view text) { return NumberOf<int>(text); }
 std::optional<std::int64_t> Int64Of(std::string_view text) { return NumberOf<std::int64_t>(text); }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool IsBlank(std::string_view text) { return TrimView(text).empty(); }
 
 std::string_view Columns(std::string_view text, std::size_t from, std::size_t count) {
@@ -39,12 +41,11 @@ std::string_view Columns(std::string_view text, std::size_t from, std::size_t co
 }
 
 std::string ListingWord(std::string_view line, int n) {
-    // Words are the runs between blanks; the word must be followed by a blank.
     std::string_view rest = TrimView(line);
     for (int i = 0;; ++i) {
         std::size_t blank = rest.find(' ');
-        if (blank == std::string_view::npos) return {};
         if (i == n) return std::string(rest.substr(0, blank));
+        if (blank == std::string_view::npos) return {};
         rest.remove_prefix(rest.find_first_not_of(' ', blank));
     }
 }

@@ -7,8 +7,8 @@
 
 namespace ftpclient {
 
-// Word n (from 0) of the trimmed line, blank runs counting as one blank. The last word
-// of a line has no blank after it and reads as empty.
+// Word n (from 0) of the trimmed line, blank runs counting as one blank; empty past the
+// last word.
 std::string ListingWord(std::string_view line, int n);
 // The text after n blanks (each time trimmed), or with oneWord only its first word.
 // A leading blank counts as the first separator; the last word is returned.
@@ -24,6 +24,7 @@ std::size_t LastIndexOf(std::string_view part, std::string_view text);
 // 1 to 12 for the English month abbreviations in any case, else -1.
 int MonthNumber(std::string_view month);
 
+bool IsDigit(char c);
 // True when the text holds nothing but bytes <= 32 (what Trim removes).
 bool IsBlank(std::string_view text);
 // Characters from..from+count-1 (1-based) of the text, as far as it reaches.

@@ -10,7 +10,7 @@ namespace ftpclient {
 namespace {
 
 bool StartsWithDashOrDigit(std::string_view word) {
-    return !word.empty() && (word[0] == '-' || (word[0] >= '0' && word[0] <= '9'));
+    return !word.empty() && (word[0] == '-' || IsDigit(word[0]));
 }
 
 }  // namespace
@@ -28,12 +28,9 @@ bool ParseUnixLine(std::string_view original, const ListingContext& context, Lis
     }
 
     bool netwareRights = ListingWord(line, 1).starts_with('[');
-    std::string fifthWord = ListingWord(line, 4);
+    if (!netwareRights && ListingWord(line, 5).empty()) return false;  // five words or fewer
     int firstDateWord = 5;
-    if (netwareRights || !StartsWithDashOrDigit(platform::Trim(fifthWord))) {
-        if (!netwareRights && fifthWord.empty()) return false;
-        firstDateWord = 4;
-    }
+    if (netwareRights || !StartsWithDashOrDigit(platform::Trim(ListingWord(line, 4)))) firstDateWord = 4;
     entry.SizeText = ListingWord(line, firstDateWord - 1);
     std::string dateWords = WordsFrom(line, firstDateWord, true) + " " +
                             WordsFrom(line, firstDateWord + 1, true) + " " +

@@ -18,11 +18,11 @@ bool ParseVmsLine(std::string_view original, std::string& pendingLine, const Lis
     line = std::exchange(pendingLine, {}) + line;
     if (line.find(';') == std::string::npos) return false;
 
-    entry.Name = platform::Trim(ListingWord(line, 0));
-    if (entry.Name.empty()) {
+    if (ListingWord(line, 1).empty()) {  // a name alone: the rest follows on the next line
         pendingLine = line;
         return false;
     }
+    entry.Name = platform::Trim(ListingWord(line, 0));
     entry.IsDir = entry.Name.find(".DIR") != std::string::npos;
     std::string blocks = ListingWord(line, 1);  // used/allocated
     entry.SizeText = blocks.substr(0, blocks.find('/'));

@@ -53,12 +53,14 @@ const ParserRow kUnixRows[] = {
     {"NoGroupColumn", kUnix, {"-rw-r--r--   1 owner  1234 Jan 10 12:34 f.txt"}, true,
      {"f.txt", "1234", "2025-01-10 12:34:00", "", "-rw-r--r--", false}},
     {"NoGroupColumnFiveWordsIsNoEntry", kUnix, {"-rw-r--r-- 1 owner 1234 Jan"}, false, {}},
+    {"FiveWordsEndingInASizeIsNoEntry", kUnix, {"-rw-r--r--   1 owner    group       1234"}, false, {}},
     {"AccessListMarkDropped", kUnix, {"-rw-r--r--+  1 u  g      5 Jan 10 12:34 f"}, true,
      {"f", "5", "2025-01-10 12:34:00", "", "-rw-r--r--", false}},
     {"NetWareRightsShiftWordsLeft", kUnix, {"d [RWCEAF]  owner 512 Jan 16 18:53 login"}, true,
      {"login", "512", "2025-01-16 18:53:00", "", "d", true}},
-    {"TimeWordLastMakesWholeLineTheName", kUnix, {"-rw-r--r-- 1 owner 1234 Jan 10 12:34"}, true,
-     {"-rw-r--r-- 1 owner 1234 Jan 10 12:34", "1234", "2025-01-10 12:34:00", "", "-rw-r--r--", false}},
+    // The time word reads as a word also when it ends the line, so nothing follows it.
+    {"TimeWordLastGivesNoName", kUnix, {"-rw-r--r-- 1 owner 1234 Jan 10 12:34"}, true,
+     {"", "1234", "2025-01-10 12:34:00", "", "-rw-r--r--", false}},
     {"DateWithinADayStaysThisYear", kUnix, {"-rw-r--r--   1 u  g      1 Jun 16 10:20 f"}, true,
      {"f", "1", "2025-06-16 10:20:00", "", "-rw-r--r--", false}},
     {"DateMoreThanADayAheadIsLastYear", kUnix, {"-rw-r--r--   1 u  g      1 Jun 16 10:21 f"}, true,
@@ -90,6 +92,12 @@ const ParserRow kNetwareRows[] = {
      {"SYSTEM", "512", "2025-01-01 12:00:00", "", "[RWCEAFMS]", true}},
     {"YearForm", TFtpServerType::fstNetware, {"- [RW------] owner 77 Dec 24  1998 old.txt"}, true,
      {"old.txt", "77", "1998-12-24", "", "[RW------]", false}},
+    {"ServerFolderWithYear", TFtpServerType::fstNetware,
+     {"d [RWCEAFMS] ftpadmin                          512 Jun 25  2007 pandora"}, true,
+     {"pandora", "512", "2007-06-25", "", "[RWCEAFMS]", true}},
+    {"ServerFileWithTime", TFtpServerType::fstNetware,
+     {"- [R----F--] ftpadmin                        48213 Mar 02 08:05 README.NLM"}, true,
+     {"README.NLM", "48213", "2025-03-02 08:05:00", "", "[R----F--]", false}},
     {"TwentyCharactersGiveNothing", TFtpServerType::fstNetware, {"d [R] x 1 Jan 1 2000"}, true, {}},
     {"OtherFirstCharacter", TFtpServerType::fstNetware, {"l [RWCEAFMS] owner 1 Jan 01 12:00 x"}, false, {}},
 };
@@ -98,25 +106,34 @@ INSTANTIATE_TEST_SUITE_P(NetWare, ParserRowTest, ::testing::ValuesIn(kNetwareRow
 constexpr auto kDos = TFtpServerType::fstNtDos;
 
 const ParserRow kNtDosRows[] = {
-    // Two-digit years land in the current century.
+    // A two-digit year of the current century more than a day ahead is of the century before:
+    // 98 is 1998, no longer 2098.
     {"FolderNameFromColumn40", kDos, {"01-28-98  02:42PM       <DIR>          projects"}, true,
-     {"projects", "0", "2098-01-28 14:42:00", "", "", true}},
+     {"projects", "0", "1998-01-28 14:42:00", "", "", true}},
     {"FileSizeBeforeName", kDos, {"01-28-98  02:42PM                 1234 file.txt"}, true,
-     {"file.txt", "1234", "2098-01-28 14:42:00", "", "", false}},
+     {"file.txt", "1234", "1998-01-28 14:42:00", "", "", false}},
     {"NameKeepsBlanksUntrimmed", kDos, {"01-28-98  02:42PM                 1234 my file.txt "}, true,
-     {"my file.txt ", "1234", "2098-01-28 14:42:00", "", "", false}},
+     {"my file.txt ", "1234", "1998-01-28 14:42:00", "", "", false}},
+    {"IisFileOf97", kDos, {"11-14-97  04:21PM                  953 MYFILE.INI"}, true,
+     {"MYFILE.INI", "953", "1997-11-14 16:21:00", "", "", false}},
+    {"IisFolderWithBlanksOf00", kDos, {"01-01-00  12:00AM       <DIR>          Program Files"}, true,
+     {"Program Files", "0", "2000-01-01", "", "", true}},
+    {"IisFileOf69", kDos, {"07-20-69  08:17PM               123456 moon landing.txt"}, true,
+     {"moon landing.txt", "123456", "1969-07-20 20:17:00", "", "", false}},
+    {"IisFileOfThisYear", kDos, {"06-02-25  09:30AM                 4096 report 2025.xlsx"}, true,
+     {"report 2025.xlsx", "4096", "2025-06-02 09:30:00", "", "", false}},
     {"SizeBeyond32Bits", kDos, {"01-28-2024  02:42PM         5000000000 big.iso"}, true,
      {"big.iso", "5000000000", "2024-01-28 14:42:00", "", "", false}},
     {"ShortLineNameAfterLastBlank", kDos, {"01-28-98 10:00AM 5 a.txt"}, true,
-     {"a.txt", "5", "2098-01-28 10:00:00", "", "", false}},
-    {"DirMarkInAnyCase", kDos, {"12-31-99 12:00AM <dir> x"}, true, {"x", "0", "2099-12-31", "", "", true}},
+     {"a.txt", "5", "1998-01-28 10:00:00", "", "", false}},
+    {"DirMarkInAnyCase", kDos, {"12-31-99 12:00AM <dir> x"}, true, {"x", "0", "1999-12-31", "", "", true}},
     {"NoonPm", kDos, {"07-04-2020 12:30PM 1 n"}, true, {"n", "1", "2020-07-04 12:30:00", "", "", false}},
     {"TwentyFourHourClock", kDos, {"07-04-2020 23:05 1 n"}, true, {"n", "1", "2020-07-04 23:05:00", "", "", false}},
     {"ImpossibleDateGivesNow", kDos, {"13-45-98  02:42PM 1 a"}, true, {"a", "1", kNowText, "", "", false}},
     {"HourBeyondTwelveWithPmGivesNow", kDos, {"01-28-98 13:00PM 1 a"}, true, {"a", "1", kNowText, "", "", false}},
-    {"LeadingBlankLeavesTheTimeOut", kDos, {" 01-28-98 02:42PM 1 a"}, true, {"a", "1", "2098-01-28", "", "", false}},
+    {"LeadingBlankLeavesTheTimeOut", kDos, {" 01-28-98 02:42PM 1 a"}, true, {"a", "1", "1998-01-28", "", "", false}},
     {"NotANumberSizeIsZero", kDos, {"01-28-98 02:42PM 1,234 a"}, true,
-     {"a", "0", "2098-01-28 14:42:00", "", "", false}},
+     {"a", "0", "1998-01-28 14:42:00", "", "", false}},
     {"NoBlankIsNoEntry", kDos, {"garbage"}, false, {}},
     {"BlankOnlyAtTheEndIsNoEntry", kDos, {"01-28-98 "}, false, {}},
 };
@@ -125,9 +142,19 @@ INSTANTIATE_TEST_SUITE_P(NtDos, ParserRowTest, ::testing::ValuesIn(kNtDosRows), 
 constexpr auto kMvs = TFtpServerType::fstMvs;
 
 const ParserRow kMvsRows[] = {
-    // The tenth word is the last one and reads as empty.
-    {"LastWordNameReadsEmpty", kMvs, {"WYNS01 3390   2000/11/23  1   15  FB      80 27920  PS  USER.DATA"}, true,
-     {"", "3390", "2000-11-23", "", "----------", false}},
+    // The data-set name is the tenth and last word, which now reads as that word.
+    {"LastWordIsTheName", kMvs, {"WYNS01 3390   2000/11/23  1   15  FB      80 27920  PS  USER.DATA"}, true,
+     {"USER.DATA", "3390", "2000-11-23", "", "----------", false}},
+    {"SequentialDataSet", kMvs, {"SAVE00 3390   2004/06/23  1    1  FB     128  6144  PS    INCOMING.RPTBM023.D061704"},
+     true, {"INCOMING.RPTBM023.D061704", "3390", "2004-06-23", "", "----------", false}},
+    {"PartitionedDataSet", kMvs, {"WORK07 3390   2024/02/29  2   45  FB      80  3120  PO  PAYROLL.SOURCE.CNTL"}, true,
+     {"PAYROLL.SOURCE.CNTL", "3390", "2024-02-29", "", "----------", false}},
+    {"ExtendedPartitionedDataSet", kMvs, {"WORK07 3390   2023/12/01  1    3  U        0  6144  PO-E  PAYROLL.LOADLIB"},
+     true, {"PAYROLL.LOADLIB", "3390", "2023-12-01", "", "----------", false}},
+    {"NeverReferencedGivesToday", kMvs, {"WORK08 3390   **NONE**    1   15  VB   32756 32760  PS  PAYROLL.EMPTY.LOG"},
+     true, {"PAYROLL.EMPTY.LOG", "3390", kTodayText, "", "----------", false}},
+    {"MigratedWithNameLastIsNoEntry", kMvs, {"Migrated                                                PAYROLL.OLD.DATA"},
+     false, {}},
     {"NameBeforeAnotherWord", kMvs, {"WYNS01 3390   2000/11/23  1   15  FB      80 27920  PS  USER.DATA X"},
      true, {"USER.DATA", "3390", "2000-11-23", "", "----------", false}},
     {"HeadingIsNoEntry", kMvs, {"Volume Unit    Referred Ext Used Recfm Lrecl BlkSz Dsorg Dsname"}, false, {}},
@@ -145,8 +172,12 @@ constexpr auto kVm = TFtpServerType::fstVm;
 const ParserRow kVmRows[] = {
     {"NameTypeSizeAndDateWords", kVm, {"PROFILE  EXEC  V  80  12  1  1999-01-10 12:34:56 DISK"}, true,
      {"PROFILE.EXEC", "80", "1999-01-10 12:34:56", "", "", false}},
-    {"DateWordsAsTheyStand", kVm, {"A B C D E F G H"}, true, {"A.B", "D", "G ", "", "", false}},
-    {"EveryLineIsAnEntry", kVm, {"x"}, true, {".", "", " ", "", "", false}},
+    // The eighth word ends the line and reads as that word.
+    {"DateWordsAsTheyStand", kVm, {"A B C D E F G H"}, true, {"A.B", "D", "G H", "", "", false}},
+    {"TimeLastOnTheLine", kVm, {"README   TEXT     V         72         30          1 2009-11-02 08:15:44"}, true,
+     {"README.TEXT", "72", "2009-11-02 08:15:44", "", "", false}},
+    // A single word is the first and last word, and reads as itself.
+    {"EveryLineIsAnEntry", kVm, {"x"}, true, {"x.", "", " ", "", "", false}},
 };
 INSTANTIATE_TEST_SUITE_P(Vm, ParserRowTest, ::testing::ValuesIn(kVmRows), RuleName());
 
@@ -154,6 +185,8 @@ constexpr auto kVps = TFtpServerType::fstVmVps;
 
 const ParserRow kVmVpsRows[] = {
     {"DotAndSecondWord", kVps, {"USR01 PROFILE 12 F 80 1 10:30 01/10/99 VOL1"}, true,
+     {".PROFILE", "12", "01/10/99 10:30", "", "", false}},
+    {"DateLastOnTheLine", kVps, {"USR01 PROFILE 12 F 80 1 10:30 01/10/99"}, true,
      {".PROFILE", "12", "01/10/99 10:30", "", "", false}},
     {"EqualsSignIsNoEntry", kVps, {"TRACKS = 12"}, false, {}},
     {"TotalsIsNoEntry", kVps, {"   totals: 3 files"}, false, {}},
@@ -179,6 +212,8 @@ const ParserRow kHp3000Rows[] = {
     {"OtherMarkIsFolder", kHp, {Hp3000Line("GROUP1         D", "GROUP1")}, true,
      {"GROUP1", "", "", "", "----------", true}},
     {"LineShorterThan16IsFolder", kHp, {"SHORT"}, true, {"", "", "", "", "----------", true}},
+    // The fourth word ends the line and reads as that word.
+    {"SizeLastOnTheLine", kHp, {"LOG            F 1 250"}, true, {"", "250", kTodayText, "", "----------", false}},
     {"NameUntrimmed", kHp, {Hp3000Line("N    1    2  9 F  3", " N ")}, true,
      {" N ", "9", kTodayText, "", "----------", false}},
     {"LogicalRecordHeadingIsNoEntry", kHp, {"FILENAME  CODE  ------------LOGICAL RECORD-----------"}, false, {}},
@@ -190,13 +225,24 @@ INSTANTIATE_TEST_SUITE_P(Hp3000, ParserRowTest, ::testing::ValuesIn(kHp3000Rows)
 constexpr auto kOs2 = TFtpServerType::fstOs2;
 
 const ParserRow kOs2Rows[] = {
-    // The name is read after the fifth word, which the last word never is.
-    {"NameAsLastWordGivesWholeLine", kOs2, {"        1234      A          01-15-98   10:30  NAME.TXT"}, true,
-     {"1234      A          01-15-98   10:30  NAME.TXT", "1234", "01-15-98 10:30", "", "----------", false}},
-    {"NameAfterFifthWord", kOs2, {"  0  DIR  01-15-98  10:30  X  FOLDER NAME "}, true,
-     {"FOLDER NAME", "0", "01-15-98 10:30", "", "d---------", true}},
+    // The name is the text after the time that follows the date, no longer the whole line.
+    {"NameAfterTheTime", kOs2, {"        1234      A          01-15-98   10:30  NAME.TXT"}, true,
+     {"NAME.TXT", "1234", "01-15-98 10:30", "", "----------", false}},
+    // Everything after the time is the name, so "X" now belongs to it.
+    {"NameAfterTimeKeepsInnerBlanks", kOs2, {"  0  DIR  01-15-98  10:30  X  FOLDER NAME "}, true,
+     {"X  FOLDER NAME", "0", "01-15-98 10:30", "", "d---------", true}},
     {"DirInAnyCase", kOs2, {"0 dir 01-15-98 10:30 X f g"}, true,
-     {"f g", "0", "01-15-98 10:30", "", "d---------", true}},
+     {"X f g", "0", "01-15-98 10:30", "", "d---------", true}},
+    {"ServerFile", kOs2, {"             65201      A          08-04-11   10:24  csort.exe"}, true,
+     {"csort.exe", "65201", "08-04-11 10:24", "", "----------", false}},
+    {"ServerFolderWithBlanks", kOs2, {"                 0           DIR   05-12-97   16:44  Maintenance  Desktop"}, true,
+     {"Maintenance  Desktop", "0", "05-12-97 16:44", "", "d---------", true}},
+    {"FourDigitYear", kOs2, {"            149473      A          11-17-2001 16:07  POPUPLOG.OS2"}, true,
+     {"POPUPLOG.OS2", "149473", "11-17-2001 16:07", "", "----------", false}},
+    {"NoDateAndTimeGivesNoName", kOs2, {"   1234   A   backup copy"}, true,
+     {"", "1234", "backup copy", "", "----------", false}},
+    {"TimeNotAfterADateGivesNoName", kOs2, {"   1234   A   10:30  a.txt"}, true,
+     {"", "1234", "10:30 a.txt", "", "----------", false}},
 };
 INSTANTIATE_TEST_SUITE_P(Os2, ParserRowTest, ::testing::ValuesIn(kOs2Rows), RuleName());
 
@@ -215,6 +261,18 @@ const ParserRow kVmsRows[] = {
     {"PendingUsedOnlyOnce", kVms,
      {"LONG.TXT;1", "   1/2  10-JAN-2000 12:00 [G,O] (R)", "B.TXT;2  3/4  11-FEB-2001 12:00 [G,O] (R)"}, true,
      {"B.TXT;2", "3", "2001-02-11", "", "----------", false}},
+    {"ServerFileWithoutOwner", kVms, {"README.TXT;4               2  18-APR-2000 10:40:39.90"}, true,
+     {"README.TXT;4", "2", "2000-04-18", "", "----------", false}},
+    {"ServerFolder", kVms, {"PUB.DIR;1                  1  18-APR-2000 10:40:39.90"}, true,
+     {"PUB.DIR;1", "1", "2000-04-18", "", "----------", true}},
+    {"ServerWrappedName", kVms,
+     {"THIS-IS-A-VERY-LONG-FILE-NAME.TXT;12", "                          11  19-APR-2000 11:02:05.12"}, true,
+     {"THIS-IS-A-VERY-LONG-FILE-NAME.TXT;12", "11", "2000-04-19", "", "----------", false}},
+    // The date word ends the line and reads as that word.
+    {"DateLastOnTheLine", kVms, {"NOTES.TXT;2   3   05-MAY-2001"}, true,
+     {"NOTES.TXT;2", "3", "2001-05-05", "", "----------", false}},
+    {"TwoWordsAreNoWrappedName", kVms, {"NOTES.TXT;2   3"}, true,
+     {"NOTES.TXT;2", "3", kTodayText, "", "----------", false}},
     {"HeadingWithoutSemicolonIsNoEntry", kVms, {"Directory DISK$USER:[FOO]"}, false, {}},
     {"TabsAndBackspacesAreBlanks", kVms, {"X.TXT;1\t5/8\t10-JAN-2000\b12:00:00\t[G,O]"}, true,
      {"X.TXT;1", "5", "2000-01-10", "", "----------", false}},

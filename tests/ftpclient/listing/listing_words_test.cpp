@@ -18,8 +18,13 @@ std::vector<WordRow> WordRows() {
     return {
         {"ListingWordFirst", ListingWord("a  b c", 0), "a"},
         {"ListingWordCollapsesBlankRuns", ListingWord("a  b c", 1), "b"},
-        {"ListingWordLastReadsEmpty", ListingWord("a  b c", 2), ""},
+        // The last word reads as itself, no longer as an empty text.
+        {"ListingWordLastReadsAsItself", ListingWord("a  b c", 2), "c"},
+        {"ListingWordLastBeforeTrailingBlanks", ListingWord("a b c  ", 2), "c"},
+        {"ListingWordOnlyWord", ListingWord(" a ", 0), "a"},
         {"ListingWordBeyondEndEmpty", ListingWord("a b", 5), ""},
+        {"ListingWordJustBeyondEndEmpty", ListingWord("a b", 2), ""},
+        {"ListingWordOfBlankLineEmpty", ListingWord("   ", 0), ""},
         {"ListingWordTrimsFirst", ListingWord("   a b ", 0), "a"},
         {"ListingWordTabIsNoSeparator", ListingWord("a\tb c", 0), "a\tb"},
         {"WordsFromReturnsLastWord", WordsFrom("a  b c", 2, true), "c"},

@@ -22,6 +22,10 @@ const char* const kSampleLines[] = {
     "README.TXT;3          12/24      10-JAN-2000 12:34:56  [GROUP,OWNER]  (RWED,RWED,RE,)",
     "A-VERY-LONG-NAME.TXT;1",
     "FOO       80B  FA          10         10   1                    FOO.PUB",
+    "SAVE00 3390   2004/06/23  1    1  FB     128  6144  PS    INCOMING.RPTBM023.D061704",
+    "                 0           DIR   05-12-97   16:44  Maintenance  Desktop",
+    "11-14-97  04:21PM                  953 MYFILE.INI",
+    "README.TXT;4               2  18-APR-2000 10:40:39.90",
 };
 
 constexpr std::size_t kLongestDamagedLine = 100 + 6 * 3;
