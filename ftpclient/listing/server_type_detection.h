@@ -7,7 +7,10 @@
 
 namespace ftpclient {
 
-// The type the first non-blank line (or a "<dir>" anywhere) suggests; fstUnix when nothing does.
+// Mostly the first non-blank line decides. A "total N" line waits for the next line (NetWare
+// listings begin so too), a "Directory ..." heading for the first entry line (VMS or UNIX).
+// Otherwise a "<dir>" anywhere makes it NT/DOS; failing that, VMS entry lines give VMS and
+// anything else UNIX.
 class ServerTypeDetector {
 public:
     // Takes the next line of the saved listing.
@@ -15,10 +18,15 @@ public:
     // The type once the lines seen so far settle it; empty while later lines still count.
     [[nodiscard]] const std::optional<TFtpServerType>& Settled() const { return settled_; }
     // The type of the whole listing, after its last line.
-    [[nodiscard]] TFtpServerType Result() const { return settled_.value_or(TFtpServerType::fstUnix); }
+    [[nodiscard]] TFtpServerType Result() const { return settled_.value_or(unsettled_); }
 
 private:
-    bool sawFirstLine_ = false;
+    enum class Stage { FirstLine, AfterTotal, AfterDirectoryHeading, Entries };
+
+    void SeeFirstEntry(std::string_view line);
+
+    Stage stage_ = Stage::FirstLine;
+    TFtpServerType unsettled_ = TFtpServerType::fstUnix;  // the type when nothing settles it
     std::optional<TFtpServerType> settled_;
 };
 

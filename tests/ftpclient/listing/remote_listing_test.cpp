@@ -208,6 +208,19 @@ const std::string kB = "-rw-r--r--   1 u  g      2 Jan 10 12:34 b";
 const std::string kD = "drwxr-xr-x   2 u  g    512 Mar  3  1999 d";
 const std::string kDosDir = "01-28-98  02:42PM       <DIR>          projects";
 const std::string kDosFile = "01-28-98  02:42PM                 1234 file.txt";
+const std::string kNetwareDir = "d [RWCEAFMS] ftpadmin                          512 Jun 25  2007 pandora";
+const std::string kNetwareFile = "- [RWCEAFMS] ftpadmin                         1234 Jan 03 09:15 notes.txt";
+const Lines kVmsLines = {"Directory ANONYMOUS_ROOT:[000000]",
+                         "README.TXT;4               2  18-APR-2000 10:40:39.90",
+                         "THIS-IS-A-VERY-LONG-FILE-NAME.TXT;12",
+                         "                          11  19-APR-2000 11:02:05.12",
+                         "PUB.DIR;1                  1  18-APR-2000 10:40:39.90",
+                         "Total of 3 files, 14 blocks."};
+const std::string kVmsListing = [] {
+    std::string joined;
+    for (const std::string& line : kVmsLines) joined += line + "\r\n";
+    return joined;
+}();
 constexpr auto kAuto = TFtpServerType::fstAuto;
 constexpr auto kUnix = TFtpServerType::fstUnix;
 constexpr auto kDos = TFtpServerType::fstNtDos;
@@ -231,6 +244,12 @@ const OnePassRow kOnePassRows[] = {
       {"sub/", "x", "file.txt"},
       kDos}},
     {"NothingCame", "", kAuto, true, {{}, {}, {}, kUnix}},
+    {"NetWareAfterTotalDetected", "total 0\r\n" + kNetwareDir + "\r\n" + kNetwareFile + "\r\n", kAuto, true,
+     {{"total 0", kNetwareDir, kNetwareFile}, {"total 0", kNetwareDir, kNetwareFile}, {"pandora/", "notes.txt"},
+      TFtpServerType::fstNetware}},
+    {"VmsWithWrappedNameDetected", kVmsListing, kAuto, true,
+     {kVmsLines, kVmsLines, {"PUB.DIR;1/", "README.TXT;4", "THIS-IS-A-VERY-LONG-FILE-NAME.TXT;12"},
+      TFtpServerType::fstVmsMultinet}},
 };
 
 class OnePassRows : public ::testing::TestWithParam<OnePassRow> {};
