@@ -1,6 +1,7 @@
 // Whole runs of `halcrest /hide` for what real servers will not do on demand: refused and
 // unresolvable connections, a server that ends the connection, a run cancelled by SIGTERM in
-// the middle of a listing, and remote commands without any connection.
+// the middle of a listing, remote commands without any connection, and listings of other
+// systems' servers.
 #include "fixtures/fake_ftp_peer.h"
 #include "fixtures/socket_io.h"
 #include "ftp_run_support.h"
@@ -159,6 +160,60 @@ TEST(FtpScriptPeer, TheWatchdogEndsAStalledDownloadAndTheNextOneSucceeds) {
     EXPECT_EQ(fixtures::ReadFileBytes(run.folder() / "stalled.bin"), "12345");
     EXPECT_EQ(fixtures::ReadFileBytes(run.folder() / "next.bin"), "abc");
 }
+
+struct ListingRow {
+    const char* rule;
+    std::string settings;  // script lines before the listing
+    std::string listing;
+    std::string expected;  // the PROXYUSER line: files, then folders
+};
+
+const ListingRow kListingRows[] = {
+    {"MvsDataSetsDetected", "",
+     "Volume Unit    Referred Ext Used Recfm Lrecl BlkSz Dsorg Dsname\r\n"
+     "SAVE00 3390   2004/06/23  1    1  FB     128  6144  PS    INCOMING.RPTBM023.D061704\r\n"
+     "WORK07 3390   2024/02/29  2   45  FB      80  3120  PO  PAYROLL.SOURCE.CNTL\r\n"
+     "Migrated                                                PAYROLL.OLD.DATA\r\n",
+     " PROXYUSER=2 INCOMING.RPTBM023.D061704 PAYROLL.SOURCE.CNTL | 0 "},
+    {"Os2NamesAfterTheTime", "SERVERTYPE=OS2\r\n",
+     "             65201      A          08-04-11   10:24  csort.exe\r\n"
+     "                 0           DIR   05-12-97   16:44  Maintenance  Desktop\r\n",
+     " PROXYUSER=1 csort.exe  | 1 Maintenance  Desktop"},
+    {"NetWareAfterTotalDetected", "",
+     "total 0\r\n"
+     "d [RWCEAFMS] ftpadmin                          512 Jun 25  2007 pandora\r\n"
+     "- [RWCEAFMS] ftpadmin                         1234 Jan 03 09:15 notes.txt\r\n",
+     " PROXYUSER=1 notes.txt  | 1 pandora"},
+    {"VmsWithHeadingDetected", "",
+     "Directory ANONYMOUS_ROOT:[000000]\r\n\r\n"
+     "README.TXT;4               2  18-APR-2000 10:40:39.90\r\n"
+     "THIS-IS-A-VERY-LONG-FILE-NAME.TXT;12\r\n"
+     "                          11  19-APR-2000 11:02:05.12\r\n"
+     "PUB.DIR;1                  1  18-APR-2000 10:40:39.90\r\n\r\n"
+     "Total of 3 files, 14 blocks.\r\n",
+     " PROXYUSER=2 README.TXT;4 THIS-IS-A-VERY-LONG-FILE-NAME.TXT;12 | 1 PUB.DIR;1"},
+};
+
+class ServedListing : public ::testing::TestWithParam<ListingRow> {};
+
+TEST_P(ServedListing, ReachesTheRemoteListVariables) {
+    FakeFtpPeer peer;
+    ExpectLogin(peer);
+    peer.expect("PORT *", "200 ok").expect("LIST", "150 Here").sendData(GetParam().listing).reply("226 Done");
+    peer.expect("QUIT", "221 Bye");
+    peer.start();
+    ftprun::ScriptRun run;
+    Lines log = run.run(PeerLogin(peer) + GetParam().settings +
+                            "REMOTE-LIST\r\nPROXYUSER=%%NUMREMOTEFILES%% %%REMOTEFILES_1%% %%REMOTEFILES_2%% | "
+                            "%%NUMREMOTEDIRS%% %%REMOTEDIRS_1%%\r\n",
+                        "s3cret-pw");
+    EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
+    EXPECT_TRUE(Holds(log, GetParam().expected)) << ::testing::PrintToString(log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ServedListing, ::testing::ValuesIn(kListingRows), [](const auto& info) {
+    return std::string(info.param.rule);
+});
 
 TEST(FtpScriptPeer, ALogoutThatHangsAtCloseIsCutShortByTheGuardTimer) {
     FakeFtpPeer peer;
