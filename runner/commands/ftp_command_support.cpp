@@ -1,8 +1,8 @@
 #include "runner/commands/ftp_command_support.h"
 
 #include "platform/text.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/conversions.h"
-#include "runner/script_runner.h"
 
 #include <array>
 #include <utility>

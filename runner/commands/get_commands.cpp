@@ -5,9 +5,9 @@
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
 #include "runner/commands/transfer_steps.h"
-#include "runner/local_files.h"
+#include "runner/local/local_files.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/file_names.h"
-#include "runner/script_runner.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "runner/script/built_in_variables.h"
 
-#include "runner/command_line.h"
+#include "runner/run/command_line.h"
 #include "runner/script/date_text.h"
 #include "runner/script/file_names.h"
 

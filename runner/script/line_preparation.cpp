@@ -2,14 +2,14 @@
 
 #include "platform/fields.h"
 #include "platform/text.h"
-#include "runner/commands/echo.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/conversions.h"
 #include "runner/script/date_functions.h"
+#include "runner/script/echo.h"
 #include "runner/script/expansion_budget.h"
 #include "runner/script/file_names.h"
 #include "runner/script/inline_functions.h"
 #include "runner/script/variable_expansion.h"
-#include "runner/script_runner.h"
 
 #include <optional>
 
