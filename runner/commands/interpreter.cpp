@@ -4,6 +4,7 @@
 #include "platform/program_folder.h"
 #include "platform/text.h"
 #include "runner/commands/command_context.h"
+#include "runner/run/command_line.h"
 #include "runner/run/log_text.h"
 #include "runner/run/script_runner.h"
 #include "runner/script/built_in_variables.h"
@@ -13,6 +14,12 @@
 namespace runner {
 
 namespace {
+
+MarkedLine PrepareLine(ScriptRunner& runner, std::string line) {
+    const LineEnvironment environment{runner.Variables, [&runner](const std::string& text) { runner.WriteLog(text); },
+                                      platform::LocalDateTime::Now};
+    return PrepareLine(std::move(line), environment);
+}
 
 void RunLineSteps(ScriptRunner& runner, std::vector<std::string>& lines, int& index, std::string line) {
     const MarkedLine marked = PrepareLine(runner, std::move(line));
@@ -43,8 +50,9 @@ void ScriptRunner::ExecuteScript(const std::vector<std::string>& script) {
     ScriptWindows.forgetAll();
     std::vector<std::string> parameters;
     for (int n = 1; n <= commandLine_.parameterCount(); ++n) parameters.push_back(commandLine_.parameter(n));
+    const auto isSwitch = [](const std::string& parameter) { return ClassifySwitch(parameter) != rswNone; };
     CreateBuiltInVariables(Variables, {platform::ProgramFolder(), LogPath, platform::CurrentDirectory(), parameters,
-                                       platform::LocalDateTime::Now()});
+                                       isSwitch, platform::LocalDateTime::Now()});
     ResetFtpSettings();
     std::vector<std::string> lines = script;
 

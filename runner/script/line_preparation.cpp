@@ -2,7 +2,6 @@
 
 #include "platform/fields.h"
 #include "platform/text.h"
-#include "runner/run/script_runner.h"
 #include "runner/script/conversions.h"
 #include "runner/script/date_functions.h"
 #include "runner/script/echo.h"
@@ -75,12 +74,6 @@ MarkedLine PrepareLine(std::string line, const LineEnvironment& environment) {
     ExpansionBudget budget;
     MarkedLine prepared = ExpandLine(line, environment, budget);
     return prepared.empty() ? MarkedLine(";") : prepared;
-}
-
-MarkedLine PrepareLine(ScriptRunner& runner, std::string line) {
-    const LineEnvironment environment{runner.Variables, [&runner](const std::string& text) { runner.WriteLog(text); },
-                                      platform::LocalDateTime::Now};
-    return PrepareLine(std::move(line), environment);
 }
 
 }  // namespace runner
