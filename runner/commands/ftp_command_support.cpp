@@ -16,17 +16,6 @@ bool RequireFtpConnection(ScriptRunner& runner) {
     return false;
 }
 
-void ListRemoteOrEmpty(ScriptRunner& runner, const std::string& mask) {
-    try {
-        runner.FTP->ListRemote(mask);
-    } catch (const std::exception& error) {
-        runner.FTP->FileNames.clear();
-        runner.FTP->DirNames.clear();
-        // A listing cut off at its bound is no listing: the command fails.
-        if (dynamic_cast<const ftpclient::EListingTooLong*>(&error)) runner.LastSuccess = false;
-    }
-}
-
 int TimeoutRuleMs(std::string_view text, int fallbackMs) {
     std::optional<int> number = TryStrToInt(platform::Trim(text));
     if (!number) return fallbackMs;
@@ -56,11 +45,6 @@ ftpclient::TFtpServerType ServerTypeOfName(std::string_view name) {
     for (const auto& [text, type] : kNames)
         if (platform::SameText(name, text)) return type;
     return TFtpServerType::fstAuto;
-}
-
-std::string RemoteFileName(std::string_view path) {
-    std::size_t separator = path.find_last_of("/\\:");
-    return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
 }
 
 }  // namespace runner

@@ -4,6 +4,7 @@
 // (in the set form a listed one), stored as outside text; so is a generated name made from one.
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
+#include "runner/commands/local_command_support.h"
 #include "runner/commands/transfer_steps.h"
 #include "runner/local/local_files.h"
 #include "runner/local/local_search.h"
@@ -11,6 +12,7 @@
 #include "runner/script/file_names.h"
 #include "runner/transfers/numbered_names.h"
 #include "runner/transfers/remote_files.h"
+#include "runner/transfers/transfer_names.h"
 
 #include <array>
 #include <functional>

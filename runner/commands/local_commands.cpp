@@ -5,6 +5,7 @@
 #include "platform/program_folder.h"
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
+#include "runner/commands/local_command_support.h"
 #include "runner/local/file_copy.h"
 #include "runner/local/local_copy.h"
 #include "runner/local/local_files.h"

@@ -8,7 +8,7 @@
 #include "platform/date_time.h"
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
-#include "runner/local/local_files.h"
+#include "runner/commands/local_command_support.h"
 #include "runner/local/local_search.h"
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"

@@ -4,7 +4,7 @@
 #include "platform/text.h"
 #include "platform/timer.h"
 #include "runner/commands/command_groups.h"
-#include "runner/local/local_files.h"
+#include "runner/commands/local_command_support.h"
 #include "runner/mail/mail_state.h"
 #include "runner/mail/smtp_client.h"
 #include "runner/run/log_text.h"

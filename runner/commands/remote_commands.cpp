@@ -10,6 +10,7 @@
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
+#include "runner/transfers/listed_files.h"
 
 #include <array>
 #include <functional>

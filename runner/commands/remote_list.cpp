@@ -7,6 +7,7 @@
 #include "runner/commands/ftp_command_support.h"
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
+#include "runner/transfers/listed_files.h"
 #include "runner/transfers/listed_size.h"
 #include "runner/transfers/listing_store.h"
 

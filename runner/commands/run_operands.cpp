@@ -1,5 +1,6 @@
 #include "runner/commands/run_operands.h"
 
+#include "runner/commands/local_command_support.h"
 #include "runner/local/local_files.h"
 #include "runner/run/host_resolves.h"
 #include "runner/run/script_runner.h"

@@ -4,6 +4,7 @@
 #include "ftpclient/listing/server_type.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
+#include "runner/commands/local_command_support.h"
 #include "runner/commands/transfer_steps.h"
 #include "runner/local/local_files.h"
 #include "runner/local/local_search.h"

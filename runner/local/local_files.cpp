@@ -2,7 +2,6 @@
 
 #include "platform/text.h"
 #include "runner/local/local_search.h"
-#include "runner/run/script_runner.h"
 #include "runner/script/file_names.h"
 #include "runner/script/script_error.h"
 
@@ -18,10 +17,6 @@ std::string QualifyLocalPath(std::string_view name, std::string_view localDirect
     std::string trimmed = platform::Trim(name);
     if (std::any_of(trimmed.begin(), trimmed.end(), IsPathSeparator)) return trimmed;
     return JoinLocalPath(localDirectory, trimmed);
-}
-
-std::string QualifyLocalPath(const ScriptRunner& runner, std::string_view name) {
-    return QualifyLocalPath(name, runner.LocalDirectory);
 }
 
 bool IsExistingLocalFile(std::string_view path) {
@@ -40,15 +35,6 @@ std::int64_t LocalFileSize(std::string_view path) {
     if (IsReadOnlyLocalFile(systemPath, info.st_mode) || faccessat(AT_FDCWD, systemPath.c_str(), R_OK, AT_EACCESS) != 0)
         throw ScriptError("Cannot open file \"" + std::string(path) + "\" for reading and writing: Permission denied");
     return info.st_size;
-}
-
-bool LocalFileExists(ScriptRunner& runner, std::string_view name) {
-    const auto entries = FindLocalEntriesQuietly(QualifyLocalPath(runner, name));
-    const bool found = std::any_of(entries.begin(), entries.end(),
-                                   [](const LocalEntry& entry) { return entry.name != "." && entry.name != ".."; });
-    const std::string quoted = "\"" + std::string(name) + "\"";
-    runner.WriteLog(found ? "   ---> Local file " + quoted + " exists!" : "   ---> No Local file " + quoted + "!");
-    return found;
 }
 
 }  // namespace runner

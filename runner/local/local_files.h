@@ -1,17 +1,14 @@
 #pragma once
-// Local paths and files as the script commands see them.
+// Local paths and files: qualified names, the exists and read-only tests, the size.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace runner {
 
-class ScriptRunner;
-
 // A name without any separator gets the local folder and "/" in front (no "/" after an empty
 // folder or one that ends in a separator); any other name comes back trimmed, unchanged.
 std::string QualifyLocalPath(std::string_view name, std::string_view localDirectory);
-std::string QualifyLocalPath(const ScriptRunner& runner, std::string_view name);
 
 // The file-exists test: the first entry that the search finds for the path or mask is no folder.
 bool IsExistingLocalFile(std::string_view path);
@@ -22,9 +19,5 @@ bool IsReadOnlyLocalFile(const std::string& systemPath, unsigned mode);
 // The size of a file; -1 when there is none. A file that is read-only or cannot be read raises
 // ScriptError, as the platform's read-and-write open would; nothing is opened to measure it.
 std::int64_t LocalFileSize(std::string_view path);
-
-// Is there any entry but "." and ".." (folders count) for the qualified name or mask? Logs the
-// answer with the name as given.
-bool LocalFileExists(ScriptRunner& runner, std::string_view name);
 
 }  // namespace runner

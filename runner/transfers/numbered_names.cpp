@@ -1,7 +1,6 @@
 #include "runner/transfers/numbered_names.h"
 
 #include "platform/exception.h"
-#include "runner/commands/ftp_command_support.h"
 #include "runner/local/local_search.h"
 #include "runner/run/script_runner.h"
 #include "runner/transfers/remote_files.h"

@@ -2,10 +2,11 @@
 
 #include "ftpclient/listing/remote_listing.h"
 #include "ftpclient/listing/wildcard.h"
-#include "runner/commands/ftp_command_support.h"
 #include "runner/run/log_text.h"
 #include "runner/run/script_runner.h"
+#include "runner/transfers/listed_files.h"
 #include "runner/transfers/listed_size.h"
+#include "runner/transfers/transfer_names.h"
 
 #include <algorithm>
 

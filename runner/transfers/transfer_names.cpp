@@ -79,4 +79,9 @@ std::string QuotedLogName(std::string_view name) {
     return "\"" + PrintableName(name.substr(0, cut)) + "...\" (" + std::to_string(name.size()) + " characters)";
 }
 
+std::string RemoteFileName(std::string_view path) {
+    std::size_t separator = path.find_last_of("/\\:");
+    return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
+}
+
 }  // namespace runner

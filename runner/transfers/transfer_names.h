@@ -31,4 +31,7 @@ std::string PrintableName(std::string_view name);
 // length: "abc..." (20000 characters).
 std::string QuotedLogName(std::string_view name);
 
+// The file-name part of a remote path: after the last "/", "\" or ":".
+[[nodiscard]] std::string RemoteFileName(std::string_view path);
+
 }  // namespace runner

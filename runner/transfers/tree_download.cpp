@@ -7,13 +7,13 @@
 
 #include "ftpclient/listing/wildcard.h"
 #include "platform/date_time.h"
-#include "runner/commands/ftp_command_support.h"
-#include "runner/commands/transfer_steps.h"
 #include "runner/local/local_files.h"
 #include "runner/run/log_text.h"
 #include "runner/run/script_runner.h"
 #include "runner/script/file_names.h"
 #include "runner/script/script_error.h"
+#include "runner/transfers/listed_files.h"
+#include "runner/transfers/transfer_setup.h"
 #include "runner/transfers/tree_loops.h"
 
 #include <fcntl.h>

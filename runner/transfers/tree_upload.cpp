@@ -5,12 +5,12 @@
 #include "runner/transfers/tree_upload.h"
 
 #include "platform/date_time.h"
-#include "runner/commands/transfer_steps.h"
 #include "runner/local/local_files.h"
 #include "runner/local/local_search.h"
 #include "runner/run/log_text.h"
 #include "runner/run/script_runner.h"
 #include "runner/transfers/remote_files.h"
+#include "runner/transfers/transfer_setup.h"
 #include "runner/transfers/tree_loops.h"
 
 #include <sys/stat.h>
