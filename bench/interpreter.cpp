@@ -5,7 +5,7 @@
 // - with a halcrest path: whole processes on an empty script and on the echo script, so the
 //   start timer and the close stand apart from the lines.
 // Usage: bench_interpreter [lines] [passes] [halcrest]
-#include "runner/script_runner.h"
+#include "runner/run/script_runner.h"
 #include "runner/ui/headless/headless_view.h"
 
 #include <fcntl.h>

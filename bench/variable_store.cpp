@@ -8,7 +8,7 @@
 //   bench_variable_store [remote-lines] [local-files]
 // also lists that many remote lines and local files once (e.g. 1000000 and 200000), with the
 // growth per doubling from the 100,000 row.
-#include "runner/script_runner.h"
+#include "runner/run/script_runner.h"
 #include "runner/ui/headless/headless_view.h"
 
 #include <arpa/inet.h>

@@ -2,7 +2,7 @@
 
 #include "editor/core/desktop_entry.h"
 #include "platform/text.h"
-#include "runner/windows_command_line.h"
+#include "runner/local/windows_command_line.h"
 
 #include <sys/stat.h>
 

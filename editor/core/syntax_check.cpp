@@ -3,7 +3,7 @@
 #include "editor/core/dial_entries.h"
 #include "editor/core/text_tools.h"
 #include "platform/text.h"
-#include "runner/commands/keywords.h"
+#include "runner/script/keywords.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // What a command body gets: the runner, the run's working list, the line index (which only
 // jumps and includes move) and the prepared line, with its outside text marked.
-#include "runner/commands/keywords.h"
+#include "runner/script/keywords.h"
 #include "runner/script/marked_line.h"
 
 #include <span>

@@ -1,11 +1,11 @@
 // "IF " condition, "ELSE" and "GOTO " label: they only say where the run goes on; the line
 // loop then continues after the line they return.
 #include "runner/commands/command_groups.h"
-#include "runner/run_operands.h"
+#include "runner/commands/run_operands.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/blocks.h"
 #include "runner/script/conditions.h"
-#include "runner/script_runner.h"
 
 #include <array>
 

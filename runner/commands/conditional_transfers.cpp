@@ -5,13 +5,14 @@
 #include "platform/date_time.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
+#include "runner/commands/local_command_support.h"
 #include "runner/commands/transfer_steps.h"
-#include "runner/local_files.h"
-#include "runner/local_search.h"
-#include "runner/remote_files.h"
+#include "runner/local/local_files.h"
+#include "runner/local/local_search.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/file_names.h"
-#include "runner/script_runner.h"
-#include "runner/transfer_dates.h"
+#include "runner/transfers/remote_files.h"
+#include "runner/transfers/transfer_dates.h"
 
 #include <algorithm>
 #include <array>

@@ -4,10 +4,10 @@
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
-#include "runner/host_resolves.h"
-#include "runner/log_text.h"
+#include "runner/run/host_resolves.h"
+#include "runner/run/log_text.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
-#include "runner/script_runner.h"
 
 #include <array>
 

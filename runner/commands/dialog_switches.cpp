@@ -1,7 +1,7 @@
 // "NODIALOGS" and "SHOWDIALOGS" decide whether an error that escapes a command ends the run;
 // "NOTRANSFERDIALOGS" and "SHOWTRANSFERDIALOGS" switch the transfer window off and on.
 #include "runner/commands/command_groups.h"
-#include "runner/script_runner.h"
+#include "runner/run/script_runner.h"
 
 #include <array>
 

@@ -3,9 +3,9 @@
 // dialled. A failed dial is logged and the script goes on.
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/script_error.h"
-#include "runner/script_runner.h"
 
 #include <array>
 

@@ -6,11 +6,11 @@
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/keyword_arguments.h"
-#include "runner/event_log.h"
-#include "runner/log_text.h"
+#include "runner/run/log_text.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
-#include "runner/script_runner.h"
+#include "runner/system/event_log.h"
 
 #include <array>
 #include <filesystem>

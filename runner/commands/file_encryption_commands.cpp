@@ -7,11 +7,11 @@
 #include "platform/program_output.h"
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
-#include "runner/local_files.h"
-#include "runner/local_search.h"
+#include "runner/commands/local_command_support.h"
+#include "runner/local/local_search.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/file_names.h"
-#include "runner/script_runner.h"
 
 #include <array>
 #include <exception>

@@ -1,8 +1,8 @@
 #include "runner/commands/ftp_command_support.h"
 
 #include "platform/text.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/conversions.h"
-#include "runner/script_runner.h"
 
 #include <array>
 #include <utility>
@@ -14,17 +14,6 @@ bool RequireFtpConnection(ScriptRunner& runner) {
     runner.WriteLog("   ---> Error: Not connected to a server!");
     runner.LastSuccess = false;
     return false;
-}
-
-void ListRemoteOrEmpty(ScriptRunner& runner, const std::string& mask) {
-    try {
-        runner.FTP->ListRemote(mask);
-    } catch (const std::exception& error) {
-        runner.FTP->FileNames.clear();
-        runner.FTP->DirNames.clear();
-        // A listing cut off at its bound is no listing: the command fails.
-        if (dynamic_cast<const ftpclient::EListingTooLong*>(&error)) runner.LastSuccess = false;
-    }
 }
 
 int TimeoutRuleMs(std::string_view text, int fallbackMs) {
@@ -56,11 +45,6 @@ ftpclient::TFtpServerType ServerTypeOfName(std::string_view name) {
     for (const auto& [text, type] : kNames)
         if (platform::SameText(name, text)) return type;
     return TFtpServerType::fstAuto;
-}
-
-std::string RemoteFileName(std::string_view path) {
-    std::size_t separator = path.find_last_of("/\\:");
-    return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
 }
 
 }  // namespace runner

@@ -1,6 +1,6 @@
 #pragma once
-// What the FTP command bodies share: the remote-command rule, the listing that empties its
-// lists on failure, and the conversions of the connection settings.
+// What the FTP command bodies share: the remote-command rule and the conversions of the
+// connection settings.
 #include "ftpclient/listing/server_type.h"
 
 #include <string>
@@ -14,9 +14,6 @@ class ScriptRunner;
 // and false for the caller, which then does nothing else.
 [[nodiscard]] bool RequireFtpConnection(ScriptRunner& runner);
 
-// Lists the current remote folder with the mask; a failure leaves the result lists empty.
-void ListRemoteOrEmpty(ScriptRunner& runner, const std::string& mask);
-
 // The time-out rule: below 1000 the number counts as seconds, from 1000 up as milliseconds;
 // `fallbackMs` when the text is not a number, 0 (no limit) for a negative one.
 [[nodiscard]] int TimeoutRuleMs(std::string_view text, int fallbackMs);
@@ -26,8 +23,5 @@ void ListRemoteOrEmpty(ScriptRunner& runner, const std::string& mask);
 
 // The "SERVERTYPE=" names, compared without regard to case; any other text gives fstAuto.
 [[nodiscard]] ftpclient::TFtpServerType ServerTypeOfName(std::string_view name);
-
-// The file-name part of a remote path: after the last "/", "\" or ":".
-[[nodiscard]] std::string RemoteFileName(std::string_view path);
 
 }  // namespace runner

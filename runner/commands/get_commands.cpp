@@ -4,10 +4,11 @@
 // paths, and a set in which a file failed ends with LastSuccess false.
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
+#include "runner/commands/local_command_support.h"
 #include "runner/commands/transfer_steps.h"
-#include "runner/local_files.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/file_names.h"
-#include "runner/script_runner.h"
+#include "runner/transfers/transfer_names.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 // "#INCLUDE" at run time: the file's lines go into the working list after the line, and their
 // scrambled values are restored.
 #include "runner/commands/command_groups.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/includes.h"
 #include "runner/script/scramble.h"
-#include "runner/script_runner.h"
 
 #include <algorithm>
 #include <array>

@@ -4,13 +4,15 @@
 // (in the set form a listed one), stored as outside text; so is a generated name made from one.
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
+#include "runner/commands/local_command_support.h"
 #include "runner/commands/transfer_steps.h"
-#include "runner/local_files.h"
-#include "runner/local_search.h"
-#include "runner/numbered_names.h"
-#include "runner/remote_files.h"
+#include "runner/local/local_files.h"
+#include "runner/local/local_search.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/file_names.h"
-#include "runner/script_runner.h"
+#include "runner/transfers/numbered_names.h"
+#include "runner/transfers/remote_files.h"
+#include "runner/transfers/transfer_names.h"
 
 #include <array>
 #include <functional>

@@ -5,14 +5,15 @@
 #include "platform/program_folder.h"
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
-#include "runner/file_copy.h"
-#include "runner/local_copy.h"
-#include "runner/local_files.h"
-#include "runner/local_search.h"
-#include "runner/run_wait.h"
+#include "runner/commands/local_command_support.h"
+#include "runner/local/file_copy.h"
+#include "runner/local/local_copy.h"
+#include "runner/local/local_files.h"
+#include "runner/local/local_search.h"
+#include "runner/run/run_wait.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/file_names.h"
-#include "runner/script_runner.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -8,12 +8,12 @@
 #include "platform/date_time.h"
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
-#include "runner/listing_store.h"
-#include "runner/local_files.h"
-#include "runner/local_search.h"
+#include "runner/commands/local_command_support.h"
+#include "runner/local/local_search.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/date_text.h"
-#include "runner/script_runner.h"
+#include "runner/transfers/listing_store.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // "SKIPLOGGING": nothing more reaches the log file, and the file so far is deleted.
 #include "runner/commands/command_groups.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/file_names.h"
-#include "runner/script_runner.h"
 
 #include <unistd.h>
 

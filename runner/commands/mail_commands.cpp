@@ -4,12 +4,12 @@
 #include "platform/text.h"
 #include "platform/timer.h"
 #include "runner/commands/command_groups.h"
-#include "runner/local_files.h"
-#include "runner/log_text.h"
-#include "runner/mail_state.h"
+#include "runner/commands/local_command_support.h"
+#include "runner/mail/mail_state.h"
+#include "runner/mail/smtp_client.h"
+#include "runner/run/log_text.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
-#include "runner/script_runner.h"
-#include "runner/smtp_client.h"
 
 #include <array>
 

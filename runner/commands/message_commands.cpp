@@ -1,10 +1,10 @@
 // "MESSAGE " and "INPUT " talk to the user; "TITLE", "WINTOP" and "WINLEFT" shape the runner's
 // window; "SILENT", "RESTORE", "HIDEAPP" and "SHOWAPP" minimise, hide and bring it back.
 #include "runner/commands/command_groups.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
 #include "runner/script/file_names.h"
-#include "runner/script_runner.h"
 
 #include <algorithm>
 #include <array>

@@ -3,10 +3,10 @@
 // SIGINT and SIGTERM still end the wait. A program that cannot start reports 255, which ends
 // the wait too; the script sees neither that nor the exit code.
 #include "runner/commands/command_groups.h"
-#include "runner/local_files.h"
-#include "runner/run_wait.h"
+#include "runner/commands/local_command_support.h"
+#include "runner/run/run_wait.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
-#include "runner/script_runner.h"
 
 #include <array>
 #include <exception>

@@ -5,10 +5,11 @@
 // the store ends it; the counts then tell what was stored.
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
-#include "runner/listed_size.h"
-#include "runner/listing_store.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
-#include "runner/script_runner.h"
+#include "runner/transfers/listed_files.h"
+#include "runner/transfers/listed_size.h"
+#include "runner/transfers/listing_store.h"
 
 #include <array>
 

@@ -3,10 +3,10 @@
 // "HIDEWINDOW " free it. A window number that is not a number means window 1; a number outside
 // 1 to 10, an empty slot, or a 21st control of one kind fails the command.
 #include "runner/commands/command_groups.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
 #include "runner/script/file_names.h"
-#include "runner/script_runner.h"
 
 #include <array>
 

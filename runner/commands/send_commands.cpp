@@ -4,13 +4,14 @@
 #include "ftpclient/listing/server_type.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
+#include "runner/commands/local_command_support.h"
 #include "runner/commands/transfer_steps.h"
-#include "runner/local_files.h"
-#include "runner/local_search.h"
-#include "runner/log_text.h"
-#include "runner/remote_files.h"
+#include "runner/local/local_files.h"
+#include "runner/local/local_search.h"
+#include "runner/run/log_text.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/file_names.h"
-#include "runner/script_runner.h"
+#include "runner/transfers/remote_files.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 // "RECVHOST", "RECVUSER", "RECVPASSWORD", "RECVREMOTEPATH" and "RECVPORT" keep the destination
 // of a server-to-server copy in text variables; "SENDSERVERTOSERVER" copies one file from the
 // runner's own server to that destination through a hidden window with two FTP clients.
-#include "runner/between_servers.h"
 #include "runner/commands/command_groups.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
-#include "runner/script_runner.h"
+#include "runner/transfers/between_servers.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 // "EDITTEXT" and "EDITFILE": the user edits a text, or a file's lines, in the modal text editor
 // and the edited text goes into a variable. The file itself is not saved by the command.
 #include "runner/commands/command_groups.h"
-#include "runner/local_files.h"
+#include "runner/commands/local_command_support.h"
+#include "runner/local/text_edit.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
-#include "runner/script_runner.h"
-#include "runner/text_edit.h"
 
 #include <array>
 

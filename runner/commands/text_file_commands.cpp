@@ -5,10 +5,10 @@
 #include "platform/fields.h"
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
-#include "runner/local_files.h"
+#include "runner/commands/local_command_support.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
-#include "runner/script_runner.h"
 
 #include <array>
 #include <exception>

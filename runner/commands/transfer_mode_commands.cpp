@@ -1,8 +1,8 @@
 // "ASCII" and "BINARY" set the transfer mode and send it at once when a connection is open;
 // "FORCELOWERON", "FORCELOWEROFF", "FORCEUPPERON", "FORCEUPPEROFF" set the case of uploaded names.
 #include "runner/commands/command_groups.h"
-#include "runner/script_runner.h"
-#include "runner/transfer_mode.h"
+#include "runner/run/script_runner.h"
+#include "runner/transfers/transfer_mode.h"
 
 #include <array>
 

@@ -2,18 +2,14 @@
 
 #include "ftpclient/listing/wildcard.h"
 #include "platform/date_time.h"
-#include "runner/commands/ftp_command_support.h"
-#include "runner/listed_size.h"
-#include "runner/local_files.h"
-#include "runner/local_search.h"
-#include "runner/log_text.h"
-#include "runner/remote_files.h"
+#include "runner/commands/local_command_support.h"
+#include "runner/local/local_search.h"
+#include "runner/run/log_text.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
-#include "runner/script/conversions.h"
 #include "runner/script/file_names.h"
-#include "runner/script_runner.h"
-#include "runner/transfer_mode.h"
-#include "runner/transfer_names.h"
+#include "runner/transfers/remote_files.h"
+#include "runner/transfers/transfer_names.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,18 +24,6 @@ bool IsRemoteSet(const ScriptRunner& runner, std::string_view name) {
     return name.find(runner.WildcardChar) != std::string_view::npos || name.find('?') != std::string_view::npos;
 }
 
-void SendTransferType(ScriptRunner& runner) { runner.FTP->SetTransferType(runner.TransferMode); }
-
-void LogTransferMode(ScriptRunner& runner) { runner.WriteLog(TransferModeLine(runner.TransferMode)); }
-
-void Watch(ScriptRunner& runner) { runner.StartTransferWatch(runner.TransferTimeoutMs); }
-
-Unwatch::~Unwatch() { runner_.StopTransferWatch(); }
-
-void SetTally::finish(ScriptRunner& runner) const {
-    if (failed_ > 0) runner.LastSuccess = false;
-}
-
 std::string DownloadLine(std::string_view remote, std::string_view local) {
     return "   ---> " + platform::NowText() + ": Retrieving " + std::string(remote) + " to " + std::string(local);
 }
@@ -47,27 +31,6 @@ std::string DownloadLine(std::string_view remote, std::string_view local) {
 std::string UploadLine(std::string_view verb, std::string_view local, std::string_view remote) {
     return "   ---> " + platform::NowText() + ": " + std::string(verb) + " " + std::string(local) + " to " +
            std::string(remote);
-}
-
-std::vector<ListedFile> ListedFiles(const ScriptRunner& runner) {
-    const ftpclient::TNMFTP& ftp = *runner.FTP;
-    std::vector<ListedFile> files;
-    for (std::size_t i = 0; i < ftp.FileNames.size(); ++i)
-        files.push_back({ftp.FileNames[i], i < ftp.FileSizes.size() ? ftp.FileSizes[i] : std::string(),
-                         i < ftp.FileDates.size() ? ftp.FileDates[i] : std::string()});
-    return files;
-}
-
-bool AcceptListedName(ScriptRunner& runner, const std::string& name) {
-    if (IsSafeListedName(name)) return true;
-    runner.WriteLog("   ---> Skipped unsafe remote name " + QuotedLogName(name));
-    return false;
-}
-
-std::int64_t ListedSize(const ListedFile& file) {
-    const auto size = ParseListedSize(file.size);
-    if (!size) throw ConversionError(file.size, "integer value");
-    return *size;
 }
 
 std::string TargetFolder(const ScriptRunner& runner, const std::string& local) {
@@ -78,24 +41,6 @@ std::string TargetFolder(const ScriptRunner& runner, const std::string& local) {
 
 std::string ListedTarget(std::string_view folder, std::string_view name) {
     return std::string(folder) + "/" + RemoteFileName(name);
-}
-
-namespace {
-
-class RefusedLinks {
-public:
-    RefusedLinks() { ftpclient::TPowersock::CaptureRefusesLinks = true; }
-    ~RefusedLinks() { ftpclient::TPowersock::CaptureRefusesLinks = false; }
-    RefusedLinks(const RefusedLinks&) = delete;
-    RefusedLinks& operator=(const RefusedLinks&) = delete;
-};
-
-}  // namespace
-
-void RetrieveRefusingLinks(ScriptRunner& runner, DownloadCall call, const std::string& remote,
-                           const std::string& local) {
-    RefusedLinks refused;
-    ((*runner.FTP).*call)(remote, ToSystemPath(local));
 }
 
 std::vector<FoundLocalFile> OrdinaryLocalFiles(const ScriptRunner& runner, const std::string& mask) {
@@ -115,10 +60,6 @@ std::vector<FoundLocalFile> OrdinaryLocalFiles(const ScriptRunner& runner, const
 std::string RemoteFolderArgument(std::string folder) {
     if (folder.size() >= 2 && folder.back() == '/') folder.pop_back();
     return folder;
-}
-
-std::string CasedName(const ScriptRunner& runner, std::string_view name) {
-    return CasedRemoteName(name, runner.ForceLowerCase, runner.ForceUpperCase);
 }
 
 std::vector<ListedFile> SafeMatchingFiles(ScriptRunner& runner, std::string_view mask, SetTally& tally) {

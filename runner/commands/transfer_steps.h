@@ -2,8 +2,9 @@
 // The steps the transfer commands are built from: their arguments, TYPE and MODE, the
 // watchdog around each transfer, the entries of a remote listing, the shared log lines, and
 // the rules that keep names from a listing inside the local target folder.
-#include "ftpclient/ftp/nmftp.h"
 #include "runner/commands/command_context.h"
+#include "runner/transfers/listed_files.h"
+#include "runner/transfers/transfer_setup.h"
 
 #include <cstdint>
 #include <ctime>
@@ -23,57 +24,14 @@ std::pair<std::string, std::string> TransferArguments(const CommandContext& cont
 // A remote name holding the wildcard character or "?" names a set.
 bool IsRemoteSet(const ScriptRunner& runner, std::string_view name);
 
-// TYPE: the current transfer mode to the server. MODE: its log line.
-void SendTransferType(ScriptRunner& runner);
-void LogTransferMode(ScriptRunner& runner);
-
-// WATCH: starts the watchdog (LastSuccess becomes true). UNWATCH comes with the scope's end.
-void Watch(ScriptRunner& runner);
-class Unwatch {
-public:
-    explicit Unwatch(ScriptRunner& runner) : runner_(runner) {}
-    ~Unwatch();
-    Unwatch(const Unwatch&) = delete;
-    Unwatch& operator=(const Unwatch&) = delete;
-
-private:
-    ScriptRunner& runner_;
-};
-
-// Failures inside a set: a set in which any file failed ends with LastSuccess false.
-class SetTally {
-public:
-    void fail() { ++failed_; }
-    void finish(ScriptRunner& runner) const;
-
-private:
-    int failed_ = 0;
-};
-
 std::string DownloadLine(std::string_view remote, std::string_view local);
 // `verb` is "Sending" or "Moving".
 std::string UploadLine(std::string_view verb, std::string_view local, std::string_view remote);
 
-// An entry of the client's file lists.
-struct ListedFile {
-    std::string name, size, date;
-};
-// The files of the client's lists as they are now, in list order.
-std::vector<ListedFile> ListedFiles(const ScriptRunner& runner);
-// The size text as a number of bytes; EConvertError when it is no decimal integer.
-std::int64_t ListedSize(const ListedFile& file);
-
-// False, with a log line, for a listed name that would leave the local target folder.
-bool AcceptListedName(ScriptRunner& runner, const std::string& name);
 // The target folder of a set: the qualified local argument without one trailing separator.
 std::string TargetFolder(const ScriptRunner& runner, const std::string& local);
 // Where a listed file goes in the target folder.
 std::string ListedTarget(std::string_view folder, std::string_view name);
-
-using DownloadCall = void (ftpclient::TNMFTP::*)(const std::string& remote, const std::string& local);
-// A download whose local file is opened without following a link planted in its place.
-void RetrieveRefusingLinks(ScriptRunner& runner, DownloadCall call, const std::string& remote,
-                           const std::string& local);
 
 // An ordinary file (no folder, no hidden or special file) that a local mask finds.
 struct FoundLocalFile {
@@ -87,8 +45,6 @@ std::vector<FoundLocalFile> OrdinaryLocalFiles(const ScriptRunner& runner, const
 
 // A remote folder argument of two or more characters loses its trailing "/".
 std::string RemoteFolderArgument(std::string folder);
-// The cased remote name of an upload.
-std::string CasedName(const ScriptRunner& runner, std::string_view name);
 
 // The listed files that match the mask, in list order; each name that is not safe is logged and
 // counted as a failed file instead.

@@ -4,10 +4,10 @@
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
 #include "runner/commands/transfer_steps.h"
-#include "runner/script_runner.h"
-#include "runner/tree_arguments.h"
-#include "runner/tree_download.h"
-#include "runner/tree_upload.h"
+#include "runner/run/script_runner.h"
+#include "runner/transfers/tree_arguments.h"
+#include "runner/transfers/tree_download.h"
+#include "runner/transfers/tree_upload.h"
 
 #include <array>
 

@@ -4,9 +4,9 @@
 // holds outside text (a listed name, a server's reply) is copied as it is and stays outside.
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
-#include "runner/run_operands.h"
+#include "runner/commands/run_operands.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
-#include "runner/script_runner.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 // "WAITSECONDS " waits while the window stays responsive (Cancel ends the wait); "SLEEP"
 // blocks without processing messages; "BEEP" sounds the bell. None lets a failure out.
 #include "runner/commands/command_groups.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
-#include "runner/script_runner.h"
 
 #include <array>
 

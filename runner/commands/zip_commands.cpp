@@ -4,12 +4,12 @@
 // and "ZIPPASSWORD"; the list lives in the runner and lasts for the whole run.
 #include "runner/commands/command_groups.h"
 #include "runner/commands/keyword_arguments.h"
-#include "runner/log_text.h"
+#include "runner/run/log_text.h"
+#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/file_names.h"
-#include "runner/script_runner.h"
-#include "runner/zip_packing.h"
-#include "runner/zip_unpacking.h"
+#include "runner/zip/zip_packing.h"
+#include "runner/zip/zip_unpacking.h"
 
 #include <array>
 

@@ -1,6 +1,5 @@
 #include "runner/script/built_in_variables.h"
 
-#include "runner/command_line.h"
 #include "runner/script/date_text.h"
 #include "runner/script/file_names.h"
 
@@ -14,10 +13,10 @@ void CreateBuiltInVariables(TScriptVariables& variables, const RunFacts& facts) 
 
     std::vector<std::string> parameters;  // those that are not switches, the script path first
     for (const std::string& parameter : facts.parameters)
-        if (ClassifySwitch(parameter) == rswNone) parameters.push_back(parameter);
+        if (!facts.isSwitch(parameter)) parameters.push_back(parameter);
     const int afterFirst = facts.parameters.empty() ? 0 : static_cast<int>(
         std::count_if(facts.parameters.begin() + 1, facts.parameters.end(),
-                      [](const std::string& p) { return ClassifySwitch(p) == rswNone; }));
+                      [&facts](const std::string& p) { return !facts.isSwitch(p); }));
 
     variables.SetTextVariable("NewLine", "\r");
     variables.SetTextVariable("ScriptDir", facts.programFolder + "/Scripts");

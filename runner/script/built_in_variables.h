@@ -4,6 +4,7 @@
 #include "platform/date_time.h"
 #include "runner/script/text_variables.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct RunFacts {
     std::string logPath;
     std::string currentDirectory;
     std::vector<std::string> parameters;   // the command line after the program name
+    std::function<bool(const std::string&)> isSwitch;  // a parameter that is no script parameter
     platform::LocalDateTime now;
 };
 

@@ -2,14 +2,13 @@
 
 #include "platform/fields.h"
 #include "platform/text.h"
-#include "runner/commands/echo.h"
 #include "runner/script/conversions.h"
 #include "runner/script/date_functions.h"
+#include "runner/script/echo.h"
 #include "runner/script/expansion_budget.h"
 #include "runner/script/file_names.h"
 #include "runner/script/inline_functions.h"
 #include "runner/script/variable_expansion.h"
-#include "runner/script_runner.h"
 
 #include <optional>
 
@@ -75,12 +74,6 @@ MarkedLine PrepareLine(std::string line, const LineEnvironment& environment) {
     ExpansionBudget budget;
     MarkedLine prepared = ExpandLine(line, environment, budget);
     return prepared.empty() ? MarkedLine(";") : prepared;
-}
-
-MarkedLine PrepareLine(ScriptRunner& runner, std::string line) {
-    const LineEnvironment environment{runner.Variables, [&runner](const std::string& text) { runner.WriteLog(text); },
-                                      platform::LocalDateTime::Now};
-    return PrepareLine(std::move(line), environment);
 }
 
 }  // namespace runner

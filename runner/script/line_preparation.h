@@ -12,8 +12,6 @@
 
 namespace runner {
 
-class ScriptRunner;
-
 // What preparing a line reads and writes.
 struct LineEnvironment {
     TScriptVariables& variables;
@@ -34,6 +32,5 @@ std::string AllParamsRepetition(const std::string& lineTemplate, int i, const TS
 // (and ConversionError) for what does not expand; on a line whose echo hides a secret, neither
 // the copy line of the date functions nor an error message shows the line's text.
 MarkedLine PrepareLine(std::string line, const LineEnvironment& environment);
-MarkedLine PrepareLine(ScriptRunner& runner, std::string line);
 
 }  // namespace runner

@@ -4,7 +4,7 @@
 // ScriptRunner before its run begins (the stub hands over the script lines it carries).
 #include "platform/cancel_signals.h"
 #include "platform/event_pump.h"
-#include "runner/script_runner.h"
+#include "runner/run/script_runner.h"
 #include "runner/ui/headless/headless_view.h"
 
 #ifdef HALCREST_WITH_QT

@@ -1,4 +1,4 @@
-#include "runner/commands/keywords.h"
+#include "runner/script/keywords.h"
 
 #include "fixtures/temp_folder.h"
 

@@ -1,8 +1,8 @@
 // What a listing hands the transfer commands: date texts, size texts and names. Every date
 // format is tried; a name the safety test accepts must be a plain file name.
-#include "runner/listed_size.h"
-#include "runner/transfer_dates.h"
-#include "runner/transfer_names.h"
+#include "runner/transfers/listed_size.h"
+#include "runner/transfers/transfer_dates.h"
+#include "runner/transfers/transfer_names.h"
 
 #include <cstddef>
 #include <cstdint>

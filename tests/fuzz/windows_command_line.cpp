@@ -1,6 +1,6 @@
 // Command lines of "LOCAL-EXEC ": any bytes split without a crash, no argument ever holds an
 // unquoted blank, and the split never makes more arguments than the line has bytes.
-#include "runner/windows_command_line.h"
+#include "runner/local/windows_command_line.h"
 
 #include <cstddef>
 #include <cstdint>

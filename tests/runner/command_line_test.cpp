@@ -1,4 +1,4 @@
-#include "runner/command_line.h"
+#include "runner/run/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // after the end line, the 30-second guard after an uncaught error.
 #include "fixtures/halcrest_run.h"
 #include "fixtures/temp_folder.h"
-#include "runner/script_runner.h"
+#include "runner/run/script_runner.h"
 
 #include <gtest/gtest.h>
 

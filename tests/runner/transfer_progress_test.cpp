@@ -1,4 +1,4 @@
-#include "runner/transfer_progress.h"
+#include "runner/run/transfer_progress.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // window follows a transfer, and the password prompt fills in the login.
 #include "fixtures/temp_folder.h"
 #include "platform/event_pump.h"
-#include "runner/script_runner.h"
+#include "runner/run/script_runner.h"
 #include "runner/ui/qt/input_password.h"
 #include "runner/ui/qt/runner_window.h"
 #include "runner/ui/qt/transfer_dialog.h"

@@ -4,7 +4,7 @@
 #include "fixtures/temp_folder.h"
 #include "platform/event_pump.h"
 #include "platform/ini_file.h"
-#include "runner/script_runner.h"
+#include "runner/run/script_runner.h"
 #include "runner/ui/qt/dial_up_window.h"
 #include "runner/ui/qt/message_form.h"
 #include "runner/ui/qt/runner_window.h"

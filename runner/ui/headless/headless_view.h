@@ -1,7 +1,7 @@
 #pragma once
 // The runner without windows, for cron and machines without a display.
 #include "platform/event_pump.h"
-#include "runner/runner_view.h"
+#include "runner/run/runner_view.h"
 
 namespace runner {
 

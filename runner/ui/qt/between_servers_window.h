@@ -1,7 +1,7 @@
 #pragma once
 // The hidden "Between Servers" window of a server-to-server copy: a memo that collects the
 // copy's trace lines. It is never shown.
-#include "runner/between_servers_memo.h"
+#include "runner/run/between_servers_memo.h"
 
 #include <memory>
 

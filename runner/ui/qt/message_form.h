@@ -1,7 +1,7 @@
 #pragma once
 // TMessageForm: a script's window, either an information window with its memo or a free-form
 // window with the labels, buttons and images a script adds.
-#include "runner/script_windows.h"
+#include "runner/system/script_windows.h"
 
 #include <QPointer>
 #include <QWidget>

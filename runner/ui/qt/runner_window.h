@@ -1,7 +1,7 @@
 #pragma once
 // The runner's main window: "Executing" at the top, the log view, the status text and Cancel.
 #include "platform/event_pump.h"
-#include "runner/runner_view.h"
+#include "runner/run/runner_view.h"
 #include "runner/ui/qt/between_servers_window.h"
 
 #include <QMainWindow>

@@ -2,7 +2,7 @@
 // TTextEdit: the modal editor of "EDITTEXT" and "EDITFILE". Plain text by default; in rich-text
 // mode a toolbar formats the text (the result handed back is always the plain lines). The
 // mode, font and toolbar state are kept in the INI file given, section "VorlaneEditor".
-#include "runner/text_edit.h"
+#include "runner/local/text_edit.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 // "File transfer...": a small tool window that follows one transfer. Its place is read from
 // "Halcrest.ini" each time it is shown and written each time it is hidden.
-#include "runner/transfer_progress.h"
+#include "runner/run/transfer_progress.h"
 
 #include <QDialog>
 

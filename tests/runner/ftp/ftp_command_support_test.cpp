@@ -1,5 +1,6 @@
 // Conversions of the connection settings and remote names.
 #include "runner/commands/ftp_command_support.h"
+#include "runner/transfers/transfer_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The log lines of the FTP client's status texts and failure replies.
-#include "runner/ftp_event_lines.h"
+#include "runner/run/ftp_event_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // whose run never starts (its clock is never moved past the start timer).
 #include "fixtures/temp_folder.h"
 #include "recording_view.h"
-#include "runner/script_runner.h"
+#include "runner/run/script_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A runner view that records what the runner shows, and answers the password prompt as told.
-#include "runner/runner_view.h"
+#include "runner/run/runner_view.h"
 
 #include <functional>
 #include <string>

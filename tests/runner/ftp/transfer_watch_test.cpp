@@ -1,6 +1,6 @@
 // The transfer watchdog on a hand-moved clock: it fires once after a full interval without a
 // sign of life, and every sign of life gives it the full interval again.
-#include "runner/transfer_watch.h"
+#include "runner/run/transfer_watch.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "fixtures/fake_ftp_peer.h"
 #include "fixtures/temp_folder.h"
 #include "recording_view.h"
-#include "runner/script_runner.h"
+#include "runner/run/script_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // LocalCopy and LocalRename: single files, folders and wildcard sets, with error dialogs on
 // (a taken name fails, nothing changes) and off (new free names, failures dropped).
-#include "runner/local_copy.h"
+#include "runner/local/local_copy.h"
 #include "runner/script/script_error.h"
 
 #include "fixtures/temp_folder.h"

@@ -1,6 +1,6 @@
 // Qualified local names, the local search with its masks and order, file sizes.
-#include "runner/local_files.h"
-#include "runner/local_search.h"
+#include "runner/local/local_files.h"
+#include "runner/local/local_search.h"
 #include "runner/script/script_error.h"
 
 #include "fixtures/temp_folder.h"

@@ -4,7 +4,7 @@
 #include "fixtures/temp_folder.h"
 #include "platform/time_source.h"
 #include "runner/ftp/recording_view.h"
-#include "runner/script_runner.h"
+#include "runner/run/script_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // encoded words for non-ASCII text, CR LF lines within 998 octets, dot-stuffing, and the
 // recipient texts the add commands build.
 #include "platform/exception.h"
-#include "runner/mail_state.h"
-#include "runner/mime_message.h"
-#include "runner/smtp_client.h"
+#include "runner/mail/mail_state.h"
+#include "runner/mail/mime_message.h"
+#include "runner/mail/smtp_client.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // TProcess reports on its worker thread: the exit code when it waits, 255 for a start that
 // failed. The programs under test are /bin/true, /bin/false and /bin/sh -c.
 #include "fixtures/temp_folder.h"
-#include "runner/local_programs.h"
-#include "runner/process.h"
+#include "runner/local/local_programs.h"
+#include "runner/local/process.h"
 
 #include <gtest/gtest.h>
 

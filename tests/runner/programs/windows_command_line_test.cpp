@@ -1,6 +1,6 @@
 // Command lines taken apart by the Windows rules, so "LOCAL-EXEC " hands each program the
 // arguments its script line meant.
-#include "runner/windows_command_line.h"
+#include "runner/local/windows_command_line.h"
 
 #include <gtest/gtest.h>
 

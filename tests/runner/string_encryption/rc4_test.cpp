@@ -1,7 +1,7 @@
 // RC4 known answers (the classic test texts and RFC 6229's key streams), the key filter and the
 // key-length rule of "ENCRYPTSTRING".
 #include "platform/exception.h"
-#include "runner/rc4.h"
+#include "runner/system/rc4.h"
 
 #include <gtest/gtest.h>
 

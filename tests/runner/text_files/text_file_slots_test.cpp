@@ -1,7 +1,7 @@
 // The text files of the slot commands: line ends read as CR LF, LF or CR (also across the read
 // buffer), lines written with CR LF, and the slot rules that only a failed command shows.
 #include "fixtures/temp_folder.h"
-#include "runner/text_file_slots.h"
+#include "runner/local/text_file_slots.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Size texts of listing entries.
-#include "runner/listed_size.h"
+#include "runner/transfers/listed_size.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Listing dates as wall-clock times and the newer/older decisions with injected dates.
-#include "runner/transfer_dates.h"
+#include "runner/transfers/transfer_dates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The transfer-mode line.
-#include "runner/transfer_mode.h"
+#include "runner/transfers/transfer_mode.h"
 
 #include <gtest/gtest.h>
 

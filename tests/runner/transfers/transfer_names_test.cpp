@@ -1,5 +1,5 @@
 // Forced case, numbered names and the listed-name safety test.
-#include "runner/transfer_names.h"
+#include "runner/transfers/transfer_names.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // names that try to leave the target folder, dates that do not convert, sizes that are no
 // numbers, a server without "SIZE".
 #include "fixtures/fake_ftp_peer.h"
-#include "runner/transfer_names.h"
+#include "runner/transfers/transfer_names.h"
 #include "runner/transfers/transfer_run_support.h"
 
 #include <gtest/gtest.h>

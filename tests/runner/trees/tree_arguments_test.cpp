@@ -1,6 +1,6 @@
 // The tree commands' selections taken apart, and the rules that keep a walk finite.
-#include "runner/tree_arguments.h"
-#include "runner/tree_loops.h"
+#include "runner/transfers/tree_arguments.h"
+#include "runner/transfers/tree_loops.h"
 
 #include <gtest/gtest.h>
 

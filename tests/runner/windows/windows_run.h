@@ -2,7 +2,7 @@
 // Runs script lines in a runner over a hand-moved clock: every pass of the pump moves the clock
 // by one tick, so waits end without real time passing.
 #include "fixtures/temp_folder.h"
-#include "runner/script_runner.h"
+#include "runner/run/script_runner.h"
 #include "windows_view.h"
 
 #include <poll.h>

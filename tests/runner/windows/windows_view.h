@@ -2,7 +2,7 @@
 // A runner view for the window commands: it records what the runner asks of its windows in one
 // list of operations, answers input and editor windows as told, and can play the user of a
 // modal message box against the pump.
-#include "runner/runner_view.h"
+#include "runner/run/runner_view.h"
 
 #include <functional>
 #include <stdexcept>

@@ -2,9 +2,9 @@
 // archive is listed and read back with libzip), failures that leave the archive as it was, and
 // hostile archives built here that try to write outside the folder or through a planted link.
 #include "fixtures/temp_folder.h"
-#include "runner/zip_archive.h"
-#include "runner/zip_packing.h"
-#include "runner/zip_unpacking.h"
+#include "runner/zip/zip_archive.h"
+#include "runner/zip/zip_packing.h"
+#include "runner/zip/zip_unpacking.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,0 +1,76 @@
+// The line loop: prepare each line, find its command, echo it, run its body, and apply the
+// command-level error rule.
+#include "platform/cancel_signals.h"
+#include "platform/program_folder.h"
+#include "platform/text.h"
+#include "runner/commands/command_context.h"
+#include "runner/run/command_line.h"
+#include "runner/run/log_text.h"
+#include "runner/run/script_runner.h"
+#include "runner/script/built_in_variables.h"
+#include "runner/script/echo.h"
+#include "runner/script/line_preparation.h"
+
+namespace runner {
+
+namespace {
+
+MarkedLine PrepareLine(ScriptRunner& runner, std::string line) {
+    const LineEnvironment environment{runner.Variables, [&runner](const std::string& text) { runner.WriteLog(text); },
+                                      platform::LocalDateTime::Now};
+    return PrepareLine(std::move(line), environment);
+}
+
+void RunLineSteps(ScriptRunner& runner, std::vector<std::string>& lines, int& index, std::string line) {
+    const MarkedLine marked = PrepareLine(runner, std::move(line));
+    const std::string& prepared = marked.text();
+    const TScriptCommand code = MatchCommand(prepared);
+    if (auto echo = EchoLine(code, prepared)) runner.WriteLog(*echo);
+    if (CommandBody body = FindCommandBody(code)) {
+        CommandContext context{runner, lines, index, prepared, code, marked};
+        body(context);
+    }
+}
+
+void RunLine(ScriptRunner& runner, std::vector<std::string>& lines, int& index) {
+    std::string line = platform::Trim(lines[index]);
+    if (!IsAllParamsLine(line)) {
+        RunLineSteps(runner, lines, index, std::move(line));
+        return;
+    }
+    const std::string lineTemplate = AllParamsTemplate(line);
+    const int count = AllParamsCount(runner.Variables);
+    for (int i = 1; i <= count; ++i)
+        RunLineSteps(runner, lines, index, AllParamsRepetition(lineTemplate, i, runner.Variables));
+}
+
+}  // namespace
+
+void ScriptRunner::ExecuteScript(const std::vector<std::string>& script) {
+    ScriptWindows.forgetAll();
+    std::vector<std::string> parameters;
+    for (int n = 1; n <= commandLine_.parameterCount(); ++n) parameters.push_back(commandLine_.parameter(n));
+    const auto isSwitch = [](const std::string& parameter) { return ClassifySwitch(parameter) != rswNone; };
+    CreateBuiltInVariables(Variables, {platform::ProgramFolder(), LogPath, platform::CurrentDirectory(), parameters,
+                                       isSwitch, platform::LocalDateTime::Now()});
+    ResetFtpSettings();
+    std::vector<std::string> lines = script;
+
+    int index = -1;
+    do {
+        pump_.processPass();
+        if (platform::CancelSignalled()) CancelRequested = true;
+        if (CancelRequested) return;
+        ++index;
+        if (index < static_cast<int>(lines.size())) {
+            try {
+                RunLine(*this, lines, index);
+            } catch (const std::exception& error) {
+                if (ErrorDialogsOn) throw;
+                WriteLog("   ---> Error: " + LogText(error.what()));
+            }
+        }
+    } while (index < static_cast<int>(lines.size()) - 1);
+}
+
+}  // namespace runner

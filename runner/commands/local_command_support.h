@@ -1,0 +1,18 @@
+#pragma once
+// What the local command bodies share: names in the run's local folder, and the exists test
+// that logs its answer.
+#include <string>
+#include <string_view>
+
+namespace runner {
+
+class ScriptRunner;
+
+// The name qualified with the run's local folder (the rule of the overload in local_files.h).
+std::string QualifyLocalPath(const ScriptRunner& runner, std::string_view name);
+
+// Is there any entry but "." and ".." (folders count) for the qualified name or mask? Logs the
+// answer with the name as given.
+bool LocalFileExists(ScriptRunner& runner, std::string_view name);
+
+}  // namespace runner

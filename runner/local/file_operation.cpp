@@ -1,0 +1,140 @@
+#include "runner/local/file_operation.h"
+
+#include "platform/fields.h"
+#include "runner/local/file_copy.h"
+#include "runner/local/local_search.h"
+#include "runner/script/file_names.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <vector>
+
+namespace runner {
+
+namespace {
+
+constexpr int kMaxCollisionNumber = 9999;
+
+struct Item {
+    std::string source;  // system paths
+    std::string target;
+    bool folder = false;
+};
+
+bool EntryExists(const std::string& systemPath) {
+    struct stat info{};
+    return lstat(systemPath.c_str(), &info) == 0;
+}
+
+bool MakeFolders(const std::string& systemPath) {
+    for (std::size_t end = 1; end <= systemPath.size(); ++end) {
+        if (end < systemPath.size() && systemPath[end] != '/') continue;
+        const std::string part = systemPath.substr(0, end);
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    return IsLocalFolder(systemPath);
+}
+
+// An empty folder part is the current folder.
+bool FolderReady(const std::string& systemPath, bool makeFolders) {
+    return systemPath.empty() || IsLocalFolder(systemPath) || (makeFolders && MakeFolders(systemPath));
+}
+
+std::string WithoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && IsPathSeparator(path.back())) path.pop_back();
+    return path;
+}
+
+// "name (n).ext"; folders and names that start with their only dot keep the whole name.
+std::string NumberedName(const std::string& path, int n, bool folder) {
+    const std::string name = ExtractFileName(path);
+    const std::size_t dot = folder ? std::string::npos : name.rfind('.');
+    const std::string number = " (" + std::to_string(n) + ")";
+    if (dot == std::string::npos || dot == 0) return ExtractFilePath(path) + name + number;
+    return ExtractFilePath(path) + name.substr(0, dot) + number + name.substr(dot);
+}
+
+struct Source {
+    std::string path;
+    std::string name;
+    bool folder;
+};
+
+std::vector<Source> FindSources(const FileOperation& operation, bool& isSet) {
+    const std::string from = WithoutTrailingSeparators(operation.from);
+    isSet = !IsLocalFolder(ToSystemPath(from));
+    if (!isSet) return {{ToSystemPath(from), ExtractFileName(from), true}};
+    std::vector<Source> sources;
+    for (const LocalEntry& entry : FindLocalEntries(from)) {
+        if (entry.name == "." || entry.name == ".." || (entry.folder && operation.filesOnly)) continue;
+        sources.push_back({ToSystemPath(JoinLocalPath(MaskFolder(from), entry.name)), entry.name, entry.folder});
+    }
+    return sources;
+}
+
+std::optional<std::vector<Item>> PlanItems(const FileOperation& operation) {
+    bool isSet = false;
+    const std::vector<Source> sources = FindSources(operation, isSet);
+    if (sources.empty()) return std::nullopt;
+
+    const std::string to = WithoutTrailingSeparators(ToSystemPath(operation.to));
+    const std::string targetName = ExtractFileName(to);
+    std::vector<Item> items;
+    if (HasWildcard(targetName)) {
+        const std::string folder = MaskFolder(to);
+        if (!FolderReady(folder, operation.makeFolders)) return std::nullopt;
+        for (const Source& source : sources) {
+            const std::string name = platform::RenameByMask(source.name, targetName, '*');
+            if (name.empty() || name == "." || name == "..") return std::nullopt;
+            items.push_back({source.path, JoinLocalPath(folder, name), source.folder});
+        }
+        return items;
+    }
+    if (!isSet && !IsLocalFolder(to)) {
+        if (!FolderReady(MaskFolder(to), operation.makeFolders)) return std::nullopt;
+        return std::vector<Item>{{sources.front().path, to, true}};
+    }
+    if (!FolderReady(to, operation.makeFolders)) return std::nullopt;
+    for (const Source& source : sources) items.push_back({source.path, JoinLocalPath(to, source.name), source.folder});
+    return items;
+}
+
+bool AnyTargetTaken(const std::vector<Item>& items) {
+    std::set<std::string> targets;
+    for (const Item& item : items)
+        if (EntryExists(item.target) || !targets.insert(item.target).second) return true;
+    return false;
+}
+
+std::error_code Perform(FileOperationKind kind, const Item& item, const std::string& target) {
+    if (kind == FileOperationKind::Rename) return RenameNew(item.source, target);
+    return item.folder ? CopyFolderNew(item.source, target) : CopyFileNew(item.source, target);
+}
+
+std::error_code PerformItem(const FileOperation& operation, const Item& item) {
+    std::error_code error = Perform(operation.kind, item, item.target);
+    for (int n = 2; error == std::errc::file_exists && operation.collision == NameCollision::NewName &&
+                    n <= kMaxCollisionNumber;
+         ++n)
+        error = Perform(operation.kind, item, NumberedName(item.target, n, item.folder));
+    return error;
+}
+
+}  // namespace
+
+bool RunFileOperation(const FileOperation& operation) {
+    try {
+        const auto items = PlanItems(operation);
+        if (!items || (operation.collision == NameCollision::Fail && AnyTargetTaken(*items))) return false;
+        return std::all_of(items->begin(), items->end(), [&](const Item& item) { return !PerformItem(operation, item); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+}  // namespace runner

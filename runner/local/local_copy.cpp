@@ -1,0 +1,53 @@
+#include "runner/local/local_copy.h"
+
+#include "runner/local/file_copy.h"
+#include "runner/local/file_operation.h"
+#include "runner/local/local_search.h"
+#include "runner/script/file_names.h"
+#include "runner/script/script_error.h"
+
+namespace runner {
+
+namespace {
+
+// What the shell's flags come to when nobody can be asked. Error dialogs on: the shell would
+// ask before replacing, so a taken name fails; a copy makes its target folder, a rename takes
+// files only. Error dialogs off: silent, files only, target folders made, new names on collision.
+FileOperation ShellOperation(FileOperationKind kind, const std::string& source, const std::string& target,
+                             bool errorDialogsOn) {
+    if (!errorDialogsOn) return {kind, source, target, true, true, NameCollision::NewName};
+    if (kind == FileOperationKind::Copy) return {kind, source, target, false, true, NameCollision::Fail};
+    return {kind, source, target, true, false, NameCollision::Fail};
+}
+
+bool CopyOrRename(FileOperationKind kind, const std::string& source, const std::string& target, bool errorDialogsOn) {
+    if (IsLocalFolder(source) || HasWildcard(source))
+        return RunFileOperation(ShellOperation(kind, source, target, errorDialogsOn));
+    const std::string destination = IsLocalFolder(target) ? JoinLocalPath(target, ExtractFileName(source)) : target;
+    if (kind == FileOperationKind::Copy) return !CopyFileReplacing(ToSystemPath(source), ToSystemPath(destination));
+    return !RenameNew(ToSystemPath(source), ToSystemPath(destination));
+}
+
+void CopyOrRenameReporting(FileOperationKind kind, const std::string& source, const std::string& target,
+                           bool errorDialogsOn) {
+    bool done = false;
+    try {
+        done = CopyOrRename(kind, source, target, errorDialogsOn);
+    } catch (const std::exception&) {
+    }
+    if (done || !errorDialogsOn) return;
+    const std::string verb = kind == FileOperationKind::Copy ? "Copy" : "Rename";
+    throw ScriptError("Unable to do a Local " + verb + " \"" + source + "\" to \"" + target + "\"...");
+}
+
+}  // namespace
+
+void LocalCopy(const std::string& source, const std::string& target, bool errorDialogsOn) {
+    CopyOrRenameReporting(FileOperationKind::Copy, source, target, errorDialogsOn);
+}
+
+void LocalRename(const std::string& source, const std::string& target, bool errorDialogsOn) {
+    CopyOrRenameReporting(FileOperationKind::Rename, source, target, errorDialogsOn);
+}
+
+}  // namespace runner

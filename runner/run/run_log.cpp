@@ -1,0 +1,53 @@
+// The run log: every line goes to the file beside the script (opened, appended and closed per
+// line, so other programs can read it during the run) and to the 400-line log view.
+#include "runner/run/script_runner.h"
+#include "runner/script/file_names.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace runner {
+
+void ScriptRunner::WriteLog(const std::string& message) {
+    if (!LoggingOff) AppendToLogFile(message);
+    AddToLogView(message);
+}
+
+void ScriptRunner::AppendToLogFile(const std::string& message) {
+    std::string record = message + "\r\n";
+    int fd = open(ToSystemPath(LogPath).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    bool written = false;
+    int error = errno;
+    if (fd >= 0) {
+        ssize_t n;
+        do {
+            n = write(fd, record.data(), record.size());
+        } while (n < 0 && errno == EINTR);
+        written = n == static_cast<ssize_t>(record.size());
+        error = errno;
+        close(fd);
+    }
+    // A log that cannot be written must not stop the run: the view still gets every line and
+    // stderr says once what went wrong.
+    if (!written && !logFileWarned_) {
+        logFileWarned_ = true;
+        std::fprintf(stderr, "halcrest: cannot write the log file \"%s\": %s\n", LogPath.c_str(),
+                     std::strerror(error ? error : EIO));
+    }
+}
+
+void ScriptRunner::AddToLogView(const std::string& message) {
+    logView_.push_back(message);
+    while (logView_.size() > kLogViewLines) logView_.pop_front();
+    try {
+        view_.appendLogLine(message);
+    } catch (...) {
+        // The view's failures never stop the run.
+    }
+}
+
+}  // namespace runner

@@ -1,0 +1,148 @@
+#include "runner/run/script_runner.h"
+
+#include "platform/date_time.h"
+#include "platform/program_folder.h"
+#include "runner/run/log_text.h"
+#include "runner/script/file_names.h"
+#include "runner/script/includes.h"
+#include "runner/script/scramble.h"
+#include "runner/script/script_file.h"
+
+#include <unistd.h>
+
+namespace runner {
+
+namespace {
+
+// "LOCAL-CD" changes the current directory; the log stays where it began.
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty() || IsPathSeparator(path.front())) return path;
+    return platform::CurrentDirectory() + "/" + path;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, platform::EventPump& pump)
+    : Starta(platform::Millis(100), pump),
+      Halta(platform::Millis(1000), pump),
+      Holdup(platform::Millis(30000), pump),
+      SendEnter(platform::Millis(1000), pump),
+      frmDialUp(view, pump),
+      TTimeOut(pump, [this] { TTimeOutTimer(); }),
+      commandLine_(std::move(commandLine)),
+      view_(view),
+      pump_(pump),
+      cancelSignalPoll_(platform::Millis(100), pump) {
+    LocalDirectory = platform::CurrentDirectory();
+    if (commandLine_.hidden()) view_.hideApplication();
+    Numbers.OnParserError = [this](TParser&, const ScriptError& error) { WriteLog(NumbersParserErrorLine(error)); };
+    Starta.onTimer([this] { StartaTimer(); });
+    Halta.onTimer([this] { HaltaTimer(); });
+    Holdup.onTimer([this] { HoldupTimer(); });
+    SendEnter.onTimer([this] { SendEnterTimer(); });
+    CreateFtpClient();
+    cancelSignalPoll_.onTimer([this] { PollCancelSignal(); });
+    cancelSignalPoll_.setEnabled(true);
+    Starta.setEnabled(true);
+}
+
+ScriptRunner::~ScriptRunner() { FreeFtpClient(); }
+
+void ScriptRunner::StartaTimer() {
+    Starta.setEnabled(false);
+    runInProgress_ = true;
+    CancelRequested = false;
+    QuietDisconnect = false;
+    LoggingOff = false;
+
+    const std::string parameter1 = commandLine_.scriptPath();
+    LogPath = AbsolutePath(ChangeFileExt(parameter1, ".History.txt"));
+    unlink(ToSystemPath(LogPath).c_str());
+    logView_.clear();
+    view_.clearLog();
+    ScriptFileName = ExtractFileName(parameter1);
+    ScriptPath = parameter1;
+
+    WriteLog("**** " + platform::NowText() + ": Start script " + ScriptFileName + " ** (V:3.20) **");
+    WriteLog("");
+    RunScriptFile();
+    WriteFrameLines({"", "**** " + platform::NowText() + ": End script " + ScriptFileName + " ****", ""});
+
+    if (!commandLine_.hidden() && HideFormByScript) {
+        HideFormByScript = false;
+        view_.restoreApplication();
+        pump_.processPass();
+        pump_.processPass();
+    }
+    runInProgress_ = false;
+    Halta.setEnabled(true);
+}
+
+void ScriptRunner::RunScriptFile() {
+    try {
+        std::vector<std::string> lines = memoryLines_ ? *memoryLines_ : LoadScriptFile(ScriptPath);
+        ExpandIncludes(lines, includeSearch());
+        UnscrambleScriptLines(lines, 0);
+        RunFinished = false;
+        ExecuteScript(lines);
+        RunFinished = true;
+    } catch (const std::exception& error) {
+        HandleUncaughtError(error.what());
+    } catch (...) {
+        HandleUncaughtError("Unknown error");
+    }
+}
+
+IncludeSearch ScriptRunner::includeSearch() const {
+    return {platform::ProgramFolder(), ScriptPath, commandLine_.parameterCount()};
+}
+
+void ScriptRunner::HandleUncaughtError(const std::string& message) {
+    RunFinished = true;
+    Holdup.setEnabled(true);
+    WriteLog("Error: " + LogText(message));
+    QuietDisconnect = true;
+    if (FTP && FTP->IsConnected()) {
+        try {
+            FTP->Disconnect();
+        } catch (...) {
+            Holdup.setEnabled(false);
+        }
+    }
+    QuietDisconnect = false;
+    if (Dialled) frmDialUp.HangUp();
+}
+
+void ScriptRunner::WriteFrameLines(const std::vector<std::string>& lines) {
+    for (const auto& line : lines) WriteLog(line);
+}
+
+void ScriptRunner::HaltaTimer() {
+    Halta.setEnabled(false);
+    pump_.time().sleep(platform::Millis(1000));
+    CloseRunner();
+}
+
+void ScriptRunner::CloseRunner() {
+    // Closing frees the FTP client, unless the run still works with it (Cancel closes early).
+    // A logout that hangs is cut short by the guard timer.
+    if (!runInProgress_) {
+        if (FTP && FTP->IsConnected()) Holdup.setEnabled(true);
+        FreeFtpClient();
+    }
+    if (commandLine_.hidden()) {
+        view_.terminateApplication();
+    } else {
+        FormCloseQuery();
+        view_.closeMainWindow();
+    }
+}
+
+void ScriptRunner::FormCloseQuery() { QuietDisconnect = true; }
+
+void ScriptRunner::HoldupTimer() {
+    if (Dialled) frmDialUp.HangUp();
+    view_.haltProcess();
+}
+
+}  // namespace runner

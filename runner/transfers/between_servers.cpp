@@ -1,0 +1,292 @@
+// One server-to-server copy: log in to both servers, TYPE I on both, PASV to the destination,
+// PORT with its address to the source, then RETR and STOR at once. The copy counts as done
+// only when both servers have given their final reply, so the connections are never closed
+// while the servers are still moving the data. A copy that cannot start (no passive address,
+// PORT, STOR or RETR refused) ends at once with a line naming the side; a cancelled run ends
+// every wait of it.
+#include "runner/transfers/between_servers.h"
+
+#include "ftpclient/net/reply_reader.h"
+#include "runner/run/run_wait.h"
+#include "runner/run/script_runner.h"
+
+namespace runner {
+
+using ftpclient::TCustomFtpCli;
+using ftpclient::TFtpClient;
+using ftpclient::TFtpRequest;
+
+namespace {
+
+std::string& LastPasvAddress() {
+    static std::string address;
+    return address;
+}
+
+// The text after the first "(" up to the next ")"; all of it when there is no "(", empty when
+// no ")" follows.
+std::string ParenthesisedPart(const std::string& text) {
+    const std::size_t open = text.find('(');
+    const std::size_t start = open == std::string::npos ? 0 : open + 1;
+    const std::size_t close = text.find(')', start);
+    return close == std::string::npos ? std::string() : text.substr(start, close - start);
+}
+
+// A transfer's final reply: 226 or 250 is a complete copy.
+bool IsCompleteReply(int code) { return code == 226 || code == 250; }
+
+bool IsPositiveReply(int code) { return code >= 200 && code <= 299; }
+
+void SetUpClient(TFtpClient& client) {
+    client.Timeout = 240;
+    client.MultiThreaded = false;
+    client.Port = "ftp";
+    client.DisplayFlag = false;
+    client.DisplayFileFlag = false;
+    client.SetBinary(true);
+    client.SetShareMode(ftpclient::ftpShareDenyNone);
+}
+
+}  // namespace
+
+const std::string& PasvAddress() { return LastPasvAddress(); }
+
+TBetweenServers::TBetweenServers(ScriptRunner& runner)
+    : FTP1(runner.pump()),
+      FTP2(runner.pump()),
+      runner_(runner),
+      Memo1(runner.view().createBetweenServersWindow()),
+      window_(runner.pump()) {
+    for (TFtpClient* client : {&FTP1, &FTP2}) {
+        SetUpClient(*client);
+        client->WaitCancelled = [this] { return Cancelled(); };
+        client->OnDisplay = [this](TCustomFtpCli& sender, std::string& message) { FTP2Display(sender, message); };
+        client->OnResponse = [this](TCustomFtpCli& sender) { FTP1Response(sender); };
+    }
+    FTP1.OnRequestDone = [this](TCustomFtpCli&, TFtpRequest request, std::uint16_t) { FTP1RequestDone(request); };
+    FTP2.OnRequestDone = [this](TCustomFtpCli&, TFtpRequest request, std::uint16_t) { FTP2RequestDone(request); };
+    window_.SetHandler([this](int message, std::intptr_t, std::intptr_t) { HandleMessage(message); });
+}
+
+// The clients close their connections without QUIT.
+TBetweenServers::~TBetweenServers() = default;
+
+void TBetweenServers::Note(const std::string& line) {
+    Memo1->addLine(line);
+    runner_.WriteLog(line);
+}
+
+// Refusals show only as reply lines in the log; the copy goes on.
+void TBetweenServers::LogInAndChangeDir(TFtpClient& client, const std::string& host, const std::string& user,
+                                        const std::string& password, const std::string& port,
+                                        const std::string& dir) {
+    if (!client.IsControlOpen()) {
+        client.HostName = host;
+        client.UserName = user;
+        client.PassWord = password;
+        client.Port = port;
+        (void)client.LoginAndWait();
+    }
+    client.HostDirName = dir;
+    (void)client.CwdAndWait();
+}
+
+void TBetweenServers::btnConnect1Click() {
+    SourceDone = false;
+    SourceArmed = false;
+    LogInAndChangeDir(FTP1, SourceHost, SourceUser, SourcePassword, SourcePort, SourceDir);
+    FTP1.LocalFileName = "TYPE I";
+    Note("Source : Sending TYPE...");
+    (void)FTP1.QuoteAndWait();
+}
+
+// An empty port gives the FTP port, as an unset one would.
+void TBetweenServers::btnConnect2Click() {
+    DestinationDone = false;
+    DestinationArmed = false;
+    LogInAndChangeDir(FTP2, DestinationHost, DestinationUser, DestinationPassword,
+                      DestinationPort.empty() ? "ftp" : DestinationPort, DestinationDir);
+}
+
+// Only an address from this copy's own 227 reply goes to the source: without it the source
+// would get a PORT with a stale address, or with none.
+void TBetweenServers::btnTransferClick() {
+    FTP2.LocalFileName = "TYPE I";
+    Note("Dest : Sending TYPE...");
+    (void)FTP2.QuoteAndWait();
+    FTP2.LocalFileName = "PASV";
+    Note("Dest : Sending PASV...");
+    const bool answered = FTP2.QuoteAndWait();
+    if (!answered || FTP2.LastReplyCode() != 227 || ParenthesisedPart(FTP2.LastResponse()).empty()) {
+        if (Cancelled()) TransferNotStarted = true;
+        else RefuseStart(FTP2, "Dest", "PASV");
+        return;
+    }
+    PumpForSeconds(2);
+    if (Cancelled()) return;
+    Note("Ready, start syncronization...");
+    window_.Post(WM_BETWEEN_TRANSFER);
+}
+
+bool TBetweenServers::Copy() {
+    btnConnect1Click();
+    if (Cancelled()) return false;
+    btnConnect2Click();
+    if (Cancelled()) return false;
+    btnTransferClick();
+    return WaitForCopy();
+}
+
+bool TBetweenServers::Cancelled() const { return WaitInterrupted(runner_); }
+
+void TBetweenServers::RefuseStart(const TFtpClient& client, const char* side, const std::string& command) {
+    std::string line = std::string(side) + " : " + command + " refused, nothing copied";
+    if (!client.IsControlOpen()) {
+        line += " (not connected)";
+    } else if (!client.LastResponse().empty()) {
+        line += ": " + client.LastResponse();
+    }
+    Note(line);
+    TransferNotStarted = true;
+}
+
+void TBetweenServers::NoteUnfinished(const TFtpClient& client, const CopySide& copy, const char* side,
+                                     const char* verb) {
+    if (IsCompleteReply(copy.FinalReply)) return;
+    std::string line = std::string(side) + " : " + verb;
+    if (copy.FinalReply != 0) {
+        line += (copy.Preliminary ? " failed: " : " refused: ") + copy.FinalText;
+    } else if (!client.IsControlOpen()) {
+        line += " failed: the connection closed";
+    } else {
+        return;
+    }
+    Note(line);
+}
+
+void TBetweenServers::PumpForSeconds(int seconds) {
+    platform::EventPump& pump = runner_.pump();
+    const auto end = pump.time().now() + std::chrono::seconds(seconds);
+    while (pump.time().now() < end && !Cancelled()) pump.waitPass(platform::Millis(2));
+}
+
+void TBetweenServers::HandleMessage(int message) {
+    if (message == WM_BETWEEN_TRANSFER) {
+        StartTransfer();
+    } else if (message == WM_BETWEEN_DONE) {
+        SourceDone = true;
+        DestinationDone = true;
+    }
+}
+
+// STOR goes out before RETR: a source that connects at PORT time may send the whole file at
+// once, and a destination without its STOR yet would drop it. A PORT the source did not take,
+// or a raw command that cannot even start (its client is not connected), ends the copy at once.
+void TBetweenServers::StartTransfer() {
+    try {
+        FTP1.LocalFileName = "PORT " + LastPasvAddress();
+        const bool answered = FTP1.QuoteAndWait();
+        if (Cancelled()) {
+            TransferNotStarted = true;
+            return;
+        }
+        if (!answered || !IsPositiveReply(FTP1.LastReplyCode())) {
+            RefuseStart(FTP1, "Source", "PORT");
+            return;
+        }
+        FTP2.LocalFileName = "STOR " + DestinationFileName;
+        DestinationDone = false;
+        DestinationArmed = true;
+        FTP2.IssueQuote();
+        FTP1.LocalFileName = "RETR " + SourceFileName;
+        SourceDone = false;
+        SourceArmed = true;
+        FTP1.IssueQuote();
+    } catch (const std::exception&) {
+        const bool source = SourceArmed;
+        RefuseStart(source ? FTP1 : FTP2, source ? "Source" : "Dest", source ? "RETR" : "STOR");
+    }
+}
+
+void TBetweenServers::FTP1RequestDone(TFtpRequest request) {
+    if (!SourceArmed) return;
+    if (request == ftpclient::rqQuote && DestinationDone) {
+        SourceDone = false;
+        window_.Post(WM_BETWEEN_DONE);
+    } else {
+        SourceDone = request == ftpclient::rqQuote;
+    }
+}
+
+void TBetweenServers::FTP2RequestDone(TFtpRequest request) {
+    if (!DestinationArmed) return;
+    if (request == ftpclient::rqQuote && SourceDone) {
+        DestinationDone = false;
+        window_.Post(WM_BETWEEN_DONE);
+    } else {
+        DestinationDone = request == ftpclient::rqQuote;
+    }
+}
+
+// The password of a PASS line is never shown or logged.
+void TBetweenServers::FTP2Display(TCustomFtpCli& sender, std::string& message) {
+    lastActivity_ = runner_.pump().time().now();
+    std::string line = message;
+    const std::size_t pass = line.find("PASS ");
+    if (pass != std::string::npos) line.resize(pass + 5);
+    if (&sender == &FTP2 && line.compare(std::min<std::size_t>(2, line.size()), 3, "227") == 0) {
+        LastPasvAddress() = ParenthesisedPart(line);
+        Note("Port is now " + LastPasvAddress());
+    }
+    Note(line);
+}
+
+void TBetweenServers::FTP1Response(TCustomFtpCli& sender) {
+    const std::string& response = sender.LastResponse();
+    if (&sender == &FTP2 && response.rfind("227", 0) == 0) LastPasvAddress() = ParenthesisedPart(response);
+    Memo1->addLine(response);
+    const bool armed = &sender == &FTP1 ? SourceArmed : DestinationArmed;
+    const int code = ftpclient::ReplyCodeOf(response);
+    if (!armed || code == 0 || ftpclient::IsContinuationLine(response)) return;
+    CopySide& copy = &sender == &FTP1 ? source_ : destination_;
+    copy.Answered = true;
+    if (code < 200) {
+        copy.Preliminary = true;
+    } else if (copy.FinalReply == 0) {
+        copy.FinalReply = code;
+        copy.FinalText = response;
+    }
+}
+
+bool TBetweenServers::CopyFinished() const {
+    if (TransferNotStarted) return true;
+    if ((SourceArmed && !FTP1.IsControlOpen()) || (DestinationArmed && !FTP2.IsControlOpen())) return true;
+    if ((source_.FinalReply != 0 && !IsCompleteReply(source_.FinalReply)) ||
+        (destination_.FinalReply != 0 && !IsCompleteReply(destination_.FinalReply)))
+        return true;
+    return SourceDone && DestinationDone && source_.FinalReply != 0 && destination_.FinalReply != 0;
+}
+
+bool TBetweenServers::WaitForCopy() {
+    platform::EventPump& pump = runner_.pump();
+    lastActivity_ = pump.time().now();
+    const auto limit = std::chrono::seconds(FTP1.Timeout);
+    while (!CopyFinished()) {
+        if (Cancelled()) return false;
+        // Once both servers have started, a long copy is silent; the servers' own time-outs
+        // end a stalled one, and the wait ends when either connection closes.
+        const bool started = source_.Answered && destination_.Answered;
+        if (!started && pump.time().now() - lastActivity_ > limit) {
+            Note("! No reply to RETR or STOR for " + std::to_string(FTP1.Timeout) + " seconds");
+            return false;
+        }
+        pump.waitPass(platform::Millis(2));
+    }
+    if (TransferNotStarted) return false;
+    // The destination first: a refused STOR is usually why the source failed too.
+    NoteUnfinished(FTP2, destination_, "Dest", "STOR");
+    NoteUnfinished(FTP1, source_, "Source", "RETR");
+    return IsCompleteReply(source_.FinalReply) && IsCompleteReply(destination_.FinalReply);
+}
+
+}  // namespace runner

@@ -1,0 +1,97 @@
+#pragma once
+// TBetweenServers: the hidden window of one server-to-server copy. It holds two waiting FTP
+// clients, the source (FTP1, the runner's own server) and the destination (FTP2). The
+// destination is put into passive mode, the source gets PORT with the destination's passive
+// address, then STOR goes to the destination and RETR to the source at once, and the two
+// servers move the data between themselves. The passive address is only ever sent
+// to the source; this side never connects to it.
+#include "ftpclient/async/ftp_client.h"
+#include "ftpclient/async/message_window.h"
+#include "runner/run/between_servers_memo.h"
+
+#include <memory>
+#include <string>
+
+namespace runner {
+
+class ScriptRunner;
+
+inline constexpr int WM_BETWEEN_TRANSFER = 1024 + 1480;
+inline constexpr int WM_BETWEEN_DONE = 1024 + 1482;
+
+// The six numbers of the destination's last 227 reply; kept across copies.
+const std::string& PasvAddress();
+
+class TBetweenServers {
+public:
+    explicit TBetweenServers(ScriptRunner& runner);
+    ~TBetweenServers();
+    TBetweenServers(const TBetweenServers&) = delete;
+    TBetweenServers& operator=(const TBetweenServers&) = delete;
+
+    std::string SourceHost, SourceUser, SourcePassword, SourceDir, SourcePort;
+    std::string DestinationHost, DestinationUser, DestinationPassword, DestinationDir, DestinationPort;
+    std::string SourceFileName, DestinationFileName;
+    bool SourceDone = false;
+    bool DestinationDone = false;
+
+    ftpclient::TFtpClient FTP1;
+    ftpclient::TFtpClient FTP2;
+
+    void btnConnect1Click();
+    void btnConnect2Click();
+    void btnTransferClick();
+
+    // The three clicks and the wait; stops at once when the run is cancelled. True only for a
+    // copy both servers reported complete.
+    [[nodiscard]] bool Copy();
+
+    // Runs the pump until both servers have given their final reply to RETR and STOR, the copy
+    // could not start, one of them refused, failed or closed, the run is cancelled, the
+    // application ends, or a first reply is owed and neither server said anything for the
+    // clients' time limit. True only for a copy both servers reported complete.
+    [[nodiscard]] bool WaitForCopy();
+
+    [[nodiscard]] const BetweenServersMemo& Memo() const { return *Memo1; }
+
+private:
+    // What one server answered to its RETR or STOR.
+    struct CopySide {
+        bool Answered = false;    // a complete reply line came
+        bool Preliminary = false; // it began the transfer (1xx)
+        int FinalReply = 0;       // the first final reply (200 and above)
+        std::string FinalText;
+    };
+
+    void FTP2Display(ftpclient::TCustomFtpCli& sender, std::string& message);
+    void FTP1Response(ftpclient::TCustomFtpCli& sender);
+    void FTP1RequestDone(ftpclient::TFtpRequest request);
+    void FTP2RequestDone(ftpclient::TFtpRequest request);
+    void HandleMessage(int message);
+    void StartTransfer();
+    static void LogInAndChangeDir(ftpclient::TFtpClient& client, const std::string& host, const std::string& user,
+                                  const std::string& password, const std::string& port, const std::string& dir);
+    // Logs a line and adds it to the memo.
+    void Note(const std::string& line);
+    void PumpForSeconds(int seconds);
+    [[nodiscard]] bool CopyFinished() const;
+    [[nodiscard]] bool Cancelled() const;
+    // A side did not take a command that the copy needs: a line says which and why, and the
+    // copy does not start.
+    void RefuseStart(const ftpclient::TFtpClient& client, const char* side, const std::string& command);
+    // A line for a side whose RETR or STOR did not complete.
+    void NoteUnfinished(const ftpclient::TFtpClient& client, const CopySide& copy, const char* side,
+                        const char* verb);
+
+    ScriptRunner& runner_;
+    std::unique_ptr<BetweenServersMemo> Memo1;
+    ftpclient::TMessageWindow window_;
+    bool SourceArmed = false;
+    bool DestinationArmed = false;
+    CopySide source_;
+    CopySide destination_;
+    bool TransferNotStarted = false;
+    platform::Clock::time_point lastActivity_{};
+};
+
+}  // namespace runner

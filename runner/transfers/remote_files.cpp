@@ -1,0 +1,84 @@
+#include "runner/transfers/remote_files.h"
+
+#include "ftpclient/listing/remote_listing.h"
+#include "ftpclient/listing/wildcard.h"
+#include "runner/run/log_text.h"
+#include "runner/run/script_runner.h"
+#include "runner/transfers/listed_files.h"
+#include "runner/transfers/listed_size.h"
+#include "runner/transfers/transfer_names.h"
+
+#include <algorithm>
+
+namespace runner {
+
+namespace {
+
+// The name after its last "/" or "\".
+std::string PathFilePart(const std::string& name) {
+    const std::size_t separator = name.find_last_of("/\\");
+    return separator == std::string::npos ? name : name.substr(separator + 1);
+}
+
+// The size of the first listed file that the name matches; 0 for an empty listing.
+std::int64_t ListedSizeOf(ScriptRunner& runner, const std::string& name) {
+    ListRemoteOrEmpty(runner, "");
+    const ftpclient::TNMFTP& ftp = *runner.FTP;
+    if (ftp.FileNames.empty()) return 0;
+    const std::string part = PathFilePart(name);
+    for (std::size_t i = 0; i < ftp.FileNames.size(); ++i)
+        if (ftpclient::MatchesWildcard(ftp.FileNames[i], part))
+            return i < ftp.FileSizes.size() ? ParseListedSize(ftp.FileSizes[i]).value_or(-1) : -1;
+    return -1;
+}
+
+}  // namespace
+
+std::int64_t RemoteFileSize(ScriptRunner& runner, const std::string& name) {
+    try {
+        runner.WriteLog("   ---> Check \"" + name + "\" existence and size...");
+        try {
+            return runner.FTP->QuerySize(name);
+        } catch (const std::exception& error) {
+            const std::string message = LogText(error.what());
+            runner.WriteLog(message);
+            const std::string code = message.substr(0, 3);
+            if (code < "500" || code > "502") return -1;
+            runner.WriteLog("   ---> FTP Server responded with No-can-do so try another method...");
+            return ListedSizeOf(runner, name);
+        }
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool RemoteFileExists(ScriptRunner& runner, const std::string& name) {
+    ListRemoteOrEmpty(runner, "");
+    const ftpclient::TNMFTP& ftp = *runner.FTP;
+    if (ftp.FileNames.empty() && ftp.DirNames.empty()) {
+        runner.WriteLog("   ---> No Remote file \"" + name + "\"!");
+        return false;
+    }
+    auto matches = [&name](const std::string& entry) { return ftpclient::MatchesWildcard(entry, name); };
+    const bool found = std::any_of(ftp.FileNames.begin(), ftp.FileNames.end(), matches) ||
+                       std::any_of(ftp.DirNames.begin(), ftp.DirNames.end(), matches);
+    runner.WriteLog(found ? "   ---> Remote file \"" + RemoteFileName(name) + "\" exists!"
+                          : "   ---> No Remote \"" + name + "\"!");
+    return found;
+}
+
+ftpclient::ListingResult ListRemoteFolder(ScriptRunner& runner, const std::string& folder) {
+    ftpclient::TNMFTP& ftp = *runner.FTP;
+    // Parsed as it arrives, as REMOTE-LIST does: the listing is never held whole as bytes.
+    ftpclient::ListingReceiver listing("", ftp.ServerType,
+                                       {platform::LocalDateTime::Now(), platform::FormatSettings::current()},
+                                       ftp.ListingLimit);
+    const bool dataEnded = ftp.TransferListing("LIST", folder, [&](std::string_view piece) { listing.Take(piece); });
+    if (!dataEnded || ftp.CancelPending || ftp.TimedOut)
+        throw platform::Exception("The listing of the remote folder did not complete");
+    listing.Finish(true, true);
+    ftp.ServerType = listing.ServerType();
+    return listing.TakeResult();
+}
+
+}  // namespace runner

@@ -1,0 +1,87 @@
+#include "runner/transfers/transfer_names.h"
+
+#include "platform/text.h"
+
+#include <charconv>
+
+namespace runner {
+
+std::string CasedRemoteName(std::string_view name, bool forceLower, bool forceUpper) {
+    if (forceLower) return platform::LowerCase(name);
+    if (forceUpper) return platform::UpperCase(name);
+    return std::string(name);
+}
+
+namespace {
+
+// N when the extension is "." + N with N written as decimal without leading zeros.
+std::optional<int> ExtensionNumber(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const std::string_view digits = name.substr(dot + 1);
+    if (digits.empty() || digits.front() == '0') return std::nullopt;
+    int value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
+
+bool IsDotName(std::string_view name) { return name.empty() || name == "." || name == ".."; }
+
+}  // namespace
+
+std::optional<int> FirstFreeNumber(const std::vector<std::string>& names) {
+    // With n names, one of 1 .. n + 1 is free.
+    std::vector<bool> taken(names.size() + 2, false);
+    for (const std::string& name : names)
+        if (auto n = ExtensionNumber(name); n && *n > 0 && static_cast<std::size_t>(*n) < taken.size())
+            taken[static_cast<std::size_t>(*n)] = true;
+    for (std::size_t n = 1; n < taken.size() && n <= static_cast<std::size_t>(kHighestFileNumber); ++n)
+        if (!taken[n]) return static_cast<int>(n);
+    return std::nullopt;
+}
+
+bool IsSafeListedName(std::string_view name) {
+    if (name.size() > kLongestLocalName) return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || IsControl(c)) return false;
+    const bool drivePrefix = name.size() >= 2 && name[1] == ':' &&
+                             ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    if (drivePrefix) return false;
+    const std::size_t colon = name.rfind(':');
+    return !IsDotName(name) && !IsDotName(colon == std::string_view::npos ? name : name.substr(colon + 1));
+}
+
+std::string PrintableName(std::string_view name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (char c : name) {
+        if (!IsControl(c)) {
+            text += c;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        text += "\\x";
+        text += kHex[byte >> 4];
+        text += kHex[byte & 15];
+    }
+    return text;
+}
+
+std::string QuotedLogName(std::string_view name) {
+    constexpr std::size_t kShown = 64;
+    if (name.size() <= kShown) return "\"" + PrintableName(name) + "\"";
+    std::size_t cut = kShown;
+    // Never inside a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + PrintableName(name.substr(0, cut)) + "...\" (" + std::to_string(name.size()) + " characters)";
+}
+
+std::string RemoteFileName(std::string_view path) {
+    std::size_t separator = path.find_last_of("/\\:");
+    return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
+}
+
+}  // namespace runner

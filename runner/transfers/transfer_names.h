@@ -1,0 +1,37 @@
+#pragma once
+// Names that transfers make up: the forced case of uploaded names, numbered names that never
+// overwrite a file, and the test that keeps a name from a remote listing inside the local
+// target folder.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runner {
+
+// The remote name of an upload: lower case when forced lower, else upper case when forced upper.
+std::string CasedRemoteName(std::string_view name, bool forceLower, bool forceUpper);
+
+constexpr int kHighestFileNumber = 99999999;
+
+// The first number N from 1 that none of the names has as its extension (the part from its last
+// "."), written exactly "." + N; nothing when every number up to kHighestFileNumber is taken.
+std::optional<int> FirstFreeNumber(const std::vector<std::string>& names);
+
+// The longest name a local file may have (bytes).
+constexpr std::size_t kLongestLocalName = 255;
+
+// A listed name that is safe as a local file name: no "/", "\", control character, drive
+// prefix, nor a name (or a part after ":") that is empty, "." or ".."; and not longer than a
+// local file name may be.
+bool IsSafeListedName(std::string_view name);
+// The name for a log line: control characters and DEL written as \xNN.
+std::string PrintableName(std::string_view name);
+// The printable name in double quotes; a long one shows only its start, then "..." and its
+// length: "abc..." (20000 characters).
+std::string QuotedLogName(std::string_view name);
+
+// The file-name part of a remote path: after the last "/", "\" or ":".
+[[nodiscard]] std::string RemoteFileName(std::string_view path);
+
+}  // namespace runner

@@ -1,0 +1,48 @@
+#pragma once
+// What every transfer does around itself: TYPE and its MODE line, the watchdog, the tally of a
+// set, the download that refuses links, and the cased name of an upload.
+#include "ftpclient/ftp/nmftp.h"
+
+#include <string>
+#include <string_view>
+
+namespace runner {
+
+class ScriptRunner;
+
+// TYPE: the current transfer mode to the server. MODE: its log line.
+void SendTransferType(ScriptRunner& runner);
+void LogTransferMode(ScriptRunner& runner);
+
+// WATCH: starts the watchdog (LastSuccess becomes true). UNWATCH comes with the scope's end.
+void Watch(ScriptRunner& runner);
+class Unwatch {
+public:
+    explicit Unwatch(ScriptRunner& runner) : runner_(runner) {}
+    ~Unwatch();
+    Unwatch(const Unwatch&) = delete;
+    Unwatch& operator=(const Unwatch&) = delete;
+
+private:
+    ScriptRunner& runner_;
+};
+
+// Failures inside a set: a set in which any file failed ends with LastSuccess false.
+class SetTally {
+public:
+    void fail() { ++failed_; }
+    void finish(ScriptRunner& runner) const;
+
+private:
+    int failed_ = 0;
+};
+
+using DownloadCall = void (ftpclient::TNMFTP::*)(const std::string& remote, const std::string& local);
+// A download whose local file is opened without following a link planted in its place.
+void RetrieveRefusingLinks(ScriptRunner& runner, DownloadCall call, const std::string& remote,
+                           const std::string& local);
+
+// The cased remote name of an upload.
+std::string CasedName(const ScriptRunner& runner, std::string_view name);
+
+}  // namespace runner

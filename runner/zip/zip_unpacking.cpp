@@ -1,0 +1,138 @@
+#include "runner/zip/zip_unpacking.h"
+
+#include "platform/file_descriptor.h"
+
+#include "runner/script/file_names.h"
+#include "runner/zip/zip_archive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+namespace runner {
+
+namespace {
+
+EZipError SystemError(const std::string& what) { return EZipError(what + ": " + std::strerror(errno)); }
+
+bool ClimbsOrIsAbsolute(const std::string& name) {
+    if (name.empty() || IsPathSeparator(name.front())) return true;
+    if (name.size() >= 2 && name[1] == ':') return true;  // a drive letter
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = start;
+        while (end < name.size() && !IsPathSeparator(name[end])) ++end;
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool IsLinkEntry(zip_t* zip, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0) return false;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// Why the entry is not written, or nullopt when it may be.
+std::optional<std::string> SkipReason(zip_t* zip, zip_uint64_t index, const std::string& stored,
+                                      const std::string& name, int folder) {
+    if (IsLinkEntry(zip, index)) return "the entry is a link";
+    if (ClimbsOrIsAbsolute(stored)) return "its stored name leads outside the folder";
+    if (name.empty() || name == "." || name == "..") return "it has no file name";
+    struct stat info{};
+    if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(info.st_mode)) return "a link stands in its place";
+        if (S_ISDIR(info.st_mode)) return "a folder stands in its place";
+    }
+    return std::nullopt;
+}
+
+// A new file in `folder` that no one else has opened.
+std::pair<std::string, int> CreateTemporary(int folder) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::string name = ".halcrest-unzip-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) return {name, fd};
+        if (errno != EEXIST) throw SystemError("Cannot create a file in the destination folder");
+    }
+    throw EZipError("Cannot create a file in the destination folder");
+}
+
+void CopyEntry(zip_file_t* entry, int fd, zip_uint64_t expected, const std::string& name) {
+    char buffer[65536];
+    zip_uint64_t total = 0;
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry, buffer, sizeof buffer);
+        if (got < 0) throw EZipError(name + ": " + zip_file_strerror(entry));
+        if (got == 0) break;
+        for (zip_int64_t done = 0; done < got;) {
+            const ssize_t written = write(fd, buffer + done, static_cast<std::size_t>(got - done));
+            if (written < 0 && errno == EINTR) continue;
+            if (written < 0) throw SystemError(name);
+            done += written;
+        }
+        total += static_cast<zip_uint64_t>(got);
+    }
+    if (total != expected) throw EZipError(name + ": the entry is shorter than its stored size");
+}
+
+void ExtractEntry(zip_t* zip, const zip_stat_t& stat, int folder, const std::string& name) {
+    zip_file_t* entry = zip_fopen_index(zip, stat.index, 0);
+    if (!entry) throw EZipError(name + ": " + zip_strerror(zip));
+    auto [temporary, fd] = CreateTemporary(folder);
+    platform::FileDescriptor file(fd);
+    try {
+        CopyEntry(entry, fd, stat.size, name);
+        zip_fclose(entry);
+        entry = nullptr;
+        if (stat.valid & ZIP_STAT_MTIME) {
+            const timespec times[2] = {{stat.mtime, 0}, {stat.mtime, 0}};
+            static_cast<void>(futimens(fd, times));
+        }
+        if (renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) throw SystemError(name);
+    } catch (...) {
+        if (entry) zip_fclose(entry);
+        unlinkat(folder, temporary.c_str(), 0);
+        throw;
+    }
+}
+
+}  // namespace
+
+int ExtractZip(const std::string& archive, const std::string& destination, const std::string& password,
+               const ZipSkipped& skipped) {
+    ZipArchive zip(ToSystemPath(archive), ZIP_RDONLY);
+    if (!password.empty() && zip_set_default_password(zip.get(), password.c_str()) != 0) throw zip.LastError();
+
+    const std::string folderPath = destination.empty() ? "." : ToSystemPath(destination);
+    std::error_code error;
+    std::filesystem::create_directories(folderPath, error);
+    platform::FileDescriptor folder(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) throw SystemError(folderPath);
+
+    int skippedCount = 0;
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+        zip_stat_t stat;
+        if (zip_stat_index(zip.get(), index, 0, &stat) != 0) throw zip.LastError();
+        const std::string stored = stat.name;
+        if (!stored.empty() && IsPathSeparator(stored.back())) continue;  // a folder entry
+        const std::string name = ExtractFileName(stored);
+        if (auto reason = SkipReason(zip.get(), index, stored, name, folder.get())) {
+            ++skippedCount;
+            if (skipped) skipped(stored, *reason);
+            continue;
+        }
+        ExtractEntry(zip.get(), stat, folder.get(), name);
+    }
+    return skippedCount;
+}
+
+}  // namespace runner
