@@ -3,6 +3,7 @@
 #include "editor/core/editor_messages.h"
 #include "editor/ui/about_window.h"
 #include "editor/ui/s_rich_edit.h"
+#include "editor/ui/script_list_view.h"
 #include "editor/ui/script_printer.h"
 #include "editor/ui/status_lamp.h"
 #include "editor/core/window_placement.h"
@@ -61,7 +62,7 @@ void MainWindow::buildPane() {
     panel->setObjectName("Panel1");
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    list_ = new QListWidget;
+    list_ = new ScriptListView;
     list_->setObjectName("fList");
     list_->setStyleSheet("QListWidget { background: rgb(255, 255, 145); }");
     layout->addWidget(list_);
@@ -84,7 +85,12 @@ void MainWindow::buildPane() {
     splitter_->setSizes({106, 464});
     setCentralWidget(splitter_);
 
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(list_, &ScriptListView::entryChosen, this, [this](int row) {
+        // A selection cleared by Ctrl+click comes back: it is what Delete, Run and the log act on.
+        if (row < 0) {
+            showList();
+            return;
+        }
         edit_->setUpdatesEnabled(false);
         guarded([&] { core_->selectScript(row); });
         edit_->setUpdatesEnabled(true);

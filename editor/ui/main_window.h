@@ -19,6 +19,7 @@
 #include "editor/core/script_editor.h"
 #include "editor/ui/editor_services.h"
 #include "editor/ui/rich_edit_lines.h"
+#include "editor/ui/script_list_view.h"
 
 #include <QMainWindow>
 #include <QStyle>
@@ -29,7 +30,6 @@
 #include <vector>
 
 class QLabel;
-class QListWidget;
 class QPrinter;
 class QSplitter;
 class QToolButton;
@@ -107,7 +107,7 @@ private:
     TSRichEdit* edit_ = nullptr;
     std::unique_ptr<RichEditLines> lines_;
     std::unique_ptr<ScriptEditor> core_;
-    QListWidget* list_ = nullptr;
+    ScriptListView* list_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QLabel* statusPath_ = nullptr;
     QLabel* statusState_ = nullptr;
