@@ -2,6 +2,7 @@
 
 #include "editor/core/product_info.h"
 #include "editor/ui/animation_label.h"
+#include "editor/ui/screen_centre.h"
 
 #include <QLabel>
 #include <QGridLayout>
@@ -128,6 +129,7 @@ AboutWindow::AboutWindow(const EditorFolders& folders, const EditorServices& ser
     timer_.setInterval(200);
     connect(&timer_, &QTimer::timeout, this, &AboutWindow::showAnimation);
     step_.setSingleShot(true);
+    CentreOnScreen(*this);
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {

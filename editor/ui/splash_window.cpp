@@ -1,11 +1,10 @@
 #include "editor/ui/splash_window.h"
 
 #include "editor/ui/animation_label.h"
+#include "editor/ui/screen_centre.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
 namespace editor {
 
@@ -32,8 +31,7 @@ SplashWindow::SplashWindow(const QString& programFolder, QWidget* parent)
     layout->addWidget(preparing, 1, 0, 1, 2);
     animation->start();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
 }  // namespace editor
