@@ -95,7 +95,8 @@ private:
     void buildStatusBar();
     QAction* addAction(QMenu* menu, const char* objectName, const QString& caption,
                        const QKeySequence& shortcut = {});
-    QToolButton* addButton(const char* objectName, const QString& hint, QStyle::StandardPixmap icon);
+    QToolButton* addButton(const char* objectName, const QString& hint, const QIcon& icon);
+    QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) const;
     void showDisplay();
     void showList();
     // Runs a command; an error it raises is shown in an error box and ends the command.
