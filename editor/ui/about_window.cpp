@@ -2,8 +2,10 @@
 
 #include "editor/core/product_info.h"
 #include "editor/ui/animation_label.h"
+#include "editor/ui/screen_centre.h"
 
 #include <QLabel>
+#include <QRadialGradient>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QTextEdit>
@@ -74,6 +76,15 @@ AboutWindow::AboutWindow(const EditorFolders& folders, const EditorServices& ser
     setWindowTitle("Vorlane - About...");
     setFixedSize(255, 385);
     setAutoFillBackground(true);
+    // White in the middle to grey at the edges, with dark text whatever colours the desktop uses.
+    QRadialGradient fill(0.5, 0.5, 0.75);
+    fill.setCoordinateMode(QGradient::ObjectBoundingMode);
+    fill.setColorAt(0, Qt::white);
+    fill.setColorAt(1, QColor(160, 160, 160));
+    QPalette palette = this->palette();
+    palette.setBrush(QPalette::Window, fill);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
 
     auto* layout = new QVBoxLayout(this);
     auto* caption = new QLabel("<b><i><font color=\"#6fa8ff\">Vorlane</font></i></b> - About...");
@@ -128,6 +139,7 @@ AboutWindow::AboutWindow(const EditorFolders& folders, const EditorServices& ser
     timer_.setInterval(200);
     connect(&timer_, &QTimer::timeout, this, &AboutWindow::showAnimation);
     step_.setSingleShot(true);
+    CentreOnScreen(*this);
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {

@@ -190,7 +190,7 @@ void DeploymentCommands::addSendTo() {
             return;
         }
         if (!ScriptUsesParameters(paneLines()) &&
-            !window_.services().confirm(
+            !window_.services().confirmOrCancel(
                 &window_,
                 MessageText("The SendTo menu is used to send selected files from the Windows Explorer\r"
                             "to the Script for it's purpose. This script however, does not contain\r"

@@ -12,11 +12,21 @@
 
 namespace editor {
 
+namespace {
+
+bool AnsweredYes(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons) {
+    return QMessageBox::question(parent, QApplication::applicationName(), text, buttons) == QMessageBox::Yes;
+}
+
+}  // namespace
+
 EditorServices EditorServices::Desktop() {
     EditorServices services;
     services.confirm = [](QWidget* parent, const QString& text) {
-        return QMessageBox::question(parent, QApplication::applicationName(), text,
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return AnsweredYes(parent, text, QMessageBox::Yes | QMessageBox::No);
+    };
+    services.confirmOrCancel = [](QWidget* parent, const QString& text) {
+        return AnsweredYes(parent, text, QMessageBox::Yes | QMessageBox::Cancel);
     };
     services.information = [](QWidget* parent, const QString& text) {
         QMessageBox::information(parent, QApplication::applicationName(), text);

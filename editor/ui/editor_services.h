@@ -20,6 +20,8 @@ namespace editor {
 struct EditorServices {
     // Yes/No confirmation box; true on Yes.
     std::function<bool(QWidget* parent, const QString& text)> confirm;
+    // Yes/Cancel confirmation box; true on Yes.
+    std::function<bool(QWidget* parent, const QString& text)> confirmOrCancel;
     std::function<void(QWidget* parent, const QString& text)> information;
     std::function<void(QWidget* parent, const QString& text)> error;
     // The Save As dialog in `folder`; nothing when cancelled.

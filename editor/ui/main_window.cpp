@@ -2,7 +2,9 @@
 
 #include "editor/core/editor_messages.h"
 #include "editor/ui/about_window.h"
+#include "editor/ui/printer_icon.h"
 #include "editor/ui/s_rich_edit.h"
+#include "editor/ui/script_list_view.h"
 #include "editor/ui/script_printer.h"
 #include "editor/ui/status_lamp.h"
 #include "editor/core/window_placement.h"
@@ -61,9 +63,13 @@ void MainWindow::buildPane() {
     panel->setObjectName("Panel1");
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    list_ = new QListWidget;
+    list_ = new ScriptListView;
     list_->setObjectName("fList");
-    list_->setStyleSheet("QListWidget { background: rgb(255, 255, 145); }");
+    // Dark text on the light fixed colours, whatever colours the desktop uses; a long name is
+    // shortened in its middle, so its start and its ".ftp" stay in sight.
+    list_->setStyleSheet("QListWidget { background: rgb(255, 255, 145); color: black; }");
+    list_->setTextElideMode(Qt::ElideMiddle);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(list_);
 
     edit_ = new TSRichEdit;
@@ -74,6 +80,7 @@ void MainWindow::buildPane() {
     edit_->document()->setDefaultFont(font);
     QPalette palette = edit_->palette();
     palette.setColor(QPalette::Base, QColor(255, 255, 204));
+    palette.setColor(QPalette::Text, Qt::black);
     edit_->setPalette(palette);
 
     splitter_ = new QSplitter(Qt::Horizontal);
@@ -84,7 +91,12 @@ void MainWindow::buildPane() {
     splitter_->setSizes({106, 464});
     setCentralWidget(splitter_);
 
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(list_, &ScriptListView::entryChosen, this, [this](int row) {
+        // A selection cleared by Ctrl+click comes back: it is what Delete, Run and the log act on.
+        if (row < 0) {
+            showList();
+            return;
+        }
         edit_->setUpdatesEnabled(false);
         guarded([&] { core_->selectScript(row); });
         edit_->setUpdatesEnabled(true);
@@ -163,13 +175,18 @@ void MainWindow::buildMenus() {
             this, &MainWindow::openHelp);
 }
 
-QToolButton* MainWindow::addButton(const char* objectName, const QString& hint, QStyle::StandardPixmap icon) {
+QToolButton* MainWindow::addButton(const char* objectName, const QString& hint, const QIcon& icon) {
     auto* button = new QToolButton;
     button->setObjectName(objectName);
     button->setToolTip(hint);
     button->setAutoRaise(true);
-    button->setIcon(style()->standardIcon(icon));
+    button->setIcon(icon);
     return button;
+}
+
+// The desktop's icon theme draws the buttons where it has a picture for the command.
+QIcon MainWindow::themeIcon(const char* name, QStyle::StandardPixmap fallback) const {
+    return QIcon::fromTheme(name, style()->standardIcon(fallback));
 }
 
 void MainWindow::buildToolBar() {
@@ -181,7 +198,8 @@ void MainWindow::buildToolBar() {
     caption->setFixedWidth(106);
     bar->addWidget(caption);
 
-    QToolButton* newButton = addButton("RxSpeedButton2", "New script...", QStyle::SP_FileIcon);
+    QToolButton* newButton =
+        addButton("RxSpeedButton2", "New script...", themeIcon("document-new", QStyle::SP_FileIcon));
     auto* popup = new QMenu(newButton);
     popup->setObjectName("PopupMenu1");
     connect(addAction(popup, "popupEmptyDocument", "&Empty document"), &QAction::triggered, this,
@@ -195,27 +213,35 @@ void MainWindow::buildToolBar() {
     newButton->setMenu(popup);
     newButton->setPopupMode(QToolButton::InstantPopup);
 
-    QToolButton* save = addButton("SaveBtn", "Save...", QStyle::SP_DialogSaveButton);
+    QToolButton* save = addButton("SaveBtn", "Save...", themeIcon("document-save", QStyle::SP_DialogSaveButton));
     connect(save, &QToolButton::clicked, this, &MainWindow::saveScript);
-    QToolButton* saveAs = addButton("RxSpeedButton1", "Save As...", QStyle::SP_DriveFDIcon);
+    QToolButton* saveAs =
+        addButton("RxSpeedButton1", "Save As...", themeIcon("document-save-as", QStyle::SP_DriveFDIcon));
     connect(saveAs, &QToolButton::clicked, this, &MainWindow::saveScriptAs);
-    QToolButton* remove = addButton("RxSpeedButton4", "Remove script...", QStyle::SP_TrashIcon);
+    QToolButton* remove =
+        addButton("RxSpeedButton4", "Remove script...", themeIcon("edit-delete", QStyle::SP_TrashIcon));
     connect(remove, &QToolButton::clicked, this, &MainWindow::deleteScript);
-    QToolButton* log = addButton("RxSpeedButton5", "View log of last process...", QStyle::SP_FileDialogDetailedView);
+    QToolButton* log = addButton("RxSpeedButton5", "View log of last process...",
+                                 themeIcon("text-x-generic", QStyle::SP_FileDialogDetailedView));
     connect(log, &QToolButton::clicked, this, &MainWindow::viewLog);
-    QToolButton* print = addButton("RxSpeedButton8", "Print current Scriptfile...", QStyle::SP_FileDialogContentsView);
+    QToolButton* print = addButton("RxSpeedButton8", "Print current Scriptfile...",
+                                   QIcon::fromTheme("document-print", PrinterIcon()));
     connect(print, &QToolButton::clicked, this, &MainWindow::printScript);
-    QToolButton* helpButton = addButton("RxSpeedButton7", "Help: Command list...", QStyle::SP_DialogHelpButton);
+    QToolButton* helpButton = addButton("RxSpeedButton7", "Help: Command list...",
+                                        themeIcon("help-contents", QStyle::SP_MessageBoxQuestion));
     connect(helpButton, &QToolButton::clicked, this, &MainWindow::openHelp);
-    QToolButton* check = addButton("RxSpeedButton6", "Syntax check commands...", QStyle::SP_DialogApplyButton);
-    QToolButton* exe = addButton("RxSpeedButton9", "Compile to EXE file", QStyle::SP_ComputerIcon);
-    QToolButton* sendToProfile =
-        addButton("RxSpeedButton10", "Create a Send-To script from a Profile...", QStyle::SP_FileDialogNewFolder);
+    QToolButton* check = addButton("RxSpeedButton6", "Syntax check commands...",
+                                   themeIcon("tools-check-spelling", QStyle::SP_DialogApplyButton));
+    QToolButton* exe = addButton("RxSpeedButton9", "Compile to EXE file",
+                                 themeIcon("application-x-executable", QStyle::SP_ComputerIcon));
+    QToolButton* sendToProfile = addButton("RxSpeedButton10", "Create a Send-To script from a Profile...",
+                                           themeIcon("document-send", QStyle::SP_FileDialogNewFolder));
     QToolButton* sendTo = addButton("RxSpeedButton11", "Add the current script to Windows-Explorer's \"Send-To\" Menu...",
-                                    QStyle::SP_DirLinkIcon);
-    QToolButton* run = addButton("RxSpeedButton3", "Execute script...", QStyle::SP_MediaPlay);
+                                    themeIcon("insert-link", QStyle::SP_DirLinkIcon));
+    QToolButton* run =
+        addButton("RxSpeedButton3", "Execute script...", themeIcon("media-playback-start", QStyle::SP_MediaPlay));
     connect(run, &QToolButton::clicked, this, &MainWindow::runScript);
-    QToolButton* close = addButton("GetOut", "Close!", QStyle::SP_DialogCloseButton);
+    QToolButton* close = addButton("GetOut", "Close!", themeIcon("application-exit", QStyle::SP_DialogCloseButton));
     connect(close, &QToolButton::clicked, this, &QWidget::close);
 
     for (QToolButton* button :
@@ -258,8 +284,12 @@ void MainWindow::showList() {
     const QSignalBlocker blocker(list_);
     const ScriptList& scripts = core_->scriptList();
     list_->clear();
-    const QIcon glyph = style()->standardIcon(QStyle::SP_FileIcon);
-    for (const auto& name : scripts.names()) list_->addItem(new QListWidgetItem(glyph, Text(name)));
+    const QIcon glyph = themeIcon("text-x-script", QStyle::SP_FileIcon);
+    for (const auto& name : scripts.names()) {
+        auto* item = new QListWidgetItem(glyph, Text(name));
+        item->setToolTip(item->text());
+        list_->addItem(item);
+    }
     list_->setCurrentRow(scripts.selectedIndex());
 }
 

@@ -19,6 +19,7 @@
 #include "editor/core/script_editor.h"
 #include "editor/ui/editor_services.h"
 #include "editor/ui/rich_edit_lines.h"
+#include "editor/ui/script_list_view.h"
 
 #include <QMainWindow>
 #include <QStyle>
@@ -29,7 +30,6 @@
 #include <vector>
 
 class QLabel;
-class QListWidget;
 class QPrinter;
 class QSplitter;
 class QToolButton;
@@ -95,7 +95,8 @@ private:
     void buildStatusBar();
     QAction* addAction(QMenu* menu, const char* objectName, const QString& caption,
                        const QKeySequence& shortcut = {});
-    QToolButton* addButton(const char* objectName, const QString& hint, QStyle::StandardPixmap icon);
+    QToolButton* addButton(const char* objectName, const QString& hint, const QIcon& icon);
+    QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) const;
     void showDisplay();
     void showList();
     // Runs a command; an error it raises is shown in an error box and ends the command.
@@ -107,7 +108,7 @@ private:
     TSRichEdit* edit_ = nullptr;
     std::unique_ptr<RichEditLines> lines_;
     std::unique_ptr<ScriptEditor> core_;
-    QListWidget* list_ = nullptr;
+    ScriptListView* list_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QLabel* statusPath_ = nullptr;
     QLabel* statusState_ = nullptr;

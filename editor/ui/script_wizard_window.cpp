@@ -1,5 +1,6 @@
 #include "editor/ui/script_wizard_window.h"
 
+#include "editor/ui/screen_centre.h"
 #include "platform/dialup.h"
 
 #include <QCheckBox>
@@ -86,6 +87,7 @@ ScriptWizardWindow::ScriptWizardWindow(platform::DialupProvider* dialup, std::st
     layout->addWidget(band);
     layout->addLayout(right, 1);
     resize(640, 480);
+    CentreOnScreen(*this);
 }
 
 QWidget* ScriptWizardWindow::buildDescriptionPage() {

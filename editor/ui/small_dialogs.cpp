@@ -1,11 +1,12 @@
 #include "editor/ui/small_dialogs.h"
 
+#include "editor/ui/screen_centre.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -37,20 +38,22 @@ CreateASendToDialog::CreateASendToDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("CreateASendTo");
     setWindowTitle("CreateASendTo");
     auto* layout = new QVBoxLayout(this);
-    auto* memo = new QPlainTextEdit;
-    memo->setReadOnly(true);
-    memo->setPlainText(
-        "This will create a new menu item in Windows Explorer''s Send-To context menu.\n"
+    auto* text = new QLabel(
+        "This will create a new menu item in Windows Explorer's Send-To context menu.\n"
         "This will allow you to send files from the Windows Explorer to the site to which this script is \n"
         "designed to send them!\n"
         "\n"
         "Please provide a description and afterwards - Click [OK] to continue, otherwise [Cancel]...");
-    layout->addWidget(memo);
+    text->setObjectName("Memo1");
+    text->setAlignment(Qt::AlignCenter);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(text);
     layout->addWidget(new QLabel("Description:"));
     edit_ = new DescriptionEdit;
     edit_->setObjectName("Edit1");
     layout->addWidget(edit_);
     layout->addWidget(OkCancel(this, true));
+    edit_->setFocus();
 }
 
 SendToFromProfileDialog::SendToFromProfileDialog(QWidget* parent) : QDialog(parent) {
@@ -62,6 +65,8 @@ SendToFromProfileDialog::SendToFromProfileDialog(QWidget* parent) : QDialog(pare
     edit_->setObjectName("Edit1");
     layout->addWidget(edit_);
     layout->addWidget(OkCancel(this, true));
+    edit_->setFocus();
+    CentreOnScreen(*this);
 }
 
 PleaseWaitWindow::PleaseWaitWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
@@ -79,6 +84,7 @@ PleaseWaitWindow::PleaseWaitWindow(QWidget* parent) : QDialog(parent, Qt::Dialog
     progress_ = new QLabel(QString(37, QChar('-')));
     progress_->setObjectName("RxLabel1");
     layout->addWidget(progress_);
+    CentreOnScreen(*this);
 }
 
 ExecNoticeDialog::ExecNoticeDialog(QWidget* parent) : QDialog(parent) {
@@ -89,15 +95,17 @@ ExecNoticeDialog::ExecNoticeDialog(QWidget* parent) : QDialog(parent) {
     group->setStyleSheet("QGroupBox { color: red; }");
     auto* inside = new QVBoxLayout(group);
     auto* notice = new QLabel(
-        "The program just generated runs only on this computer: it starts the runner and the script "
-        "from the folders they have here.");
-    notice->setWordWrap(true);
+        "The Executable file that you just generated can only be \n"
+        "executed on this particlar computer.");
+    notice->setObjectName("Memo1");
+    notice->setAlignment(Qt::AlignCenter);
     inside->addWidget(notice);
     check_ = new QCheckBox("Do not show this dialog again...");
     check_->setObjectName("CheckBox1");
     inside->addWidget(check_);
     layout->addWidget(group);
     layout->addWidget(OkCancel(this, false));
+    CentreOnScreen(*this);
 }
 
 }  // namespace editor

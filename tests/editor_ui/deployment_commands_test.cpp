@@ -124,6 +124,7 @@ TEST(DeploymentCommandsTest, SendToAddAsksFirstForAScriptWithoutParameters) {
     rig.window->action("actionAddSendTo")->trigger();
     ASSERT_EQ(rig.questions.size(), 1u);
     EXPECT_TRUE(rig.questions[0].startsWith("The SendTo menu is used to send selected files"));
+    EXPECT_EQ(rig.questionButtons[0], "Yes Cancel");
     EXPECT_FALSE(std::filesystem::exists(rig.zenthor()));
 }
 

@@ -5,7 +5,10 @@
 #include "fixtures/temp_folder.h"
 #include "ui/offscreen_app.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
 
 #include <chrono>
 #include <deque>
@@ -19,6 +22,7 @@ namespace editortest {
 struct WindowRig {
     fixtures::TempFolder program{"editor-ui"};
     std::vector<QString> questions, informations, errors;
+    std::vector<QString> questionButtons;  // "Yes No" or "Yes Cancel", one for each question
     std::deque<bool> answers;
     std::deque<std::optional<QString>> saveAsChoices;
     std::vector<QUrl> opened;
@@ -29,6 +33,9 @@ struct WindowRig {
     std::function<bool(const QString&, const QStringList&)> starter = [](const QString&, const QStringList&) {
         return true;
     };
+    // Every dialog takes the activation from the window and gives it back when it closes, as
+    // under a window manager; off, the answers come without any change of focus.
+    bool dialogsMoveFocus = false;
     std::unique_ptr<editor::MainWindow> window;
 
     explicit WindowRig(std::optional<editor::EditorFolders> folders = std::nullopt) {
@@ -39,6 +46,7 @@ struct WindowRig {
     }
     ~WindowRig() {
         if (window) {
+            dialogsMoveFocus = false;
             answers.assign(8, false);
             window->close();
         }
@@ -46,16 +54,12 @@ struct WindowRig {
 
     editor::EditorServices services() {
         editor::EditorServices s;
-        s.confirm = [this](QWidget*, const QString& text) {
-            questions.push_back(text);
-            if (answers.empty()) return false;
-            const bool answer = answers.front();
-            answers.pop_front();
-            return answer;
-        };
+        s.confirm = [this](QWidget*, const QString& text) { return answer(text, "Yes No"); };
+        s.confirmOrCancel = [this](QWidget*, const QString& text) { return answer(text, "Yes Cancel"); };
         s.information = [this](QWidget*, const QString& text) { informations.push_back(text); };
         s.error = [this](QWidget*, const QString& text) { errors.push_back(text); };
         s.chooseSaveAsPath = [this](QWidget*, const QString&) -> std::optional<QString> {
+            passDialog();
             if (saveAsChoices.empty()) return std::nullopt;
             auto choice = saveAsChoices.front();
             saveAsChoices.pop_front();
@@ -74,11 +78,65 @@ struct WindowRig {
         return s;
     }
 
+    bool answer(const QString& question, const QString& buttons) {
+        questions.push_back(question);
+        questionButtons.push_back(buttons);
+        passDialog();
+        if (answers.empty()) return false;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+
+    void passDialog();
+
     std::filesystem::path script(const std::string& name) const { return program.path() / "Scripts" / name; }
     void writeScript(const std::string& name, const std::string& bytes) const {
         fixtures::WriteFileBytes(script(name), bytes);
     }
 };
+
+// Activates `window` as a window manager does when it maps or raises it: the window's focus
+// widget receives the focus with Qt::ActiveWindowFocusReason.
+inline void Activate(QWidget& window) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+}
+
+// A dialog over `window` opens and closes: the window loses the activation and gets it back.
+inline void OpenAndCloseDialog(QWidget& window) {
+    QDialog dialog(&window);
+    dialog.setObjectName("PassingDialog");
+    Activate(dialog);
+    dialog.hide();
+    Activate(window);
+}
+
+inline void WindowRig::passDialog() {
+    if (dialogsMoveFocus && window) OpenAndCloseDialog(*window);
+}
+
+// Opens `menu` over `window` and closes it with Escape: the focus leaves for the menu and comes
+// back with Qt::PopupFocusReason.
+inline void OpenAndCloseMenu(QWidget& window, QMenu& menu) {
+    menu.popup(window.mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::processEvents();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&menu, &escape);
+    QCoreApplication::processEvents();
+}
+
+// Chooses `item` in `menu` with the keyboard: the menu opens, closes (the focus comes back) and
+// then runs the item, in the order a real menu does.
+inline void ChooseFromMenu(QWidget& window, QMenu& menu, QAction& item) {
+    menu.popup(window.mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::processEvents();
+    menu.setActiveAction(&item);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&menu, &enter);
+    QCoreApplication::processEvents();
+}
 
 // Runs the event loop until `done` holds; false when `seconds` pass first.
 inline bool WaitFor(const std::function<bool()>& done, int seconds = 60) {

@@ -1,10 +1,13 @@
 #include "editor/ui/small_dialogs.h"
 #include "ui/offscreen_app.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -37,6 +40,25 @@ TEST(SmallDialogs, SendToDescriptionDropsFileNameCharacters) {
     EXPECT_EQ(dialog.description()->text(), "pasted/text") << "pasted_text_is_not_filtered";
 }
 
+TEST(SmallDialogs, TypingGoesIntoTheFieldAsSoonAsTheDialogOpens) {
+    uitest::App();
+    editor::CreateASendToDialog sendTo;
+    editor::SendToFromProfileDialog profile;
+    const std::vector<std::tuple<const char*, QDialog*, QLineEdit*>> rows = {
+        {"CreateASendTo", &sendTo, sendTo.description()},
+        {"CreateSendToFromProfile", &profile, profile.remoteDirectory()},
+    };
+    for (const auto& [name, dialog, field] : rows) {
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << name;
+        Type(QApplication::focusWidget(), "abc");
+        EXPECT_EQ(field->text(), "abc") << name;
+        dialog->hide();
+    }
+}
+
 TEST(SmallDialogs, CaptionsAndContents) {
     uitest::App();
     EXPECT_EQ(editor::CreateASendToDialog().windowTitle(), "CreateASendTo");
@@ -46,6 +68,12 @@ TEST(SmallDialogs, CaptionsAndContents) {
     EXPECT_EQ(wait.progressLabel()->text(), QString(37, QChar('-')));
     editor::ExecNoticeDialog notice;
     EXPECT_EQ(notice.windowTitle(), "Executable Notice...");
+    EXPECT_EQ(notice.findChild<QLabel*>("Memo1")->text(),
+              "The Executable file that you just generated can only be \nexecuted on this particlar computer.");
+    EXPECT_TRUE(editor::CreateASendToDialog()
+                    .findChild<QLabel*>("Memo1")
+                    ->text()
+                    .startsWith("This will create a new menu item in Windows Explorer's Send-To context menu.\n"));
     EXPECT_EQ(notice.doNotShowAgain()->text(), "Do not show this dialog again...");
     EXPECT_FALSE(notice.doNotShowAgain()->isChecked());
 }
