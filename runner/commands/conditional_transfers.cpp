@@ -46,7 +46,7 @@ void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
     for (const ListedFile& file : SafeMatchingFiles(runner, mask, tally)) {
         const std::string local = ListedTarget(folder, file.name);
         const std::optional<WallTime> localDate = LocalFileDate(local);
-        const std::optional<WallTime> listed = ListedWallTime(file.date, now);
+        const std::optional<WallTime> listed = StrToWallTime(file.date, now.year);
         TransferSetMember(runner, tally, [&] {
             if (RetrieveByDate(rule, localDate, listed, runner.HostTzHours, ToWallTime(now))) {
                 runner.FTP->ExpectedSize = ListedSize(file);
@@ -88,12 +88,11 @@ void GetIfNew(CommandContext& context) {
 }
 
 // What the listing of the remote folder says about one remote name.
-RemoteCounterpart CounterpartOf(const ftpclient::ListingResult& listing, const std::string& name,
-                                const platform::LocalDateTime& now) {
+RemoteCounterpart CounterpartOf(const ftpclient::ListingResult& listing, const std::string& name, int currentYear) {
     const auto found = std::find(listing.FileNames.begin(), listing.FileNames.end(), name);
     if (found == listing.FileNames.end()) return {};
     const auto i = static_cast<std::size_t>(found - listing.FileNames.begin());
-    return {true, i < listing.FileDates.size() ? ListedWallTime(listing.FileDates[i], now) : std::nullopt};
+    return {true, i < listing.FileDates.size() ? StrToWallTime(listing.FileDates[i], currentYear) : std::nullopt};
 }
 
 void SendByDateCommand(CommandContext& context, DateRule rule) {
@@ -118,7 +117,7 @@ void SendByDateCommand(CommandContext& context, DateRule rule) {
         const std::string name = CasedName(runner, file.name);
         const std::string remote = folder.empty() ? name : folder + "/" + name;
         const WallTime localDate = ToWallTime(platform::LocalDateTime::FromTimeT(file.modified));
-        const RemoteCounterpart counterpart = CounterpartOf(counterparts, name, now);
+        const RemoteCounterpart counterpart = CounterpartOf(counterparts, name, now.year);
         if (!SendByDate(rule, localDate, counterpart, runner.HostTzHours, ToWallTime(now))) {
             runner.WriteLog(std::string(23, ' ') + "Skipped:  " + file.name);
             continue;

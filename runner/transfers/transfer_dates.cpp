@@ -90,15 +90,6 @@ std::optional<WallTime> StrToWallTime(std::string_view text, int currentYear, co
     }
 }
 
-std::optional<WallTime> ListedWallTime(std::string_view text, const platform::LocalDateTime& now,
-                                       const platform::FormatSettings& settings) {
-    const auto thisCentury = StrToWallTime(text, now.year, settings);
-    if (!thisCentury || *thisCentury <= ToWallTime(now) + kMillisPerDay) return thisCentury;
-    // Parsing again against the century before moves only a year that was not written in full.
-    const auto centuryBefore = StrToWallTime(text, now.year - 100, settings);
-    return centuryBefore ? centuryBefore : thisCentury;
-}
-
 bool RetrieveByDate(DateRule rule, std::optional<WallTime> local, std::optional<WallTime> listed, int hostTzHours,
                     WallTime now) {
     const WallTime localDate = local.value_or(rule == DateRule::Newer ? now - 365 * kMillisPerDay : now);

@@ -20,12 +20,6 @@ WallTime ToWallTime(const platform::LocalDateTime& when);
 std::optional<WallTime> StrToWallTime(std::string_view text, int currentYear,
                                       const platform::FormatSettings& settings = platform::FormatSettings::current());
 
-// A listed file's date text back as a time. The text may hold the year in two digits (the short
-// date format of the locale); such a year goes into the century before when the current one would
-// put the date more than a day ahead of `now`, as the listing parsers place two-digit years.
-std::optional<WallTime> ListedWallTime(std::string_view text, const platform::LocalDateTime& now,
-                                       const platform::FormatSettings& settings = platform::FormatSettings::current());
-
 enum class DateRule { Newer, Older };
 
 // Whether "GETIFNEWER " (Newer) or "GETIFOLDER " (Older) downloads a listed file. `local` is

@@ -57,22 +57,6 @@ TEST(StrToWallTime, FollowsTheDateOrderAndSeparators) {
     EXPECT_EQ(StrToWallTime("2024. 03. 10 14:05:09", 2023, blanks), At(2024, 3, 10, 14, 5, 9));
 }
 
-TEST(ListedWallTime, PlacesTwoDigitYearsAsTheListingParsersDo) {
-    platform::LocalDateTime now;
-    now.year = 2026, now.month = 12, now.day = 17, now.hour = 16;
-    const std::vector<ConversionRow> rows = {
-        {"a past two-digit year stays in this century", "14/11/24 16:21", At(2024, 11, 14, 16, 21)},
-        {"a two-digit year ahead goes into the century before", "14/11/97 16:21", At(1997, 11, 14, 16, 21)},
-        {"69 is 1969", "01/01/69", At(1969, 1, 1)},
-        {"00 is 2000", "01/01/00", At(2000, 1, 1)},
-        {"within a day ahead stays", "18/12/26 10:00", At(2026, 12, 18, 10)},
-        {"more than a day ahead moves", "19/12/26 10:00", At(1926, 12, 19, 10)},
-        {"a year in full is never moved", "14/11/2097 16:21", At(2097, 11, 14, 16, 21)},
-        {"text that does not convert", "Jan 10 1999", std::nullopt},
-    };
-    for (const auto& row : rows) EXPECT_EQ(ListedWallTime(row.text, now, DayMonthYear()), row.value) << row.rule;
-}
-
 struct RetrieveRow {
     const char* rule;
     DateRule dateRule;
