@@ -215,6 +215,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, ServedListing, ::testing::ValuesIn(kListingRows),
     return std::string(info.param.rule);
 });
 
+// A DOS listing writes two-digit years; a 1997 file must not pass for one of 2097 when the
+// date text is read back (the test locale's short date also has two digits).
+TEST(FtpScriptPeer, GetIfNewerSkipsAFileOfLastCenturyFromADosListing) {
+    FakeFtpPeer peer;
+    ExpectLogin(peer);
+    peer.expect("PORT *", "200 ok").expect("LIST", "150 Here")
+        .sendData("11-14-97  04:21PM                  953 MYFILE.INI\r\n")
+        .reply("226 Done");
+    peer.expect("TYPE I", "200 ok").expect("QUIT", "221 Bye");
+    peer.start();
+    ftprun::ScriptRun run;
+    Lines log = run.run(PeerLogin(peer) + "GETIFNEWER MYFILE.INI " + run.folder().string() + "\r\n", "s3cret-pw");
+    EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
+    EXPECT_TRUE(Holds(log, "   ---> Skipped: MYFILE.INI")) << ::testing::PrintToString(log);
+    EXPECT_FALSE(std::filesystem::exists(run.folder() / "MYFILE.INI"));
+}
+
 TEST(FtpScriptPeer, ALogoutThatHangsAtCloseIsCutShortByTheGuardTimer) {
     FakeFtpPeer peer;
     peer.setStepLimit(std::chrono::seconds(90));
