@@ -65,12 +65,26 @@ std::pair<std::string, int> CreateTemporary(int folder) {
     throw EZipError("Cannot create a file in the destination folder");
 }
 
-void CopyEntry(zip_file_t* entry, int fd, zip_uint64_t expected, const std::string& name) {
+// Traditional encryption checks a password against one byte, so about one wrong password in 256
+// gets past the check and only garbles the data: that is still a wrong password to the user.
+std::string ReadErrorText(zip_file_t* entry, bool encrypted) {
+    const int code = zip_error_code_zip(zip_file_get_error(entry));
+    if (encrypted && (code == ZIP_ER_ZLIB || code == ZIP_ER_CRC)) {
+        zip_error_t wrong;
+        zip_error_init_with_code(&wrong, ZIP_ER_WRONGPASSWD);
+        std::string text = zip_error_strerror(&wrong);
+        zip_error_fini(&wrong);
+        return text;
+    }
+    return zip_file_strerror(entry);
+}
+
+void CopyEntry(zip_file_t* entry, int fd, zip_uint64_t expected, bool encrypted, const std::string& name) {
     char buffer[65536];
     zip_uint64_t total = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(entry, buffer, sizeof buffer);
-        if (got < 0) throw EZipError(name + ": " + zip_file_strerror(entry));
+        if (got < 0) throw EZipError(name + ": " + ReadErrorText(entry, encrypted));
         if (got == 0) break;
         for (zip_int64_t done = 0; done < got;) {
             const ssize_t written = write(fd, buffer + done, static_cast<std::size_t>(got - done));
@@ -89,7 +103,8 @@ void ExtractEntry(zip_t* zip, const zip_stat_t& stat, int folder, const std::str
     auto [temporary, fd] = CreateTemporary(folder);
     platform::FileDescriptor file(fd);
     try {
-        CopyEntry(entry, fd, stat.size, name);
+        const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+        CopyEntry(entry, fd, stat.size, encrypted, name);
         zip_fclose(entry);
         entry = nullptr;
         if (stat.valid & ZIP_STAT_MTIME) {

@@ -131,6 +131,33 @@ TEST_F(ZipFiles, APasswordEncryptsEveryEntryWithTraditionalPkware) {
     EXPECT_EQ(work.read("right/a.txt"), work.read("in/a.txt"));
 }
 
+// One wrong password in about 256 passes traditional encryption's check byte; find one for this
+// archive so that the garbled data it yields is tested every run.
+TEST_F(ZipFiles, AWrongPasswordThatPassesTheCheckByteIsStillAWrongPassword) {
+    const fs::path archive = work.path() / "secret.zip";
+    PackZip(archive.string(), {In("b.txt")}, "pass word", {});
+    std::string slipping;
+    for (int attempt = 0; attempt < 100000 && slipping.empty(); ++attempt) {
+        const std::string candidate = "wrong " + std::to_string(attempt);
+        int error = 0;
+        zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+        ASSERT_NE(zip, nullptr);
+        if (zip_file_t* file = zip_fopen_encrypted(zip, "b.txt", 0, candidate.c_str())) {
+            zip_fclose(file);
+            slipping = candidate;
+        }
+        zip_close(zip);
+    }
+    ASSERT_FALSE(slipping.empty());
+    try {
+        ExtractZip(archive.string(), (work.path() / "out").string(), slipping, {});
+        ADD_FAILURE() << "a wrong password unpacked";
+    } catch (const EZipError& error) {
+        EXPECT_STREQ(error.what(), "b.txt: Wrong password provided");
+    }
+    EXPECT_TRUE(FolderNames(work.path() / "out").empty());
+}
+
 TEST_F(ZipFiles, PackingAgainReplacesSameNamedEntriesAndKeepsTheOthers) {
     const fs::path archive = work.path() / "again.zip";
     PackZip(archive.string(), {In("a.txt"), In("c.log")}, "", {});
