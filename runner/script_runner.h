@@ -9,6 +9,7 @@
 #include "runner/dial_up.h"
 #include "runner/local_programs.h"
 #include "runner/mail_state.h"
+#include "runner/run_status.h"
 #include "runner/runner_view.h"
 #include "runner/script/includes.h"
 #include "runner/script/parser.h"
@@ -55,6 +56,8 @@ public:
     void HoldupTimer();
     void CloseRunner();
     void FormCloseQuery();
+    // The process's exit status for the run as it ended so far (see run_status.h).
+    int ExitStatus() const;
 
     // The Cancel button; SIGINT and SIGTERM press it in a run without a window.
     void Button1Click();
@@ -167,6 +170,7 @@ private:
     std::deque<std::string> logView_;
     bool logFileWarned_ = false;
     bool runInProgress_ = false;
+    RunOutcome outcome_;
     TransferProgress transferProgress_;
     platform::Timer cancelSignalPoll_;
 };
