@@ -9,7 +9,6 @@
 
 #include <signal.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -71,28 +70,20 @@ TEST(EngineStubStatus, PatchedStubsExitWithTheStatusOfTheirRun) {
     }
 }
 
-TEST(EngineStubStatus, UnpatchedStubsHaveNoScriptAndExitWithTwo) {
-    for (const std::string& executable : {kProgramFolder + "/Quabril.bin", kProgramFolder + "/Quabrilex.bin"}) {
-        auto run = editortest::RunWithoutDisplay(executable, {"/hide"});
-        ASSERT_TRUE(run.started) << executable;
-        EXPECT_EQ(run.exitCode, 2) << executable << ": " << run.output;
-    }
+// An unpatched launcher exits with 2 too (engine_stub_run_test.cpp).
+TEST(EngineStubStatus, AnUnpatchedRedistributableHasNoScriptAndExitsWithTwo) {
+    auto run = editortest::RunWithoutDisplay(kProgramFolder + "/Quabrilex.bin", {"/hide"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
 }
 
 TEST(EngineStubStatus, SigtermInAWaitEndsTheRunWith143) {
     for (Stub stub : {Stub::Launcher, Stub::Redistributable}) {
         fixtures::TempFolder folder("stub-status");
         const Built built = Build(stub, folder, Lines{"WAITSECONDS 60", "HOST=never"});
-        platform::ProgramRequest request;
-        request.program = built.executable;
-        request.arguments = {"/hide"};
-        request.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LC_ALL=C"};
-        request.cancelled = [&] {
-            if (!std::filesystem::exists(built.log)) return false;
-            const Lines log = fixtures::ReadLogLines(built.log);
-            return std::find(log.begin(), log.end(), "   ---> Waiting 60 seconds...") != log.end();
-        };
-        auto run = platform::RunProgram(request);
+        auto run = editortest::RunWithoutDisplay(built.executable, {"/hide"}, [&] {
+            return fixtures::LogHolds(built.log, "   ---> Waiting 60 seconds...");
+        });
         ASSERT_TRUE(run.started);
         EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.output;
         const Lines log = fixtures::MaskDates(fixtures::ReadLogLines(built.log));

@@ -7,7 +7,6 @@
 
 #include <signal.h>
 
-#include <algorithm>
 
 namespace {
 
@@ -82,11 +81,7 @@ TEST(HalcrestRun, ACancelSignalGivesTheShellsStatus) {
         fixtures::TempFolder work("halcrest-run");
         work.write("job.ftp", "WAITSECONDS 60\r\nHOST=never\r\n");
         const auto logPath = work.path() / "job.History.txt";
-        auto waiting = [&] {
-            if (!std::filesystem::exists(logPath)) return false;
-            const auto log = fixtures::ReadLogLines(logPath);
-            return std::find(log.begin(), log.end(), "   ---> Waiting 60 seconds...") != log.end();
-        };
+        auto waiting = [&] { return fixtures::LogHolds(logPath, "   ---> Waiting 60 seconds..."); };
         auto result = fixtures::RunHalcrestSignalled({"job.ftp", "/hide"}, work.path(), logPath, waiting, signal, 40);
         EXPECT_EQ(result.exitCode, 128 + signal) << result.standardError;
         EXPECT_EQ(fixtures::MaskDates(result.log),

@@ -7,7 +7,6 @@
 
 #include <signal.h>
 
-#include <algorithm>
 
 namespace {
 
@@ -44,11 +43,7 @@ TEST(WindowedRun, SigtermInAWaitClosesTheWindowWith143) {
     fixtures::TempFolder work("halcrest-windowed");
     work.write("job.ftp", "WAITSECONDS 60\r\nHOST=never\r\n");
     const auto logPath = work.path() / "job.History.txt";
-    auto waiting = [&] {
-        if (!std::filesystem::exists(logPath)) return false;
-        const auto log = fixtures::ReadLogLines(logPath);
-        return std::find(log.begin(), log.end(), "   ---> Waiting 60 seconds...") != log.end();
-    };
+    auto waiting = [&] { return fixtures::LogHolds(logPath, "   ---> Waiting 60 seconds..."); };
     auto result =
         fixtures::RunHalcrestSignalled({"job.ftp"}, work.path(), logPath, waiting, SIGTERM, 40, kOffscreen);
     EXPECT_EQ(result.exitCode, 128 + SIGTERM) << result.standardError;
