@@ -5,5 +5,7 @@ namespace platform {
 void InstallCancelSignals();
 // True once a cancel signal arrived.
 bool CancelSignalled();
+// The first cancel signal that arrived; 0 while none has.
+int CancelSignalNumber();
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// halcrest SCRIPT [params...] [/hide] [/min]: runs one script, then closes.
+// halcrest SCRIPT [params...] [/hide] [/min]: runs one script, then closes; the exit status
+// tells how the run ended (run_status.h).
 #include "runner/ui/runner_program.h"
 
 #include <string>

@@ -16,6 +16,11 @@ TRunnerCommandLine::TRunnerCommandLine(std::vector<std::string> parameters)
 
 std::string TRunnerCommandLine::scriptPath() const { return parameter(1); }
 
+bool TRunnerCommandLine::namesScript() const {
+    const std::string path = scriptPath();
+    return !path.empty() && ClassifySwitch(path) == rswNone;
+}
+
 std::string TRunnerCommandLine::parameter(int n) const {
     if (n < 1 || n > parameterCount()) return {};
     return parameters_[n - 1];

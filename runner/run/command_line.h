@@ -18,6 +18,8 @@ public:
 
     // Parameter 1, unchanged; empty when there is none.
     std::string scriptPath() const;
+    // False when there is no parameter 1, or it is empty or a switch ("/hide" put first).
+    bool namesScript() const;
     // 1-based, as the script language counts them; empty beyond the count.
     std::string parameter(int n) const;
     int parameterCount() const { return static_cast<int>(parameters_.size()); }

@@ -68,8 +68,8 @@ public:
     // Ends the program: closing the main window, or terminating the application outright.
     virtual void closeMainWindow() = 0;
     virtual void terminateApplication() = 0;
-    // Stops the process at once, without any further window handling.
-    [[noreturn]] virtual void haltProcess() = 0;
+    // Stops the process at once, with that exit status, without any further window handling.
+    [[noreturn]] virtual void haltProcess(int status) = 0;
 };
 
 }  // namespace runner

@@ -1,5 +1,6 @@
 #include "runner/run/script_runner.h"
 
+#include "platform/cancel_signals.h"
 #include "platform/date_time.h"
 #include "platform/program_folder.h"
 #include "runner/run/log_text.h"
@@ -66,7 +67,9 @@ void ScriptRunner::StartaTimer() {
     WriteLog("**** " + platform::NowText() + ": Start script " + ScriptFileName + " ** (V:3.20) **");
     WriteLog("");
     RunScriptFile();
+    outcome_.cancelSignal = platform::CancelSignalNumber();
     WriteFrameLines({"", "**** " + platform::NowText() + ": End script " + ScriptFileName + " ****", ""});
+    outcome_.reachedEndLine = true;
 
     if (!commandLine_.hidden() && HideFormByScript) {
         HideFormByScript = false;
@@ -99,6 +102,7 @@ IncludeSearch ScriptRunner::includeSearch() const {
 
 void ScriptRunner::HandleUncaughtError(const std::string& message) {
     RunFinished = true;
+    outcome_.errorPath = true;
     Holdup.setEnabled(true);
     WriteLog("Error: " + LogText(message));
     QuietDisconnect = true;
@@ -142,7 +146,15 @@ void ScriptRunner::FormCloseQuery() { QuietDisconnect = true; }
 
 void ScriptRunner::HoldupTimer() {
     if (Dialled) frmDialUp.HangUp();
-    view_.haltProcess();
+    view_.haltProcess(ExitStatus());
+}
+
+int ScriptRunner::ExitStatus() const {
+    RunOutcome outcome = outcome_;
+    outcome.scriptNamed = commandLine_.namesScript();
+    // A signal after the end line cancels nothing: the run had ended.
+    if (!outcome.reachedEndLine) outcome.cancelSignal = platform::CancelSignalNumber();
+    return ExitStatusOf(outcome);
 }
 
 }  // namespace runner

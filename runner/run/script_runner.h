@@ -10,6 +10,7 @@
 #include "runner/mail/mail_state.h"
 #include "runner/run/command_line.h"
 #include "runner/run/dial_up.h"
+#include "runner/run/run_status.h"
 #include "runner/run/runner_view.h"
 #include "runner/run/transfer_progress.h"
 #include "runner/run/transfer_watch.h"
@@ -55,6 +56,8 @@ public:
     void HoldupTimer();
     void CloseRunner();
     void FormCloseQuery();
+    // The process's exit status for the run as it ended so far (see run_status.h).
+    int ExitStatus() const;
 
     // The Cancel button; SIGINT and SIGTERM press it in a run without a window.
     void Button1Click();
@@ -167,6 +170,7 @@ private:
     std::deque<std::string> logView_;
     bool logFileWarned_ = false;
     bool runInProgress_ = false;
+    RunOutcome outcome_;
     TransferProgress transferProgress_;
     platform::Timer cancelSignalPoll_;
 };

@@ -35,7 +35,7 @@ inline int RunHeadless(const TRunnerCommandLine& commandLine, const PrepareRunne
     ScriptRunner scriptRunner(commandLine, view, pump);
     if (prepare) prepare(scriptRunner);
     pump.run();
-    return 0;
+    return scriptRunner.ExitStatus();
 }
 
 #ifdef HALCREST_WITH_QT
@@ -52,7 +52,7 @@ inline int RunWithWindow(int argc, char** argv, const TRunnerCommandLine& comman
     window.onCloseQuery([&] { scriptRunner.FormCloseQuery(); });
     if (!commandLine.hidden()) window.show();
     pump.run();
-    return 0;
+    return scriptRunner.ExitStatus();
 }
 #endif
 

@@ -1,21 +1,26 @@
 #pragma once
 // Runs a built program of the program folder without a display, as cron would, and waits for
-// its end (at most a minute, as a guard against a hung run).
+// its end (at most a minute, as a guard against a hung run). SIGTERM goes to it once
+// `terminateWhen` says so, or at the guard.
 #include "platform/program_output.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace editortest {
 
-inline platform::ProgramOutput RunWithoutDisplay(const std::string& program, const std::vector<std::string>& arguments) {
+inline platform::ProgramOutput RunWithoutDisplay(const std::string& program, const std::vector<std::string>& arguments,
+                                                 std::function<bool()> terminateWhen = {}) {
     platform::ProgramRequest request;
     request.program = program;
     request.arguments = arguments;
     request.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LC_ALL=C"};
     const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    request.cancelled = [guard] { return std::chrono::steady_clock::now() > guard; };
+    request.cancelled = [guard, terminateWhen] {
+        return (terminateWhen && terminateWhen()) || std::chrono::steady_clock::now() > guard;
+    };
     return platform::RunProgram(request);
 }
 

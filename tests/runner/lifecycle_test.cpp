@@ -1,10 +1,13 @@
 // The run's timers against a hand-moved clock: start after 100 ms, close about two seconds
-// after the end line, the 30-second guard after an uncaught error.
+// after the end line, the 30-second guard after an uncaught error; and the exit status each
+// way of ending gives.
 #include "fixtures/halcrest_run.h"
 #include "fixtures/temp_folder.h"
 #include "runner/run/script_runner.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace runner {
 namespace {
@@ -15,7 +18,10 @@ struct Halted {};
 
 class RecordingView final : public RunnerView {
 public:
-    void appendLogLine(const std::string& line) override { lines.push_back(line); }
+    void appendLogLine(const std::string& line) override {
+        lines.push_back(line);
+        if (onLine) onLine(line);
+    }
     void clearLog() override { lines.clear(); }
     void setStatusText(const std::string&) override {}
     void hideApplication() override { hidden = true; }
@@ -28,13 +34,16 @@ public:
     void beep() override {}
     void closeMainWindow() override { closed = true; }
     void terminateApplication() override { terminated = true; }
-    [[noreturn]] void haltProcess() override {
+    [[noreturn]] void haltProcess(int status) override {
         halted = true;
+        haltStatus = status;
         throw Halted{};
     }
 
     std::vector<std::string> lines;
+    std::function<void(const std::string&)> onLine;
     bool hidden = false, closed = false, terminated = false, halted = false;
+    int haltStatus = -1;
 };
 
 class Lifecycle : public ::testing::Test {
@@ -97,6 +106,63 @@ TEST_F(Lifecycle, AnUncaughtErrorArmsTheThirtySecondGuard) {
     EXPECT_FALSE(view.halted);
     advance(1);
     EXPECT_TRUE(view.halted);
+    EXPECT_EQ(view.haltStatus, kExitErrorPath) << "the guard halts with the status of the error path";
+}
+
+struct StatusRow {
+    const char* rule;
+    std::vector<std::string> parameters;  // "<script>" stands for job.ftp's full path
+    const char* script;                   // nullptr: job.ftp is not written
+    int status;
+};
+
+// The whole program's runs show the common ends (run_test.cpp); these are the finer rules.
+TEST_F(Lifecycle, EachWayOfEndingGivesItsExitStatus) {
+    const std::vector<StatusRow> rows{
+        {"an error logged after NODIALOGS", {"<script>"}, "NODIALOGS\r\nHOST=DAY(tomorrow)\r\n", kExitNormalEnd},
+        {"an include that is not there: a message, and the run goes on", {"<script>"}, "#INCLUDE gone.inc\r\n",
+         kExitNormalEnd},
+        {"an empty parameter 1", {"", "/hide"}, nullptr, kExitNoScript},
+        {"/hide before the script", {"/hide", "<script>"}, "HOST=a\r\n", kExitNoScript},
+        {"/MIN before the script", {"/MIN", "<script>"}, "HOST=a\r\n", kExitNoScript},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rule);
+        fixtures::TempFolder work("halcrest-status");
+        const std::string script = (work.path() / "job.ftp").string();
+        if (row.script) work.write("job.ftp", row.script);
+        std::vector<std::string> parameters;
+        for (const auto& p : row.parameters) parameters.push_back(p == "<script>" ? script : p);
+        platform::ManualTime clock;
+        platform::EventPump rowPump{clock};
+        RecordingView rowView;
+        ScriptRunner runner(TRunnerCommandLine(parameters), rowView, rowPump);
+        clock.advance(Millis(100));
+        rowPump.processPass();
+        ASSERT_GE(rowView.lines.size(), 3u);
+        EXPECT_EQ(fixtures::MaskDates(rowView.lines[rowView.lines.size() - 2]).rfind("**** <now>: End script", 0), 0u);
+        EXPECT_EQ(runner.ExitStatus(), row.status) << ::testing::PrintToString(rowView.lines);
+    }
+}
+
+TEST_F(Lifecycle, TheCancelButtonEndsTheRunWithTheStatusOfItsEnd) {
+    folder.write("job.ftp", "WAITSECONDS 30\r\nHOST=never\r\n");
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    view.onLine = [&](const std::string& line) {
+        if (line == "   ---> Waiting 30 seconds...") pump.post([&runner] { runner.Button1Click(); });
+    };
+    advance(100);
+    EXPECT_TRUE(runner.CancelRequested);
+    EXPECT_EQ(fixtures::MaskDates(view.lines.at(view.lines.size() - 2)), "**** <now>: End script job.ftp ****");
+    EXPECT_EQ(runner.ExitStatus(), kExitNormalEnd);
+}
+
+TEST_F(Lifecycle, ARunThatHasNotEndedIsNoNormalEnd) {
+    folder.write("job.ftp", "HOST=a\r\n");
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    EXPECT_EQ(runner.ExitStatus(), kExitErrorPath) << "closed before the run began";
+    advance(100);
+    EXPECT_EQ(runner.ExitStatus(), kExitNormalEnd);
 }
 
 TEST_F(Lifecycle, TheLogViewKeepsTheLastFourHundredLinesAndTheFileKeepsAll) {

@@ -155,6 +155,7 @@ TEST_F(LocalRun, WaitForFileEndsOnACancelSignalAndTheRunEndsInGoodOrder) {
     auto result = run("WAITFORFILE never.txt\r\nPROXYUSER=never\r\n");
     cancel.join();
     ASSERT_TRUE(result.logExists) << result.standardError;
+    EXPECT_EQ(result.exitCode, 128 + SIGTERM);
     EXPECT_EQ(fixtures::MaskDates(result.log),
               (Lines{"**** <now>: Start script t.ftp ** (V:3.20) **", "", " WAITFORFILE never.txt",
                      "   ---> Waiting for the file \"" + dir + "/never.txt\"...", "", "**** <now>: End script t.ftp ****", ""}));

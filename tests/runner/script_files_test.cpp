@@ -1,7 +1,8 @@
 // Every tests/data/scripts/<theme>/<name>.ftp runs in the real halcrest, without a window, in a
 // copy of its theme folder; its log must equal <name>.expected line for line, with "<now>" for
-// dates and "<dir>" for the folder the script runs in. A first line "; args: ..." gives the
-// parameters after the script path.
+// dates and "<dir>" for the folder the script runs in, and its exit status must be the one
+// that log calls for. A first line "; args: ..." gives the parameters after the script path; a
+// line "; exit status: N" gives the status of a script that cancels itself.
 #include "fixtures/halcrest_run.h"
 #include "fixtures/temp_folder.h"
 
@@ -41,6 +42,15 @@ std::vector<std::string> ArgumentsOf(const std::string& firstLine) {
     std::istringstream words(firstLine.substr(marker.size()));
     for (std::string word; words >> word;) arguments.push_back(word);
     return arguments;
+}
+
+// The status a line "; exit status: N" gives (a script that cancels itself), else the one its
+// log calls for.
+int ExpectedStatus(const std::vector<std::string>& scriptLines, const std::vector<std::string>& log) {
+    const std::string marker = "; exit status:";
+    for (const std::string& line : scriptLines)
+        if (line.rfind(marker, 0) == 0) return std::stoi(line.substr(marker.size()));
+    return fixtures::ExitStatusShownBy(log);
 }
 
 std::vector<std::string> MaskFolder(std::vector<std::string> lines, const fs::path& folder) {
@@ -83,10 +93,12 @@ TEST_P(ScriptFile, LogsExactlyWhatIsExpected) {
     auto expected = ExpectedLines(fs::path(c.script).replace_extension(".expected"));
     if (expected == std::vector<std::string>{"<no log>"}) {
         EXPECT_FALSE(result.logExists);
+        EXPECT_EQ(result.exitCode, ExpectedStatus(scriptLines, {}));
         return;
     }
     ASSERT_TRUE(result.logExists) << result.standardError;
     EXPECT_EQ(MaskFolder(fixtures::MaskDates(result.log), work.path()), expected) << result.standardError;
+    EXPECT_EQ(result.exitCode, ExpectedStatus(scriptLines, expected)) << result.standardError;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFile, ::testing::ValuesIn(AllScripts()),

@@ -1,6 +1,7 @@
 // Quabril.bin: a launcher. The editor patches the quoted script and runner paths into a copy;
 // the copy starts the runner on that script and hands on the parameters it was given (the
-// files a Send-To entry receives). The runner replaces this process; no shell is involved.
+// files a Send-To entry receives). The runner replaces this process, so its exit status is the
+// runner's; no shell is involved.
 #include "tools/stub_areas/marker_areas.h"
 
 #include <unistd.h>

@@ -4,6 +4,6 @@
 
 namespace runner {
 
-void HeadlessRunnerView::haltProcess() { _exit(0); }
+void HeadlessRunnerView::haltProcess(int status) { _exit(status); }
 
 }  // namespace runner

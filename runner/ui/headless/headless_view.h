@@ -28,7 +28,7 @@ public:
     void setDialStatus(const std::string& status) override;
     void closeMainWindow() override { pump_.quit(); }
     void terminateApplication() override { pump_.terminate(); }
-    [[noreturn]] void haltProcess() override;
+    [[noreturn]] void haltProcess(int status) override;
 
 private:
     platform::EventPump& pump_;

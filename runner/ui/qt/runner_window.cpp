@@ -107,7 +107,7 @@ void QtRunnerWindow::closeMainWindow() {
 
 void QtRunnerWindow::terminateApplication() { pump_.terminate(); }
 
-void QtRunnerWindow::haltProcess() { _exit(0); }
+void QtRunnerWindow::haltProcess(int status) { _exit(status); }
 
 void QtRunnerWindow::closeEvent(QCloseEvent* event) {
     if (closeQueryHandler_) closeQueryHandler_();

@@ -40,7 +40,7 @@ public:
     void beep() override;
     void closeMainWindow() override;
     void terminateApplication() override;
-    [[noreturn]] void haltProcess() override;
+    [[noreturn]] void haltProcess(int status) override;
     std::unique_ptr<BetweenServersMemo> createBetweenServersWindow() override {
         return std::make_unique<QtBetweenServersWindow>();
     }

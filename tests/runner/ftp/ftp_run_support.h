@@ -33,11 +33,13 @@ inline Lines Framed(std::initializer_list<Lines> parts) {
 
 class ScriptRun {
 public:
-    // Runs job.ftp with the script; `secret` must appear in no log line.
+    // Runs job.ftp with the script; `secret` must appear in no log line. The exit status must
+    // be the one its log calls for, unless the test cancels the run with a signal.
     Lines run(const std::string& script, const std::string& secret = {}) {
         work_.write("job.ftp", script);
         auto result = fixtures::RunHalcrest({"job.ftp", "/hide"}, work_.path(), work_.path() / "job.History.txt");
-        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+        EXPECT_EQ(result.exitCode, cancelSignal_ ? 128 + cancelSignal_ : fixtures::ExitStatusShownBy(result.log))
+            << result.standardError;
         EXPECT_TRUE(result.logExists) << result.standardError;
         Lines log;
         for (const auto& line : result.log) {
@@ -49,9 +51,12 @@ public:
         return log;
     }
     const std::filesystem::path& folder() const { return work_.path(); }
+    // The test will send this signal to the runs.
+    void cancelledBy(int signal) { cancelSignal_ = signal; }
 
 private:
     fixtures::TempFolder work_{"halcrest-ftp-run"};
+    int cancelSignal_ = 0;
 };
 
 }  // namespace ftprun

@@ -117,6 +117,7 @@ TEST(FtpScriptPeer, SigtermCancelsAHeldListingAndEndsTheRun) {
         .expect("QUIT", "221 Bye");
     peer.start();
     ftprun::ScriptRun run;
+    run.cancelledBy(SIGTERM);
     auto finished = std::async(std::launch::async, [&] {
         return run.run(PeerLogin(peer) + "REMOTE-LIST\r\nPROXYUSER=%%NUMREMOTEFILES%%\r\n", "s3cret-pw");
     });

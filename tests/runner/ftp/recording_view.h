@@ -36,7 +36,7 @@ public:
     void beep() override { ++beeps; }
     void closeMainWindow() override { closed = true; }
     void terminateApplication() override { terminated = true; }
-    [[noreturn]] void haltProcess() override { throw std::logic_error("halted"); }
+    [[noreturn]] void haltProcess(int) override { throw std::logic_error("halted"); }
 
     std::vector<std::string> lines;
     std::function<void(const std::string&)> onLine;  // called after each log line, when set

@@ -1,6 +1,6 @@
 // Whole runs of `halcrest /hide` against servers that fall silent. SIGTERM in any wait (a
 // connection, a reply, a transfer, a server-to-server copy) fails the command, stops the run
-// and lets the process exit with its end line. The greeting and the final reply of a transfer
+// and lets the process exit with its end line and status 143. The greeting and the final reply of a transfer
 // are waited for only the connection time-out ("TIMEOUT="), then the command fails and the
 // run goes on.
 #include "fixtures/fake_ftp_peer.h"
@@ -175,7 +175,7 @@ TEST(RunWaits, SigtermEndsEveryWaitAndTheRun) {
         const auto result = fixtures::RunHalcrestSignalled({"job.ftp", "/hide"}, work.path(), logPath, ready, SIGTERM, 40);
         Lines log;
         for (const std::string& line : result.log) log.push_back(ftprun::Masked(line));
-        EXPECT_EQ(result.exitCode, 0) << row.wait << ": " << result.standardError;
+        EXPECT_EQ(result.exitCode, 128 + SIGTERM) << row.wait << ": " << result.standardError;
         ASSERT_GE(log.size(), 3u) << row.wait;
         EXPECT_EQ(Lines(log.end() - 3, log.end()), (Lines{"", "**** <now>: End script job.ftp ****", ""})) << row.wait;
         EXPECT_FALSE(Holds(log, " PROXYUSER=next line")) << row.wait << ": the run stops before its next line";

@@ -69,7 +69,7 @@ inline Lines RunScript(const fixtures::TempFolder& work, const std::string& scri
     work.write("job.ftp", script);
     auto result = fixtures::RunHalcrest({"job.ftp", "/hide"}, work.path(), work.path() / "job.History.txt", 90,
                                         {"TZ=UTC"});
-    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.exitCode, fixtures::ExitStatusShownBy(result.log)) << result.standardError;
     EXPECT_TRUE(result.logExists) << result.standardError;
     return fixtures::MaskDates(result.log);
 }

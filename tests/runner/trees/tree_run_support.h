@@ -32,7 +32,7 @@ inline std::map<std::string, std::uint64_t> TreeHashes(const std::filesystem::pa
 inline Lines RunScript(const fixtures::TempFolder& work, const std::string& script) {
     work.write("job.ftp", script);
     auto result = fixtures::RunHalcrest({"job.ftp", "/hide"}, work.path(), work.path() / "job.History.txt", 120);
-    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.exitCode, fixtures::ExitStatusShownBy(result.log)) << result.standardError;
     EXPECT_TRUE(result.logExists) << result.standardError;
     return fixtures::MaskDates(result.log);
 }

@@ -27,7 +27,7 @@ public:
     void showErrorBox(const std::string& text) override { ops.push_back("error box: " + text); }
     void closeMainWindow() override {}
     void terminateApplication() override {}
-    [[noreturn]] void haltProcess() override { throw std::logic_error("halted"); }
+    [[noreturn]] void haltProcess(int) override { throw std::logic_error("halted"); }
 
     void showMessage(const std::string& text, const std::string& caption) override {
         ops.push_back("message " + caption + ": " + text);
