@@ -2,7 +2,7 @@
 
 #include "editor/core/desktop_entry.h"
 #include "platform/text.h"
-#include "runner/local/windows_command_line.h"
+#include "platform/windows_command_line.h"
 
 #include <sys/stat.h>
 
@@ -46,7 +46,7 @@ std::string LinkName(const std::string& path) {
 std::vector<std::string> ExecArguments(const std::string& target, const std::string& arguments) {
     std::vector<std::string> exec{target};
     if (!platform::Trim(arguments).empty()) {
-        std::vector<std::string> split = runner::SplitCommandLine("x " + arguments);
+        std::vector<std::string> split = platform::SplitCommandLine("x " + arguments);
         exec.insert(exec.end(), split.begin() + 1, split.end());
     }
     return exec;

@@ -1,8 +1,8 @@
 #include "runner/local/process.h"
 
 #include "platform/text.h"
+#include "platform/windows_command_line.h"
 #include "runner/local/program_spawn.h"
-#include "runner/local/windows_command_line.h"
 #include "runner/script/file_names.h"
 
 #include <thread>
@@ -31,7 +31,7 @@ void Report(const ProcessSettings& settings, int exitCode) {
 
 // Without Wait the program is still waited for, unreported, so it leaves no zombie behind.
 void RunWorker(const ProcessSettings& settings) {
-    std::vector<std::string> arguments = SplitCommandLine(settings.command);
+    std::vector<std::string> arguments = platform::SplitCommandLine(settings.command);
     if (!arguments.empty()) arguments.front() = ToSystemPath(arguments.front());
     pid_t pid = 0;
     if (SpawnProgram(arguments, WorkingFolder(settings.directory), pid)) return Report(settings, 255);

@@ -1,6 +1,6 @@
 // Command lines taken apart by the Windows rules, so "LOCAL-EXEC " hands each program the
 // arguments its script line meant.
-#include "runner/local/windows_command_line.h"
+#include "platform/windows_command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST(SplitCommandLine, FollowsTheWindowsRules) {
         {"LeadingAndTrailingBlanksAreNoArguments", "  prog a  ", {"prog", "a"}},
         {"AnEmptyLineHasNoProgram", "   ", {}},
     };
-    for (const SplitCase& c : cases) EXPECT_EQ(runner::SplitCommandLine(c.line), c.arguments) << c.rule;
+    for (const SplitCase& c : cases) EXPECT_EQ(platform::SplitCommandLine(c.line), c.arguments) << c.rule;
 }
 
 }  // namespace

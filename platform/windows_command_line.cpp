@@ -1,6 +1,6 @@
-#include "runner/local/windows_command_line.h"
+#include "platform/windows_command_line.h"
 
-namespace runner {
+namespace platform {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
     return arguments;
 }
 
-}  // namespace runner
+}  // namespace platform

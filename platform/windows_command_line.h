@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace runner {
+namespace platform {
 
 // The program name ends at the first blank or tab, or at its closing double quote when it
 // starts with one. Arguments end at a blank or tab outside double quotes; "" inside quotes is
@@ -13,4 +13,4 @@ namespace runner {
 // opens or closes, 2n+1 give n backslashes and a literal quote; other backslashes stay.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
-}  // namespace runner
+}  // namespace platform
