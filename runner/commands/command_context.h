@@ -23,11 +23,6 @@ struct CommandContext {
 
 using CommandBody = void (*)(CommandContext&);
 
-struct CommandBodyRow {
-    TScriptCommand code;
-    CommandBody body;
-};
-
 // The body of a code, or nullptr for codes whose lines are only echoed.
 CommandBody FindCommandBody(TScriptCommand code);
 

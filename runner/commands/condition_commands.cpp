@@ -7,8 +7,6 @@
 #include "runner/script/blocks.h"
 #include "runner/script/conditions.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -27,10 +25,10 @@ void Goto(CommandContext& context) {
     if (label >= 0) context.index = label;
 }
 
-constexpr std::array<CommandBodyRow, 3> kRows{{{cmdIf, If}, {cmdElse, Else}, {cmdGoto, Goto}}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> ConditionCommandBodies() { return kRows; }
+const CommandBody IfBody = If;
+const CommandBody ElseBody = Else;
+const CommandBody GotoBody = Goto;
 
 }  // namespace runner

@@ -15,7 +15,6 @@
 #include "runner/transfers/transfer_dates.h"
 
 #include <algorithm>
-#include <array>
 
 namespace runner {
 
@@ -135,16 +134,12 @@ void SendByDateCommand(CommandContext& context, DateRule rule) {
 void SendIfNewer(CommandContext& context) { SendByDateCommand(context, DateRule::Newer); }
 void SendIfOlder(CommandContext& context) { SendByDateCommand(context, DateRule::Older); }
 
-constexpr std::array<CommandBodyRow, 5> kRows{{
-    {cmdGetIfNewer, GetIfNewer},
-    {cmdGetIfOlder, GetIfOlder},
-    {cmdGetIfNew, GetIfNew},
-    {cmdSendIfNewer, SendIfNewer},
-    {cmdSendIfOlder, SendIfOlder},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> ConditionalTransferBodies() { return kRows; }
+const CommandBody GetIfNewerBody = GetIfNewer;
+const CommandBody GetIfOlderBody = GetIfOlder;
+const CommandBody GetIfNewBody = GetIfNew;
+const CommandBody SendIfNewerBody = SendIfNewer;
+const CommandBody SendIfOlderBody = SendIfOlder;
 
 }  // namespace runner

@@ -9,8 +9,6 @@
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -107,22 +105,18 @@ void Disconnect(CommandContext& context) {
     runner.Holdup.setEnabled(false);
 }
 
-constexpr std::array<CommandBodyRow, 11> kRows{{
-    {cmdHost, Host},
-    {cmdUser, User},
-    {cmdPassword, Password},
-    {cmdPort, Port},
-    {cmdProxy, Proxy},
-    {cmdProxyPort, ProxyPort},
-    {cmdTimeout, Timeout},
-    {cmdTransTimeout, TransTimeout},
-    {cmdServerType, ServerType},
-    {cmdConnect, Connect},
-    {cmdDisconnect, Disconnect},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> ConnectionCommandBodies() { return kRows; }
+const CommandBody HostBody = Host;
+const CommandBody UserBody = User;
+const CommandBody PasswordBody = Password;
+const CommandBody PortBody = Port;
+const CommandBody ProxyBody = Proxy;
+const CommandBody ProxyPortBody = ProxyPort;
+const CommandBody TimeoutBody = Timeout;
+const CommandBody TransTimeoutBody = TransTimeout;
+const CommandBody ServerTypeBody = ServerType;
+const CommandBody ConnectBody = Connect;
+const CommandBody DisconnectBody = Disconnect;
 
 }  // namespace runner

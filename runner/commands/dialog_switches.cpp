@@ -3,8 +3,6 @@
 #include "runner/commands/command_groups.h"
 #include "runner/run/script_runner.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -31,15 +29,11 @@ void ShowTransferDialogs(CommandContext& context) {
     Switch(context, &ScriptRunner::TransferDialogsOn, true, "   ---> Transfer dialogs will be shown");
 }
 
-constexpr std::array<CommandBodyRow, 4> kRows{{
-    {cmdNoDialogs, NoDialogs},
-    {cmdShowDialogs, ShowDialogs},
-    {cmdNoTransferDialogs, NoTransferDialogs},
-    {cmdShowTransferDialogs, ShowTransferDialogs},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> DialogSwitchBodies() { return kRows; }
+const CommandBody NoDialogsBody = NoDialogs;
+const CommandBody ShowDialogsBody = ShowDialogs;
+const CommandBody NoTransferDialogsBody = NoTransferDialogs;
+const CommandBody ShowTransferDialogsBody = ShowTransferDialogs;
 
 }  // namespace runner

@@ -7,8 +7,6 @@
 #include "runner/script/arguments.h"
 #include "runner/script/script_error.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -55,16 +53,12 @@ void Hangup(CommandContext& context) {
     }
 }
 
-constexpr std::array<CommandBodyRow, 5> kRows{{
-    {cmdDialEntry, DialEntry},
-    {cmdDialLoginUser, DialLoginUser},
-    {cmdDialLoginPassword, DialLoginPassword},
-    {cmdDial, Dial},
-    {cmdHangup, Hangup},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> DialupCommandBodies() { return kRows; }
+const CommandBody DialEntryBody = DialEntry;
+const CommandBody DialLoginUserBody = DialLoginUser;
+const CommandBody DialLoginPasswordBody = DialLoginPassword;
+const CommandBody DialBody = Dial;
+const CommandBody HangupBody = Hangup;
 
 }  // namespace runner

@@ -12,7 +12,6 @@
 #include "runner/script/conversions.h"
 #include "runner/system/event_log.h"
 
-#include <array>
 #include <filesystem>
 
 namespace runner {
@@ -54,14 +53,8 @@ void WriteEventLog(CommandContext& context) {
     }
 }
 
-constexpr std::array<CommandBodyRow, 3> kRows{{
-    {cmdEventLogError, WriteEventLog},
-    {cmdEventLogWarning, WriteEventLog},
-    {cmdEventLogInformation, WriteEventLog},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> EventLogCommandBodies() { return kRows; }
+const CommandBody WriteEventLogBody = WriteEventLog;
 
 }  // namespace runner

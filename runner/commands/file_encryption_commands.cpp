@@ -13,7 +13,6 @@
 #include "runner/script/arguments.h"
 #include "runner/script/file_names.h"
 
-#include <array>
 #include <exception>
 #include <stdexcept>
 
@@ -75,14 +74,10 @@ void CryptFile(CommandContext& context, bool encrypt) {
 void EncryptFile(CommandContext& context) { CryptFile(context, true); }
 void DecryptFile(CommandContext& context) { CryptFile(context, false); }
 
-constexpr std::array<CommandBodyRow, 3> kRows{{
-    {cmdEncryptPassword, EncryptPassword},
-    {cmdEncryptFile, EncryptFile},
-    {cmdDecryptFile, DecryptFile},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> FileEncryptionBodies() { return kRows; }
+const CommandBody EncryptPasswordBody = EncryptPassword;
+const CommandBody EncryptFileBody = EncryptFile;
+const CommandBody DecryptFileBody = DecryptFile;
 
 }  // namespace runner

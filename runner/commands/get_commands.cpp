@@ -10,8 +10,6 @@
 #include "runner/script/file_names.h"
 #include "runner/transfers/transfer_names.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -88,15 +86,11 @@ void ResumeGet(CommandContext& context) {
     SingleDownload(runner, remote, "", [&] { runner.FTP->ResumeRetrieve(remote, ToSystemPath(local)); });
 }
 
-constexpr std::array<CommandBodyRow, 4> kRows{{
-    {cmdGet, Get},
-    {cmdAppendGet, AppendGet},
-    {cmdMoveToLocal, MoveToLocal},
-    {cmdResumeGet, ResumeGet},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> GetCommandBodies() { return kRows; }
+const CommandBody GetBody = Get;
+const CommandBody AppendGetBody = AppendGet;
+const CommandBody MoveToLocalBody = MoveToLocal;
+const CommandBody ResumeGetBody = ResumeGet;
 
 }  // namespace runner

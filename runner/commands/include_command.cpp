@@ -6,7 +6,6 @@
 #include "runner/script/scramble.h"
 
 #include <algorithm>
-#include <array>
 
 namespace runner {
 
@@ -18,10 +17,8 @@ void Include(CommandContext& context) {
     UnscrambleScriptLines(context.lines, static_cast<std::size_t>(std::max(context.index, 0)));
 }
 
-constexpr std::array<CommandBodyRow, 1> kRows{{{cmdInclude, Include}}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> IncludeCommandBodies() { return kRows; }
+const CommandBody IncludeBody = Include;
 
 }  // namespace runner

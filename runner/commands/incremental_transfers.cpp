@@ -14,7 +14,6 @@
 #include "runner/transfers/remote_files.h"
 #include "runner/transfers/transfer_names.h"
 
-#include <array>
 #include <functional>
 
 namespace runner {
@@ -123,15 +122,11 @@ void GenerateRemoteNameCommand(CommandContext& context) {
     runner.Variables.SetVariableText(variable, name, context.marked.HoldsOutside());
 }
 
-constexpr std::array<CommandBodyRow, 4> kRows{{
-    {cmdIncrementalGet, IncrementalGet},
-    {cmdIncrementalSend, IncrementalSend},
-    {cmdGenerateLocalName, GenerateLocalNameCommand},
-    {cmdGenerateRemoteName, GenerateRemoteNameCommand},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> IncrementalTransferBodies() { return kRows; }
+const CommandBody IncrementalGetBody = IncrementalGet;
+const CommandBody IncrementalSendBody = IncrementalSend;
+const CommandBody GenerateLocalNameBody = GenerateLocalNameCommand;
+const CommandBody GenerateRemoteNameBody = GenerateRemoteNameCommand;
 
 }  // namespace runner

@@ -18,7 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <system_error>
 
@@ -139,18 +138,14 @@ void WaitForFile(CommandContext& context) {
     while (!AnyLocalEntry(mask) && !WaitInterrupted(runner)) runner.pump().waitPass(kWaitSlice);
 }
 
-constexpr std::array<CommandBodyRow, 7> kRows{{
-    {cmdLocalCd, LocalCd},
-    {cmdLocalDelete, LocalDelete},
-    {cmdLocalRename, LocalRenameCommand},
-    {cmdLocalExists, LocalExists},
-    {cmdLocalCopy, LocalCopyCommand},
-    {cmdLocalMd, LocalMd},
-    {cmdWaitForFile, WaitForFile},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> LocalCommandBodies() { return kRows; }
+const CommandBody LocalCdBody = LocalCd;
+const CommandBody LocalDeleteBody = LocalDelete;
+const CommandBody LocalRenameBody = LocalRenameCommand;
+const CommandBody LocalExistsBody = LocalExists;
+const CommandBody LocalCopyBody = LocalCopyCommand;
+const CommandBody LocalMdBody = LocalMd;
+const CommandBody WaitForFileBody = WaitForFile;
 
 }  // namespace runner

@@ -16,7 +16,6 @@
 #include "runner/transfers/listing_store.h"
 
 #include <algorithm>
-#include <array>
 #include <exception>
 
 namespace runner {
@@ -95,10 +94,8 @@ void LocalList(CommandContext& context) {
     if (searchError) std::rethrow_exception(searchError);
 }
 
-constexpr std::array<CommandBodyRow, 1> kRows{{{cmdLocalList, LocalList}}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> LocalListBodies() { return kRows; }
+const CommandBody LocalListBody = LocalList;
 
 }  // namespace runner

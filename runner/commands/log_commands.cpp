@@ -5,8 +5,6 @@
 
 #include <unistd.h>
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -16,10 +14,8 @@ void SkipLogging(CommandContext& context) {
     unlink(ToSystemPath(context.runner.LogPath).c_str());
 }
 
-constexpr std::array<CommandBodyRow, 1> kRows{{{cmdSkipLogging, SkipLogging}}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> LogCommandBodies() { return kRows; }
+const CommandBody SkipLoggingBody = SkipLogging;
 
 }  // namespace runner

@@ -11,8 +11,6 @@
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -162,16 +160,12 @@ void SendEmail(CommandContext& context) {
     runner.view().setStatusText("");
 }
 
-constexpr std::array<CommandBodyRow, 5> kRows{{
-    {cmdSendEmail, SendEmail},
-    {cmdAddAttachment, AddAttachment},
-    {cmdAddRecipient, AddToRecipient},
-    {cmdAddCcRecipient, AddCcRecipient},
-    {cmdAddBccRecipient, AddBccRecipient},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> MailCommandBodies() { return kRows; }
+const CommandBody SendEmailBody = SendEmail;
+const CommandBody AddAttachmentBody = AddAttachment;
+const CommandBody AddRecipientBody = AddToRecipient;
+const CommandBody AddCcRecipientBody = AddCcRecipient;
+const CommandBody AddBccRecipientBody = AddBccRecipient;
 
 }  // namespace runner

@@ -7,7 +7,6 @@
 #include "runner/script/file_names.h"
 
 #include <algorithm>
-#include <array>
 
 namespace runner {
 
@@ -87,21 +86,17 @@ void ShowApp(CommandContext& context) {
     runner.WriteLog("   ---> SHOWAPP: Re-Showing application on taskbar");
 }
 
-constexpr std::array<CommandBodyRow, 9> kRows{{
-    {cmdMessage, Message},
-    {cmdInput, Input},
-    {cmdTitle, Title},
-    {cmdWinTop, WinTop},
-    {cmdWinLeft, WinLeft},
-    {cmdSilent, Silent},
-    {cmdRestore, Restore},
-    {cmdHideApp, HideApp},
-    {cmdShowApp, ShowApp},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> MessageCommandBodies() { return kRows; }
+const CommandBody MessageBody = Message;
+const CommandBody InputBody = Input;
+const CommandBody TitleBody = Title;
+const CommandBody WinTopBody = WinTop;
+const CommandBody WinLeftBody = WinLeft;
+const CommandBody SilentBody = Silent;
+const CommandBody RestoreBody = Restore;
+const CommandBody HideAppBody = HideApp;
+const CommandBody ShowAppBody = ShowApp;
 
 void ScriptRunner::SendEnterTimer() {
     SendEnter.setEnabled(false);

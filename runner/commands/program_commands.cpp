@@ -8,7 +8,6 @@
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 
-#include <array>
 #include <exception>
 
 namespace runner {
@@ -39,13 +38,9 @@ void StartProgram(CommandContext& context, std::size_t position, bool wait) {
 void LocalExec(CommandContext& context) { StartProgram(context, 12, false); }
 void LocalExecAndWait(CommandContext& context) { StartProgram(context, 19, true); }
 
-constexpr std::array<CommandBodyRow, 2> kRows{{
-    {cmdLocalExec, LocalExec},
-    {cmdLocalExecAndWait, LocalExecAndWait},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> ProgramCommandBodies() { return kRows; }
+const CommandBody LocalExecBody = LocalExec;
+const CommandBody LocalExecAndWaitBody = LocalExecAndWait;
 
 }  // namespace runner

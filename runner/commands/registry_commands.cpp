@@ -7,8 +7,6 @@
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -69,23 +67,9 @@ void RegistryWrite(CommandContext& context) {
     }
 }
 
-constexpr std::array<CommandBodyRow, 12> kRows{{
-    {cmdRegClassesRootRead, RegistryRead},
-    {cmdRegCurrentUserRead, RegistryRead},
-    {cmdRegLocalMachineRead, RegistryRead},
-    {cmdRegUsersRead, RegistryRead},
-    {cmdRegCurrentConfigRead, RegistryRead},
-    {cmdRegDynDataRead, RegistryRead},
-    {cmdRegClassesRootWrite, RegistryWrite},
-    {cmdRegCurrentUserWrite, RegistryWrite},
-    {cmdRegLocalMachineWrite, RegistryWrite},
-    {cmdRegUsersWrite, RegistryWrite},
-    {cmdRegCurrentConfigWrite, RegistryWrite},
-    {cmdRegDynDataWrite, RegistryWrite},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> RegistryCommandBodies() { return kRows; }
+const CommandBody RegistryReadBody = RegistryRead;
+const CommandBody RegistryWriteBody = RegistryWrite;
 
 }  // namespace runner

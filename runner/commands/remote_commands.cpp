@@ -12,7 +12,6 @@
 #include "runner/script/conversions.h"
 #include "runner/transfers/listed_files.h"
 
-#include <array>
 #include <functional>
 
 namespace runner {
@@ -170,20 +169,16 @@ void HostTzDiff(CommandContext& context) {
     }
 }
 
-constexpr std::array<CommandBodyRow, 9> kRows{{
-    {cmdRemoteCd, RemoteCd},
-    {cmdRemoteMd, RemoteMd},
-    {cmdRemoteDelete, RemoteDelete},
-    {cmdRemoteRename, RemoteRename},
-    {cmdChmod, Chmod},
-    {cmdDoCommand, DoCommand},
-    {cmdRemoteExec, RemoteExec},
-    {cmdRemoteExists, RemoteExists},
-    {cmdHostTzDiff, HostTzDiff},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> RemoteCommandBodies() { return kRows; }
+const CommandBody RemoteCdBody = RemoteCd;
+const CommandBody RemoteMdBody = RemoteMd;
+const CommandBody RemoteDeleteBody = RemoteDelete;
+const CommandBody RemoteRenameBody = RemoteRename;
+const CommandBody ChmodBody = Chmod;
+const CommandBody DoCommandBody = DoCommand;
+const CommandBody RemoteExecBody = RemoteExec;
+const CommandBody RemoteExistsBody = RemoteExists;
+const CommandBody HostTzDiffBody = HostTzDiff;
 
 }  // namespace runner

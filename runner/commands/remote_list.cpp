@@ -11,8 +11,6 @@
 #include "runner/transfers/listed_size.h"
 #include "runner/transfers/listing_store.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -47,10 +45,8 @@ void RemoteList(CommandContext& context) {
                     std::to_string(folders) + " dirs !");
 }
 
-constexpr std::array<CommandBodyRow, 1> kRows{{{cmdRemoteList, RemoteList}}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> RemoteListBodies() { return kRows; }
+const CommandBody RemoteListBody = RemoteList;
 
 }  // namespace runner

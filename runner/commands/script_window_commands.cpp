@@ -8,8 +8,6 @@
 #include "runner/script/conversions.h"
 #include "runner/script/file_names.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -118,20 +116,16 @@ void AddLabel(CommandContext& context) { AddControl(context, ControlKind::Label,
 void AddButton(CommandContext& context) { AddControl(context, ControlKind::Button, 11); }
 void AddImage(CommandContext& context) { AddControl(context, ControlKind::Image, 10); }
 
-constexpr std::array<CommandBodyRow, 9> kRows{{
-    {cmdShowInfo, ShowInfo},
-    {cmdChangeInfo, ChangeInfo},
-    {cmdHideInfo, HideInfo},
-    {cmdHideWindow, HideWindow},
-    {cmdShowWindow, ShowWindow},
-    {cmdCreateWindow, CreateWindow},
-    {cmdAddLabel, AddLabel},
-    {cmdAddButton, AddButton},
-    {cmdAddImage, AddImage},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> ScriptWindowBodies() { return kRows; }
+const CommandBody ShowInfoBody = ShowInfo;
+const CommandBody ChangeInfoBody = ChangeInfo;
+const CommandBody HideInfoBody = HideInfo;
+const CommandBody HideWindowBody = HideWindow;
+const CommandBody ShowWindowBody = ShowWindow;
+const CommandBody CreateWindowBody = CreateWindow;
+const CommandBody AddLabelBody = AddLabel;
+const CommandBody AddButtonBody = AddButton;
+const CommandBody AddImageBody = AddImage;
 
 }  // namespace runner

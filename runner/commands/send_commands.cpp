@@ -13,8 +13,6 @@
 #include "runner/script/file_names.h"
 #include "runner/transfers/remote_files.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -128,15 +126,11 @@ void ResumeSend(CommandContext& context) {
     }
 }
 
-constexpr std::array<CommandBodyRow, 4> kRows{{
-    {cmdSend, Send},
-    {cmdAppendSend, AppendSend},
-    {cmdMoveToServer, MoveToServer},
-    {cmdResumeSend, ResumeSend},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> SendCommandBodies() { return kRows; }
+const CommandBody SendBody = Send;
+const CommandBody AppendSendBody = AppendSend;
+const CommandBody MoveToServerBody = MoveToServer;
+const CommandBody ResumeSendBody = ResumeSend;
 
 }  // namespace runner

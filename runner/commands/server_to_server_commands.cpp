@@ -6,8 +6,6 @@
 #include "runner/script/arguments.h"
 #include "runner/transfers/between_servers.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -55,17 +53,13 @@ void SendServerToServer(CommandContext& context) {
     }
 }
 
-constexpr std::array<CommandBodyRow, 6> kRows{{
-    {cmdRecvHost, RecvHost},
-    {cmdRecvUser, RecvUser},
-    {cmdRecvPassword, RecvPassword},
-    {cmdRecvRemotePath, RecvRemotePath},
-    {cmdRecvPort, RecvPort},
-    {cmdSendServerToServer, SendServerToServer},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> ServerToServerCommandBodies() { return kRows; }
+const CommandBody RecvHostBody = RecvHost;
+const CommandBody RecvUserBody = RecvUser;
+const CommandBody RecvPasswordBody = RecvPassword;
+const CommandBody RecvRemotePathBody = RecvRemotePath;
+const CommandBody RecvPortBody = RecvPort;
+const CommandBody SendServerToServerBody = SendServerToServer;
 
 }  // namespace runner

@@ -6,8 +6,6 @@
 #include "runner/script/arguments.h"
 #include "runner/system/rc4.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -17,10 +15,8 @@ void CryptString(CommandContext& context) {
     context.runner.Variables.SetTextVariable("StringResult", RC4String(text, key));
 }
 
-constexpr std::array<CommandBodyRow, 2> kRows{{{cmdEncryptString, CryptString}, {cmdDecryptString, CryptString}}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> StringEncryptionBodies() { return kRows; }
+const CommandBody CryptStringBody = CryptString;
 
 }  // namespace runner

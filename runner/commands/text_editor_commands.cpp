@@ -6,8 +6,6 @@
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -27,13 +25,9 @@ void EditFile(CommandContext& context) {
     Edit(context, name, PrepareTextEdit(std::nullopt, QualifyLocalPath(context.runner, file)));
 }
 
-constexpr std::array<CommandBodyRow, 2> kRows{{
-    {cmdEditText, EditText},
-    {cmdEditFile, EditFile},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> TextEditorBodies() { return kRows; }
+const CommandBody EditTextBody = EditText;
+const CommandBody EditFileBody = EditFile;
 
 }  // namespace runner

@@ -10,7 +10,6 @@
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
 
-#include <array>
 #include <exception>
 
 namespace runner {
@@ -119,20 +118,16 @@ void WriteWholeText(CommandContext& context, std::size_t position, bool append) 
 void SaveToFile(CommandContext& context) { WriteWholeText(context, 11, false); }
 void AddToFile(CommandContext& context) { WriteWholeText(context, 10, true); }
 
-constexpr std::array<CommandBodyRow, 9> kRows{{
-    {cmdOutputOpen, OutputOpen},
-    {cmdOutputAppend, OutputAppend},
-    {cmdOutputWrite, OutputWrite},
-    {cmdOutputClose, OutputClose},
-    {cmdInputOpen, InputOpen},
-    {cmdInputRead, InputRead},
-    {cmdInputClose, InputClose},
-    {cmdSaveToFile, SaveToFile},
-    {cmdAddToFile, AddToFile},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> TextFileCommandBodies() { return kRows; }
+const CommandBody OutputOpenBody = OutputOpen;
+const CommandBody OutputAppendBody = OutputAppend;
+const CommandBody OutputWriteBody = OutputWrite;
+const CommandBody OutputCloseBody = OutputClose;
+const CommandBody InputOpenBody = InputOpen;
+const CommandBody InputReadBody = InputRead;
+const CommandBody InputCloseBody = InputClose;
+const CommandBody SaveToFileBody = SaveToFile;
+const CommandBody AddToFileBody = AddToFile;
 
 }  // namespace runner

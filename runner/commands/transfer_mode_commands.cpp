@@ -4,8 +4,6 @@
 #include "runner/run/script_runner.h"
 #include "runner/transfers/transfer_mode.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -36,17 +34,13 @@ void ForceUpperOn(CommandContext& context) {
 }
 void ForceUpperOff(CommandContext& context) { context.runner.ForceUpperCase = false; }
 
-constexpr std::array<CommandBodyRow, 6> kRows{{
-    {cmdAscii, Ascii},
-    {cmdBinary, Binary},
-    {cmdForceLowerOn, ForceLowerOn},
-    {cmdForceLowerOff, ForceLowerOff},
-    {cmdForceUpperOn, ForceUpperOn},
-    {cmdForceUpperOff, ForceUpperOff},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> TransferModeBodies() { return kRows; }
+const CommandBody AsciiBody = Ascii;
+const CommandBody BinaryBody = Binary;
+const CommandBody ForceLowerOnBody = ForceLowerOn;
+const CommandBody ForceLowerOffBody = ForceLowerOff;
+const CommandBody ForceUpperOnBody = ForceUpperOn;
+const CommandBody ForceUpperOffBody = ForceUpperOff;
 
 }  // namespace runner

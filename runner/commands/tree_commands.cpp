@@ -9,8 +9,6 @@
 #include "runner/transfers/tree_download.h"
 #include "runner/transfers/tree_upload.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -41,15 +39,11 @@ void GetTreeNew(CommandContext& context) { RunGetTree(context, 11, true); }
 void SendTree(CommandContext& context) { RunSendTree(context, 10, false); }
 void SendTreeNew(CommandContext& context) { RunSendTree(context, 12, true); }
 
-constexpr std::array<CommandBodyRow, 4> kRows{{
-    {cmdGetTree, GetTree},
-    {cmdGetTreeNew, GetTreeNew},
-    {cmdSendTree, SendTree},
-    {cmdSendTreeNew, SendTreeNew},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> TreeCommandBodies() { return kRows; }
+const CommandBody GetTreeBody = GetTree;
+const CommandBody GetTreeNewBody = GetTreeNew;
+const CommandBody SendTreeBody = SendTree;
+const CommandBody SendTreeNewBody = SendTreeNew;
 
 }  // namespace runner

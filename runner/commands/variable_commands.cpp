@@ -8,8 +8,6 @@
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -39,10 +37,9 @@ void Let(CommandContext& context) {
     variables.SetTextVariable(name, EvaluateOperand(value, operands).value);
 }
 
-constexpr std::array<CommandBodyRow, 2> kRows{{{cmdNumVariable, NumVariable}, {cmdLet, Let}}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> VariableCommandBodies() { return kRows; }
+const CommandBody NumVariableBody = NumVariable;
+const CommandBody LetBody = Let;
 
 }  // namespace runner

@@ -5,8 +5,6 @@
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -40,14 +38,10 @@ void Beep(CommandContext& context) {
     }
 }
 
-constexpr std::array<CommandBodyRow, 3> kRows{{
-    {cmdWaitSeconds, WaitSeconds},
-    {cmdSleep, Sleep},
-    {cmdBeep, Beep},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> WaitCommandBodies() { return kRows; }
+const CommandBody WaitSecondsBody = WaitSeconds;
+const CommandBody SleepBody = Sleep;
+const CommandBody BeepBody = Beep;
 
 }  // namespace runner

@@ -11,8 +11,6 @@
 #include "runner/zip/zip_packing.h"
 #include "runner/zip/zip_unpacking.h"
 
-#include <array>
-
 namespace runner {
 
 namespace {
@@ -87,16 +85,12 @@ void Unzip(CommandContext& context) {
     }
 }
 
-constexpr std::array<CommandBodyRow, 5> kRows{{
-    {cmdPrepareZip, PrepareZip},
-    {cmdZipPassword, ZipPassword},
-    {cmdAddToZip, AddToZip},
-    {cmdZip, Zip},
-    {cmdUnzip, Unzip},
-}};
-
 }  // namespace
 
-std::span<const CommandBodyRow> ZipCommandBodies() { return kRows; }
+const CommandBody PrepareZipBody = PrepareZip;
+const CommandBody ZipPasswordBody = ZipPassword;
+const CommandBody AddToZipBody = AddToZip;
+const CommandBody ZipBody = Zip;
+const CommandBody UnzipBody = Unzip;
 
 }  // namespace runner

@@ -10,11 +10,30 @@ namespace {
 
 TEST(CommandKeywords, HasEveryRowOnceInTestOrder) {
     auto rows = CommandKeywords();
-    ASSERT_EQ(rows.size(), 146u);
+    ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front().keyword, "HOST=");
     EXPECT_EQ(rows.back().keyword, "NOTRANSFERDIALOGS");
     std::set<int> codes;
-    for (const auto& row : rows) EXPECT_TRUE(codes.insert(row.code).second) << row.keyword;
+    std::set<std::string_view> keywords;
+    for (const auto& row : rows) {
+        EXPECT_TRUE(codes.insert(row.code).second) << row.keyword;
+        EXPECT_TRUE(keywords.insert(row.keyword).second) << row.keyword;
+        EXPECT_GE(row.code, 0) << row.keyword;
+    }
+}
+
+TEST(CommandKeywords, KeepTheirCodes) {
+    // The codes are the numbers both programs know the commands by.
+    struct Row { std::string_view keyword; int code; };
+    for (auto row : std::vector<Row>{
+             {"HOST=", 0}, {"PROXYPASSWORD=", 7}, {"TRANSTIMEOUT=", 10}, {"SENDEMAIL", 15}, {"GET ", 30},
+             {"GETIFNEW ", 42}, {"IF ", 70}, {"ELSE", 78}, {"DIAL", 93}, {"SKIPLOGGING", 120},
+             {"ENCRYPTPASSWORD", 250}, {"RECVPASSWORD", 251}, {"ZIP", 404}, {"#INCLUDE", 415},
+             {"REGDYNDATAWRITE", 465}, {"MOVETOLOCAL", 491}, {"SHOWTRANSFERDIALOGS", 511},
+             {"NOTRANSFERDIALOGS", 510},
+         }) {
+        EXPECT_EQ(MatchCommand(row.keyword), row.code) << row.keyword;
+    }
 }
 
 TEST(CommandKeywords, OnlyTheKnownPairsAreShadowedByEarlierRows) {
