@@ -2,6 +2,7 @@
 
 #include "editor/core/syntax_check.h"
 #include "platform/text.h"
+#include "runner/script/keywords.h"
 
 #include <algorithm>
 #include <array>
@@ -10,23 +11,26 @@ namespace editor {
 
 namespace {
 
-// Keywords that colour also when a longer word follows them directly (IFFY, LETTER, GOTOX).
-constexpr std::array<std::string_view, 23> kColourWithoutBlank{
-    "CHMOD ",        "GENERATELOCALNAME ", "GENERATEREMOTENAME ", "GETIFNEW ",
-    "GETIFNEWER ",   "GETIFOLDER ",        "GETTREE ",            "GOTO ",
-    "IF ",           "INCREMENTAL-GET ",   "INCREMENTAL-SEND ",   "INPUT ",
-    "LET ",          "LOCAL-COPY ",        "LOCAL-EXEC ",         "LOCAL-EXECANDWAIT ",
-    "LOCAL-MD ",     "MESSAGE ",           "SENDIFNEWER ",        "SENDIFOLDER ",
-    "SENDTREE ",     "WAITFORFILE ",       "WAITSECONDS ",
+// Commands whose keyword colours also when a longer word follows it directly (IFFY, LETTER,
+// GOTOX): the check's keyword without its trailing blank.
+constexpr std::array<runner::TScriptCommand, 23> kColourWithoutBlank{
+    runner::cmdChmod, runner::cmdGenerateLocalName, runner::cmdGenerateRemoteName, runner::cmdGetIfNew,
+    runner::cmdGetIfNewer, runner::cmdGetIfOlder, runner::cmdGetTree, runner::cmdGoto, runner::cmdIf,
+    runner::cmdIncrementalGet, runner::cmdIncrementalSend, runner::cmdInput, runner::cmdLet, runner::cmdLocalCopy,
+    runner::cmdLocalExec, runner::cmdLocalExecAndWait, runner::cmdLocalMd, runner::cmdMessage,
+    runner::cmdSendIfNewer, runner::cmdSendIfOlder, runner::cmdSendTree, runner::cmdWaitForFile,
+    runner::cmdWaitSeconds,
 };
 
 std::vector<std::string_view> BuildColourKeywords() {
     std::vector<std::string_view> list;
-    for (std::string_view k : CheckKeywords()) {
-        const bool drop = std::find(kColourWithoutBlank.begin(), kColourWithoutBlank.end(), k) !=
-                          kColourWithoutBlank.end();
-        list.push_back(drop ? k.substr(0, k.size() - 1) : k);
+    for (const auto& row : runner::CommandKeywords()) {
+        std::string_view keyword = CheckKeyword(row);
+        if (std::ranges::find(kColourWithoutBlank, row.code) != kColourWithoutBlank.end()) keyword.remove_suffix(1);
+        list.push_back(keyword);
     }
+    const auto editorOnly = EditorOnlyKeywords();
+    list.insert(list.end(), editorOnly.begin(), editorOnly.end());
     return list;
 }
 

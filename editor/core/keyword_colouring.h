@@ -8,7 +8,7 @@
 
 namespace editor {
 
-// The check's keywords with the trailing blank dropped from 23 of them: 150 literals.
+// The check's keywords, 23 of them without their trailing blank.
 std::span<const std::string_view> ColourKeywords();
 
 // Characters highlighted for a keyword: its length, less a final blank, "=" or "(".

@@ -3,7 +3,6 @@
 #include "editor/core/dial_entries.h"
 #include "editor/core/text_tools.h"
 #include "platform/text.h"
-#include "runner/script/keywords.h"
 
 #include <algorithm>
 #include <array>
@@ -20,11 +19,7 @@ constexpr std::array<std::string_view, 4> kEditorOnly{"ENDIF", "ALLPARAMS ", "PI
 
 std::vector<std::string_view> BuildCheckKeywords() {
     std::vector<std::string_view> list;
-    for (const auto& row : runner::CommandKeywords()) {
-        if (row.code == runner::cmdTransTimeout) list.push_back(kTransTimeout);
-        else if (row.code == runner::cmdInclude) list.push_back(kInclude);
-        else list.push_back(row.keyword);
-    }
+    for (const auto& row : runner::CommandKeywords()) list.push_back(CheckKeyword(row));
     list.insert(list.end(), kEditorOnly.begin(), kEditorOnly.end());
     return list;
 }
@@ -32,6 +27,14 @@ std::vector<std::string_view> BuildCheckKeywords() {
 constexpr std::string_view kDialEntry = "DIALENTRY=";
 
 }  // namespace
+
+std::string_view CheckKeyword(const runner::KeywordRow& row) {
+    if (row.code == runner::cmdTransTimeout) return kTransTimeout;
+    if (row.code == runner::cmdInclude) return kInclude;
+    return row.keyword;
+}
+
+std::span<const std::string_view> EditorOnlyKeywords() { return kEditorOnly; }
 
 std::span<const std::string_view> CheckKeywords() {
     static const std::vector<std::string_view> list = BuildCheckKeywords();

@@ -2,6 +2,8 @@
 // The editor's keyword check of a script: every line is empty, a comment, a label or begins
 // with a keyword the language knows; a "DIALENTRY=" line names an entry of the phone book.
 // Parameters are not examined.
+#include "runner/script/keywords.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,8 +11,14 @@
 
 namespace editor {
 
-// The runner's keywords with the editor's differences ("TRANSTIMEOUT", "#INCLUDE ", and the
-// block and parameter words the runner handles before its dispatch): 150 literals.
+// A row of the language's keyword table as the check knows it: the row's keyword, but
+// "TRANSTIMEOUT" without its "=" and "#INCLUDE " with a blank.
+std::string_view CheckKeyword(const runner::KeywordRow& row);
+
+// The block and parameter words the runner handles before its keyword dispatch.
+std::span<const std::string_view> EditorOnlyKeywords();
+
+// Every row's check keyword, then the editor-only words.
 std::span<const std::string_view> CheckKeywords();
 
 struct SyntaxCheckResult {

@@ -1,7 +1,9 @@
 #include "editor/core/keyword_colouring.h"
+#include "editor/core/syntax_check.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,10 +59,29 @@ TEST(KeywordColouring, RangesOfALine) {
 }
 
 TEST(KeywordColouring, ListHasEveryCheckKeywordOnce) {
-    EXPECT_EQ(editor::ColourKeywords().size(), 150u);
+    EXPECT_EQ(editor::ColourKeywords().size(), editor::CheckKeywords().size());
     std::vector<std::string_view> list(editor::ColourKeywords().begin(), editor::ColourKeywords().end());
     std::sort(list.begin(), list.end());
     EXPECT_EQ(std::adjacent_find(list.begin(), list.end()), list.end());
+}
+
+TEST(KeywordColouring, ListIsTheChecksWithTheseKeywordsLosingTheirBlank) {
+    const std::set<std::string_view> withoutBlank{
+        "CHMOD ", "GENERATELOCALNAME ", "GENERATEREMOTENAME ", "GETIFNEW ", "GETIFNEWER ", "GETIFOLDER ",
+        "GETTREE ", "GOTO ", "IF ", "INCREMENTAL-GET ", "INCREMENTAL-SEND ", "INPUT ", "LET ", "LOCAL-COPY ",
+        "LOCAL-EXEC ", "LOCAL-EXECANDWAIT ", "LOCAL-MD ", "MESSAGE ", "SENDIFNEWER ", "SENDIFOLDER ",
+        "SENDTREE ", "WAITFORFILE ", "WAITSECONDS ",
+    };
+    const auto check = editor::CheckKeywords();
+    const auto colour = editor::ColourKeywords();
+    ASSERT_EQ(colour.size(), check.size());
+    std::size_t dropped = 0;
+    for (std::size_t i = 0; i < check.size(); ++i) {
+        const bool drops = withoutBlank.contains(check[i]);
+        EXPECT_EQ(colour[i], drops ? check[i].substr(0, check[i].size() - 1) : check[i]) << check[i];
+        dropped += drops;
+    }
+    EXPECT_EQ(dropped, withoutBlank.size());
 }
 
 TEST(KeywordColouring, HighlightLengths) {

@@ -1,4 +1,5 @@
 #include "editor/core/syntax_check.h"
+#include "runner/script/keywords.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST(SyntaxCheck, ReturnsAtOnceWhenAnErrorIsAlreadyThere) {
 
 TEST(SyntaxCheck, KeywordListIsTheRunnersWithTheEditorsDifferences) {
     const auto keywords = editor::CheckKeywords();
-    EXPECT_EQ(keywords.size(), 150u);
+    EXPECT_EQ(keywords.size(), runner::CommandKeywords().size() + 4);
     auto has = [&](std::string_view k) { return std::find(keywords.begin(), keywords.end(), k) != keywords.end(); };
     for (std::string_view k : {"TRANSTIMEOUT", "#INCLUDE ", "ENDIF", "ALLPARAMS ", "PINGON", "PINGOFF", "GET "})
         EXPECT_TRUE(has(k)) << k;
