@@ -49,7 +49,7 @@ using TSuccessEvent = std::function<void(TCmdType Trans_Type)>;
 using TNMListItem = std::function<void(const std::string& Listing)>;
 using TUnsupportedEvent = std::function<void(TCmdType Trans_Type)>;
 
-// The result lists of the last listing (DirNames ... FileLinks) are the client's own fields.
+// The result of the last listing (its rows, raw lines and the result lists) is the client's own.
 class TNMFTP : public TPowersock, public ListingResult {
 public:
     explicit TNMFTP(platform::EventPump& pump = platform::EventPump::instance());
