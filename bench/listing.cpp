@@ -61,7 +61,7 @@ void Measure(const char* label, const std::string& data, ftpclient::TFtpServerTy
         auto start = Clock::now();
         ftpclient::TakeListing({data}, "", detected, context, result);
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-        entries = result.FileNames.size() + result.DirNames.size();
+        entries = result.FileNames().size() + result.DirNames().size();
     }
     std::printf("%-28s %7d lines  %6zu entries  %8.1f ms  %12.0f lines/s\n", label, kLines, entries,
                 best * 1000, kLines / best);

@@ -81,33 +81,9 @@ constexpr std::array<std::string_view, 66> kCommandTemplates{
     "FORCEUPPEROFF",
 };
 
-constexpr std::array<std::string_view, 13> kServerTypeListNames{
-    "Automatic detect", "UNIX", "NT/Dos", "OS2", "VMSMultinet", "VMSUCX", "MVS",
-    "Mac",              "QVT",  "NCSA",   "VM",  "VMVPS",       "HP3000",
-};
-
-constexpr std::array<ServerMenuItem, 14> kServerMenuItems{{
-    {"&Automatix detect", 0},
-    {"", -1},
-    {"Unix compatible", 1},
-    {"NT/Dos", 2},
-    {"OS2", 3},
-    {"VMS Multinet", 4},
-    {"VMS UCX", 5},
-    {"IBM MVS", 6},
-    {"MAC Ftpd", 7},
-    {"QVT", 8},
-    {"NCSA", 9},
-    {"VM", 10},
-    {"VMVPS", 11},
-    {"HP3000", 12},
-}};
-
 }  // namespace
 
 std::span<const std::string_view> CommandTemplates() { return kCommandTemplates; }
-std::span<const std::string_view> ServerTypeListNames() { return kServerTypeListNames; }
-std::span<const ServerMenuItem> ServerMenuItems() { return kServerMenuItems; }
 
 bool OpensServerTypeMenu(std::string_view caretLineBeforeKey) {
     return RemoveBlanks(platform::UpperCase(caretLineBeforeKey)) == "SERVERTYPE=";
@@ -116,7 +92,7 @@ bool OpensServerTypeMenu(std::string_view caretLineBeforeKey) {
 std::string ServerTypeLine(std::string_view caretLine, int serverTypeIndex) {
     const std::size_t equals = caretLine.find('=');
     std::string line(equals == std::string_view::npos ? std::string_view() : caretLine.substr(0, equals + 1));
-    const auto& names = ServerTypeNames;
+    const auto names = ServerTypeNames();
     const auto index = static_cast<std::size_t>(std::clamp(serverTypeIndex, 0, static_cast<int>(names.size()) - 1));
     return line + '"' + std::string(names[index]) + '"';
 }

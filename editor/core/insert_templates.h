@@ -1,5 +1,5 @@
 #pragma once
-// What the editor pane's insert lists and server-type menu offer, and the text they write.
+// The editor pane's command templates, and the line that its server-type menu writes.
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,15 +8,6 @@ namespace editor {
 
 // The 66 command templates of the command list, in list order.
 std::span<const std::string_view> CommandTemplates();
-
-// The 13 entries of the server-type list of the context menu.
-std::span<const std::string_view> ServerTypeListNames();
-
-struct ServerMenuItem {
-    std::string_view caption;
-    int index;  // into ServerTypeNames (server_type_names.h); -1 for the separator
-};
-std::span<const ServerMenuItem> ServerMenuItems();
 
 // Does the caret line, as it read before a key took effect, ask for the server-type menu?
 bool OpensServerTypeMenu(std::string_view caretLineBeforeKey);

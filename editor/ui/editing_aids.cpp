@@ -2,6 +2,7 @@
 
 #include "editor/core/insert_templates.h"
 #include "editor/core/modified_keys.h"
+#include "editor/core/server_type_names.h"
 #include "editor/ui/s_rich_edit.h"
 #include "editor/ui/script_colouring.h"
 

@@ -1,5 +1,6 @@
 #include "editor/ui/script_wizard_window.h"
 
+#include "editor/core/server_type_names.h"
 #include "editor/ui/screen_centre.h"
 #include "platform/dialup.h"
 
@@ -210,9 +211,7 @@ QWidget* ScriptWizardWindow::fieldWidget(const ActivityField& field, QWidget* pa
         list->setObjectName(name);
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
-        for (const char* type : {"Auto", "UNIX", "NT/Dos", "VMSMultinet", "VMSUCX", "MVS", "Mac", "QVT", "NCSA", "VM",
-                                 "VMVPS", "HP3000"})
-            list->addItem(type);
+        for (std::string_view type : WizardServerTypeNames()) list->addItem(Q(type));
         list->setCurrentIndex(-1);
         list->setEditText(Q(field.initial));
         return list;

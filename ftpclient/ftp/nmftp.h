@@ -49,7 +49,7 @@ using TSuccessEvent = std::function<void(TCmdType Trans_Type)>;
 using TNMListItem = std::function<void(const std::string& Listing)>;
 using TUnsupportedEvent = std::function<void(TCmdType Trans_Type)>;
 
-// The result lists of the last listing (DirNames ... FileLinks) are the client's own fields.
+// The result of the last listing (its rows, raw lines and the result lists) is the client's own.
 class TNMFTP : public TPowersock, public ListingResult {
 public:
     explicit TNMFTP(platform::EventPump& pump = platform::EventPump::instance());
@@ -112,10 +112,11 @@ public:
     [[nodiscard]] int AcceptedTransferType() const { return acceptedType_; }
     void ApplyFailureRule(const std::string& reply, TCmdType type, bool unsupportedApplies);
 
-    // File transfers.
-    void RetrieveFile(const std::string& remote, const std::string& local);
-    void ResumeRetrieve(const std::string& remote, const std::string& local);
-    void AppendRetrieve(const std::string& remote, const std::string& local);
+    // File transfers. A download with `refuseLinks` never writes through a symbolic link
+    // standing at the local file's place.
+    void RetrieveFile(const std::string& remote, const std::string& local, bool refuseLinks = false);
+    void ResumeRetrieve(const std::string& remote, const std::string& local, bool refuseLinks = false);
+    void AppendRetrieve(const std::string& remote, const std::string& local, bool refuseLinks = false);
     void StoreFile(const std::string& local, const std::string& remote);
     void AppendStore(const std::string& local, const std::string& remote);
     void ResumeStore(const std::string& local, const std::string& remote, std::int64_t offset);
@@ -186,7 +187,7 @@ private:
     void AwaitOwedReply();
     void OpenDataListener();
     void SendPortCommand(TCmdType type);
-    void Download(const std::string& remote, const std::string& local, DownloadKind kind);
+    void Download(const std::string& remote, const std::string& local, DownloadKind kind, bool refuseLinks);
     void Upload(const std::string& local, const std::string& remote, UploadVerb verb);
     // Runs a transfer's steps; then, on every path, releases the data connection and forgets
     // the transfer's file name, and when the steps completed, reports OnSuccess.

@@ -27,19 +27,19 @@ bool ListsByteSizes(TFtpServerType type) {
 
 }  // namespace
 
-void TNMFTP::RetrieveFile(const std::string& remote, const std::string& local) {
-    Download(remote, local, DownloadKind::Whole);
+void TNMFTP::RetrieveFile(const std::string& remote, const std::string& local, bool refuseLinks) {
+    Download(remote, local, DownloadKind::Whole, refuseLinks);
 }
 
-void TNMFTP::ResumeRetrieve(const std::string& remote, const std::string& local) {
-    Download(remote, local, DownloadKind::Resume);
+void TNMFTP::ResumeRetrieve(const std::string& remote, const std::string& local, bool refuseLinks) {
+    Download(remote, local, DownloadKind::Resume, refuseLinks);
 }
 
-void TNMFTP::AppendRetrieve(const std::string& remote, const std::string& local) {
-    Download(remote, local, DownloadKind::Append);
+void TNMFTP::AppendRetrieve(const std::string& remote, const std::string& local, bool refuseLinks) {
+    Download(remote, local, DownloadKind::Append, refuseLinks);
 }
 
-void TNMFTP::Download(const std::string& remote, const std::string& local, DownloadKind kind) {
+void TNMFTP::Download(const std::string& remote, const std::string& local, DownloadKind kind, bool refuseLinks) {
     CancelPending = false;
     // A time-out belongs to the transfer it ended, never to the next one.
     TimedOut = false;
@@ -73,7 +73,7 @@ void TNMFTP::Download(const std::string& remote, const std::string& local, Downl
         if (OnTransactionStart) OnTransactionStart(*this);
         // Nothing captured is not a download: a cancel or time-out before the data fails it.
         if (CancelPending || TimedOut) throw EAbortError("Socket send aborted");
-        TransferSocket->CaptureFile(target);
+        TransferSocket->CaptureFile(target, refuseLinks);
         if (OnTransactionStop) OnTransactionStop(*this);
         TransferSocket->RequestCloseSocket();
         FinishDataReply(true, ctRetrieve);

@@ -6,19 +6,27 @@ namespace ftpclient {
 
 bool ListLineParser::ParseListLine(TFtpServerType type, std::string_view line, ListEntry& entry) {
     entry = ListEntry();
-    switch (static_cast<int>(type)) {
-        case 0: case 2: case 3: case 4: case 5:  // fstUndetermined, fstUnix, unnamed codes
-            return ParseUnixLine(line, context_, entry);
-        case 6: case 7: return ParseVmsLine(line, VmsPendingLine, context_, entry);
-        case 8: return ParseMvsLine(line, context_, entry);
-        case 14: return ParseVmLine(line, entry);
-        case 15: return ParseVmVpsLine(line, entry);
-        case 16: return ParseNtDosLine(line, context_, entry);
-        case 17: return ParseHp3000Line(line, context_, entry);
-        case 18: return ParseOs2Line(line, entry);
-        case 19: return ParseNetwareLine(line, context_, entry);
-        default: return true;  // fstAuto, fstMac, fstQvt, fstNcsa and unnamed codes: no entries
+    using enum TFtpServerType;
+    switch (type) {
+        case fstUndetermined:
+        case fstUnix: return ParseUnixLine(line, context_, entry);
+        case fstVmsMultinet:
+        case fstVmsUcx: return ParseVmsLine(line, VmsPendingLine, context_, entry);
+        case fstMvs: return ParseMvsLine(line, context_, entry);
+        case fstVm: return ParseVmLine(line, entry);
+        case fstVmVps: return ParseVmVpsLine(line, entry);
+        case fstNtDos: return ParseNtDosLine(line, context_, entry);
+        case fstHp3000: return ParseHp3000Line(line, context_, entry);
+        case fstOs2: return ParseOs2Line(line, entry);
+        case fstNetware: return ParseNetwareLine(line, context_, entry);
+        case fstAuto:
+        case fstMac:
+        case fstQvt:
+        case fstNcsa: return true;  // no entries
     }
+    // The unnamed codes: 3, 4 and 5 parse as UNIX, 10, 13 and the rest give no entries.
+    const auto code = static_cast<int>(type);
+    return code >= 3 && code <= 5 ? ParseUnixLine(line, context_, entry) : true;
 }
 
 }  // namespace ftpclient

@@ -11,12 +11,8 @@ namespace {
 bool LacksLinkCount(std::string_view line) { return line.size() >= 15 && line.substr(10, 5) == "     "; }
 
 void AddEntry(const ListEntry& entry, ListingResult& result) {
-    bool dir = entry.IsDir;
-    (dir ? result.DirNames : result.FileNames).push_back(StripLinkTarget(entry.Name));
-    (dir ? result.DirSizes : result.FileSizes).push_back(entry.SizeText);
-    (dir ? result.DirDates : result.FileDates).push_back(entry.DateText);
-    (dir ? result.DirAttributes : result.FileAttributes).push_back(entry.Attributes);
-    (dir ? result.DirLinks : result.FileLinks).emplace_back();
+    (entry.IsDir ? result.Dirs : result.Files)
+        .push_back({StripLinkTarget(entry.Name), entry.SizeText, entry.DateText, entry.Attributes});
 }
 
 }  // namespace
@@ -53,9 +49,8 @@ void ListingReceiver::Finish(bool dataEnded, bool parseLines) {
         ParseWaitingLines();
     }
     if (!parseLines) {
-        TStringList raw = std::move(result_.RawListing);
-        result_ = ListingResult();
-        result_.RawListing = std::move(raw);
+        result_.Dirs.clear();
+        result_.Files.clear();
     }
 }
 

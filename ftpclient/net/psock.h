@@ -139,7 +139,8 @@ public:
     void RequestCloseSocket();
     void SendFile(const std::string& fileName);
     void SendStream(std::string_view stream);
-    void CaptureFile(const std::string& fileName);
+    // With `refuseLinks`, a symbolic link at the end of the file's path is never followed.
+    void CaptureFile(const std::string& fileName, bool refuseLinks = false);
     void Listen();
     [[nodiscard]] virtual int Accept();
     // Puts an accepted connection into this instance in place of its listening socket.
@@ -149,8 +150,6 @@ public:
 
     // While set, CaptureFile appends to the existing file instead of creating it.
     static bool CaptureAppend;
-    // While set, CaptureFile never follows a symbolic link at the end of the file's path.
-    static bool CaptureRefusesLinks;
     // How many instances hold the socket layer.
     static int WinsockUsers;
 

@@ -14,7 +14,6 @@
 namespace ftpclient {
 
 bool TPowersock::CaptureAppend = false;
-bool TPowersock::CaptureRefusesLinks = false;
 int TPowersock::WinsockUsers = 0;
 
 namespace {

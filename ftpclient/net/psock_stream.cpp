@@ -80,7 +80,7 @@ void TPowersock::SendStream(std::string_view stream) {
     if (waited && !SendComplete) RaiseSendFailure();
 }
 
-void TPowersock::CaptureFile(const std::string& fileName) {
+void TPowersock::CaptureFile(const std::string& fileName, bool refuseLinks) {
     CountPackets = true;
     StreamIsFile = true;
     StatusMessage(8, "CaptureFile");
@@ -91,8 +91,8 @@ void TPowersock::CaptureFile(const std::string& fileName) {
             CountPackets = false;
             StreamIsFile = false;
         });
-        captureSink_ = CaptureAppend ? LocalFile::OpenAppend(fileName, CaptureRefusesLinks)
-                                     : LocalFile::Create(fileName, CaptureRefusesLinks);
+        captureSink_ = CaptureAppend ? LocalFile::OpenAppend(fileName, refuseLinks)
+                                     : LocalFile::Create(fileName, refuseLinks);
         ReceivedCount = 0;
         fileError_ = nullptr;
         // Without a pipe the data is copied through a buffer, as before.

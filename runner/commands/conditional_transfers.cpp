@@ -39,7 +39,7 @@ void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
     folder = LocalFolderArgument(runner, folder);
     runner.WriteLog("   ---> " + platform::NowText() + ": Retrieving " + RuleWord(rule) + " " + mask + " to " + folder);
     ListRemoteOrEmpty(runner, "");
-    if (runner.FTP->FileNames.empty()) return;
+    if (runner.FTP->Files.empty()) return;
     const platform::LocalDateTime now = platform::LocalDateTime::Now();
     SetTally tally;
     for (const ListedFile& file : SafeMatchingFiles(runner, mask, tally)) {
@@ -69,7 +69,7 @@ void GetIfNew(CommandContext& context) {
     folder = LocalFolderArgument(runner, folder);
     runner.WriteLog("   ---> " + platform::NowText() + ": Retrieving NEW " + mask + " to " + folder);
     runner.FTP->ListRemote("");
-    if (runner.FTP->FileNames.empty()) return;
+    if (runner.FTP->Files.empty()) return;
     SetTally tally;
     for (const ListedFile& file : SafeMatchingFiles(runner, mask, tally)) {
         const std::string local = ListedTarget(folder, file.name);
@@ -88,10 +88,9 @@ void GetIfNew(CommandContext& context) {
 
 // What the listing of the remote folder says about one remote name.
 RemoteCounterpart CounterpartOf(const ftpclient::ListingResult& listing, const std::string& name, int currentYear) {
-    const auto found = std::find(listing.FileNames.begin(), listing.FileNames.end(), name);
-    if (found == listing.FileNames.end()) return {};
-    const auto i = static_cast<std::size_t>(found - listing.FileNames.begin());
-    return {true, i < listing.FileDates.size() ? StrToWallTime(listing.FileDates[i], currentYear) : std::nullopt};
+    const auto found = std::ranges::find(listing.Files, name, &ListedFile::name);
+    if (found == listing.Files.end()) return {};
+    return {true, StrToWallTime(found->date, currentYear)};
 }
 
 void SendByDateCommand(CommandContext& context, DateRule rule) {

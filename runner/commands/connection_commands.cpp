@@ -1,6 +1,7 @@
 // The connection settings ("HOST=" ... "SERVERTYPE="), "CONNECT" and "DISCONNECT". A setting
 // goes into the FTP client at once and, except "TRANSTIMEOUT=" and "SERVERTYPE=", into the text
 // variable of its name, from which "CONNECT" reads the settings back.
+#include "ftpclient/listing/server_type_names.h"
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
@@ -13,6 +14,7 @@ namespace runner {
 
 namespace {
 
+using ftpclient::ServerTypeOfName;
 using ftpclient::TFtpServerType;
 
 // The value of a "KEYWORD=" line from its 1-based position, and the variable of that name.

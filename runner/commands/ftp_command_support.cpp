@@ -4,9 +4,6 @@
 #include "runner/run/script_runner.h"
 #include "runner/script/conversions.h"
 
-#include <array>
-#include <utility>
-
 namespace runner {
 
 bool RequireFtpConnection(ScriptRunner& runner) {
@@ -24,27 +21,5 @@ int TimeoutRuleMs(std::string_view text, int fallbackMs) {
 }
 
 int PortSetting(std::string_view text) { return TryStrToInt(platform::Trim(text)).value_or(21); }
-
-ftpclient::TFtpServerType ServerTypeOfName(std::string_view name) {
-    using ftpclient::TFtpServerType;
-    static constexpr std::array<std::pair<std::string_view, TFtpServerType>, 13> kNames{{
-        {"UNIX", TFtpServerType::fstUnix},
-        {"NT/Dos", TFtpServerType::fstNtDos},
-        {"Netware", TFtpServerType::fstNetware},
-        {"OS2", TFtpServerType::fstOs2},
-        {"VMSMultinet", TFtpServerType::fstVmsMultinet},
-        {"VMSUCX", TFtpServerType::fstVmsUcx},
-        {"MVS", TFtpServerType::fstMvs},
-        {"Mac", TFtpServerType::fstMac},
-        {"QVT", TFtpServerType::fstQvt},
-        {"NCSA", TFtpServerType::fstNcsa},
-        {"VM", TFtpServerType::fstVm},
-        {"VMVPS", TFtpServerType::fstVmVps},
-        {"HP3000", TFtpServerType::fstHp3000},
-    }};
-    for (const auto& [text, type] : kNames)
-        if (platform::SameText(name, text)) return type;
-    return TFtpServerType::fstAuto;
-}
 
 }  // namespace runner

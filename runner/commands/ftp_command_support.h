@@ -1,8 +1,6 @@
 #pragma once
 // What the FTP command bodies share: the remote-command rule and the conversions of the
 // connection settings.
-#include "ftpclient/listing/server_type.h"
-
 #include <string>
 #include <string_view>
 
@@ -20,8 +18,5 @@ class ScriptRunner;
 
 // A port setting: 21 when the text is not a number.
 [[nodiscard]] int PortSetting(std::string_view text);
-
-// The "SERVERTYPE=" names, compared without regard to case; any other text gives fstAuto.
-[[nodiscard]] ftpclient::TFtpServerType ServerTypeOfName(std::string_view name);
 
 }  // namespace runner

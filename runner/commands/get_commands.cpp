@@ -56,7 +56,7 @@ void GetSingle(ScriptRunner& runner, const GetVariant& variant, const std::strin
     local = QualifyLocalPath(runner, local);
     runner.WriteLog(DownloadLine(remote, local));
     SingleDownload(runner, remote, variant.errorLine, [&] {
-        ((*runner.FTP).*variant.download)(remote, ToSystemPath(local));
+        ((*runner.FTP).*variant.download)(remote, ToSystemPath(local), false);
         if (variant.deletesRemote) runner.FTP->DeleteRemote(remote);
     });
 }

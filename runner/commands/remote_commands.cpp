@@ -41,8 +41,8 @@ void Attempt(ScriptRunner& runner, const std::string& errorLine, const std::func
 std::vector<std::string> MatchingFiles(ScriptRunner& runner, const std::string& set) {
     ListRemoteOrEmpty(runner, "");
     std::vector<std::string> names;
-    for (const std::string& name : runner.FTP->FileNames)
-        if (ftpclient::MatchesWildcard(name, set)) names.push_back(name);
+    for (const ListedFile& file : runner.FTP->Files)
+        if (ftpclient::MatchesWildcard(file.name, set)) names.push_back(file.name);
     return names;
 }
 
@@ -108,7 +108,7 @@ void Chmod(CommandContext& context) {
     try {
         if (HoldsWildcard(runner, target) || target.find('?') != std::string::npos) {
             ListRemoteOrEmpty(runner, target);
-            const std::vector<std::string> names = runner.FTP->FileNames;
+            const std::vector<std::string> names = runner.FTP->FileNames();
             if (!names.empty()) runner.LastSuccess = true;
             for (const std::string& name : names) {
                 runner.StartTransferWatch(runner.TransferTimeoutMs);
@@ -149,7 +149,7 @@ void RemoteExists(CommandContext& context) {
     if (close == std::string::npos) return;
     const std::string name = SplitArguments(rest.substr(0, close)).first;
     ListRemoteOrEmpty(runner, name);
-    if (runner.FTP->FileNames.empty()) {
+    if (runner.FTP->Files.empty()) {
         runner.WriteLog("   ---> No Remote file \"" + name + "\"!");
         context.index = static_cast<int>(context.lines.size());
         return;

@@ -27,18 +27,18 @@ void RemoteList(CommandContext& context) {
     std::size_t files = 0, folders = 0;
     bool stopped = false;
     // A listed size is a server's text: it is read as a number, never evaluated.
-    for (; files < ftp.FileNames.size(); ++files) {
+    for (; files < ftp.Files.size(); ++files) {
         if ((stopped = StoreInterrupted(runner, files))) break;
         const std::string n = std::to_string(files + 1);
-        variables.SetOutsideVariable("REMOTEFILES_" + n, ftp.FileNames[files]);
-        variables.SetOutsideVariable("REMOTEDATES_" + n, ftp.FileDates[files]);
-        const double size = static_cast<double>(ParseListedSize(ftp.FileSizes[files]).value_or(0));
+        variables.SetOutsideVariable("REMOTEFILES_" + n, ftp.Files[files].name);
+        variables.SetOutsideVariable("REMOTEDATES_" + n, ftp.Files[files].date);
+        const double size = static_cast<double>(ParseListedSize(ftp.Files[files].size).value_or(0));
         runner.Numbers.SetVariable("REMOTESIZES_" + n, size);
     }
     runner.Numbers.SetVariable("NUMREMOTEFILES", static_cast<double>(files));
-    for (; !stopped && folders < ftp.DirNames.size(); ++folders) {
+    for (; !stopped && folders < ftp.Dirs.size(); ++folders) {
         if (StoreInterrupted(runner, folders)) break;
-        variables.SetOutsideVariable("REMOTEDIRS_" + std::to_string(folders + 1), ftp.DirNames[folders]);
+        variables.SetOutsideVariable("REMOTEDIRS_" + std::to_string(folders + 1), ftp.Dirs[folders].name);
     }
     runner.Numbers.SetVariable("NUMREMOTEDIRS", static_cast<double>(folders));
     runner.WriteLog("   ---> Remote filelist contains " + std::to_string(files) + " files and " +

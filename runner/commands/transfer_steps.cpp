@@ -64,10 +64,10 @@ std::string RemoteFolderArgument(std::string folder) {
 
 std::vector<ListedFile> SafeMatchingFiles(ScriptRunner& runner, std::string_view mask, SetTally& tally) {
     std::vector<ListedFile> files;
-    for (ListedFile& file : ListedFiles(runner)) {
+    for (const ListedFile& file : runner.FTP->Files) {
         if (!ftpclient::MatchesWildcard(file.name, mask)) continue;
         if (AcceptListedName(runner, file.name))
-            files.push_back(std::move(file));
+            files.push_back(file);
         else
             tally.fail();
     }
@@ -109,7 +109,7 @@ void DownloadSet(ScriptRunner& runner, const std::string& set, const std::string
     const std::string folder = TargetFolder(runner, local);
     runner.WriteLog(DownloadLine(set, folder));
     ListRemoteOrEmpty(runner, listingMask);
-    if (runner.FTP->FileNames.empty()) return;
+    if (runner.FTP->Files.empty()) return;
     runner.LastSuccess = true;
     SetTally tally;
     Unwatch unwatch(runner);

@@ -11,20 +11,11 @@ void ListRemoteOrEmpty(ScriptRunner& runner, const std::string& mask) {
     try {
         runner.FTP->ListRemote(mask);
     } catch (const std::exception& error) {
-        runner.FTP->FileNames.clear();
-        runner.FTP->DirNames.clear();
+        runner.FTP->Files.clear();
+        runner.FTP->Dirs.clear();
         // A listing cut off at its bound is no listing: the command fails.
         if (dynamic_cast<const ftpclient::EListingTooLong*>(&error)) runner.LastSuccess = false;
     }
-}
-
-std::vector<ListedFile> ListedFiles(const ScriptRunner& runner) {
-    const ftpclient::TNMFTP& ftp = *runner.FTP;
-    std::vector<ListedFile> files;
-    for (std::size_t i = 0; i < ftp.FileNames.size(); ++i)
-        files.push_back({ftp.FileNames[i], i < ftp.FileSizes.size() ? ftp.FileSizes[i] : std::string(),
-                         i < ftp.FileDates.size() ? ftp.FileDates[i] : std::string()});
-    return files;
 }
 
 bool AcceptListedName(ScriptRunner& runner, const std::string& name) {

@@ -1,23 +1,20 @@
 #pragma once
-// The files of a remote listing as the transfers take them: the listing that empties its lists
-// on failure, its entries with their sizes, and the names that may become local files.
+// The files of a remote listing as the transfers take them: the listing that empties its rows
+// on failure, the sizes of its files, and the names that may become local files.
+#include "ftpclient/listing/listing_result.h"
+
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace runner {
 
 class ScriptRunner;
 
-// Lists the current remote folder with the mask; a failure leaves the result lists empty.
+// Lists the current remote folder with the mask; a failure leaves no rows.
 void ListRemoteOrEmpty(ScriptRunner& runner, const std::string& mask);
 
-// An entry of the client's file lists.
-struct ListedFile {
-    std::string name, size, date;
-};
-// The files of the client's lists as they are now, in list order.
-std::vector<ListedFile> ListedFiles(const ScriptRunner& runner);
+// A file row of the client's listing.
+using ListedFile = ftpclient::ListingRow;
 // The size text as a number of bytes; EConvertError when it is no decimal integer.
 std::int64_t ListedSize(const ListedFile& file);
 

@@ -24,11 +24,10 @@ std::string PathFilePart(const std::string& name) {
 std::int64_t ListedSizeOf(ScriptRunner& runner, const std::string& name) {
     ListRemoteOrEmpty(runner, "");
     const ftpclient::TNMFTP& ftp = *runner.FTP;
-    if (ftp.FileNames.empty()) return 0;
+    if (ftp.Files.empty()) return 0;
     const std::string part = PathFilePart(name);
-    for (std::size_t i = 0; i < ftp.FileNames.size(); ++i)
-        if (ftpclient::MatchesWildcard(ftp.FileNames[i], part))
-            return i < ftp.FileSizes.size() ? ParseListedSize(ftp.FileSizes[i]).value_or(-1) : -1;
+    for (const ListedFile& file : ftp.Files)
+        if (ftpclient::MatchesWildcard(file.name, part)) return ParseListedSize(file.size).value_or(-1);
     return -1;
 }
 
@@ -55,13 +54,12 @@ std::int64_t RemoteFileSize(ScriptRunner& runner, const std::string& name) {
 bool RemoteFileExists(ScriptRunner& runner, const std::string& name) {
     ListRemoteOrEmpty(runner, "");
     const ftpclient::TNMFTP& ftp = *runner.FTP;
-    if (ftp.FileNames.empty() && ftp.DirNames.empty()) {
+    if (ftp.Files.empty() && ftp.Dirs.empty()) {
         runner.WriteLog("   ---> No Remote file \"" + name + "\"!");
         return false;
     }
-    auto matches = [&name](const std::string& entry) { return ftpclient::MatchesWildcard(entry, name); };
-    const bool found = std::any_of(ftp.FileNames.begin(), ftp.FileNames.end(), matches) ||
-                       std::any_of(ftp.DirNames.begin(), ftp.DirNames.end(), matches);
+    auto matches = [&name](const ftpclient::ListingRow& entry) { return ftpclient::MatchesWildcard(entry.name, name); };
+    const bool found = std::ranges::any_of(ftp.Files, matches) || std::ranges::any_of(ftp.Dirs, matches);
     runner.WriteLog(found ? "   ---> Remote file \"" + RemoteFileName(name) + "\" exists!"
                           : "   ---> No Remote \"" + name + "\"!");
     return found;

@@ -19,22 +19,9 @@ void SetTally::finish(ScriptRunner& runner) const {
     if (failed_ > 0) runner.LastSuccess = false;
 }
 
-namespace {
-
-class RefusedLinks {
-public:
-    RefusedLinks() { ftpclient::TPowersock::CaptureRefusesLinks = true; }
-    ~RefusedLinks() { ftpclient::TPowersock::CaptureRefusesLinks = false; }
-    RefusedLinks(const RefusedLinks&) = delete;
-    RefusedLinks& operator=(const RefusedLinks&) = delete;
-};
-
-}  // namespace
-
 void RetrieveRefusingLinks(ScriptRunner& runner, DownloadCall call, const std::string& remote,
                            const std::string& local) {
-    RefusedLinks refused;
-    ((*runner.FTP).*call)(remote, ToSystemPath(local));
+    ((*runner.FTP).*call)(remote, ToSystemPath(local), true);
 }
 
 std::string CasedName(const ScriptRunner& runner, std::string_view name) {

@@ -37,7 +37,7 @@ private:
     int failed_ = 0;
 };
 
-using DownloadCall = void (ftpclient::TNMFTP::*)(const std::string& remote, const std::string& local);
+using DownloadCall = void (ftpclient::TNMFTP::*)(const std::string& remote, const std::string& local, bool refuseLinks);
 // A download whose local file is opened without following a link planted in its place.
 void RetrieveRefusingLinks(ScriptRunner& runner, DownloadCall call, const std::string& remote,
                            const std::string& local);

@@ -135,12 +135,12 @@ private:
         // One listing gives both the files and the sub-folders.
         ListRemoteOrEmpty(runner_, "");
         const ftpclient::ListingResult folders = ftp();
-        for (const ListedFile& file : ListedFiles(runner_)) {
+        for (const ListedFile& file : folders.Files) {
             if (mask_.empty() || ftpclient::MatchesWildcard(file.name, mask_))
                 copyFile(file, startLocal, startRemote, remoteFolder, localFolder);
         }
-        for (std::size_t i = 0; i < folders.DirNames.size(); ++i) {
-            const std::string& name = folders.DirNames[i];
+        for (std::size_t i = 0; i < folders.Dirs.size(); ++i) {
+            const std::string& name = folders.Dirs[i].name;
             if (name == "." || name == ".." || !enters(folders, i, here, depth)) continue;
             if (!walk(here, name, name, depth + 1)) return false;
             runner_.pump().processPass();
@@ -150,7 +150,7 @@ private:
 
     // Whether the walk goes into the listed sub-folder `index`; logs why not.
     bool enters(const ftpclient::ListingResult& folders, std::size_t index, const std::string& here, int depth) {
-        const std::string& name = folders.DirNames[index];
+        const std::string& name = folders.Dirs[index].name;
         if (!AcceptListedName(runner_, name)) return false;
         if (const auto target = ListedLinkTarget(folders, index);
             target && IsSameOrAbove(ResolveRemotePath(here, *target), here)) {

@@ -5,9 +5,10 @@
 namespace runner {
 
 std::optional<std::string> ListedLinkTarget(const ftpclient::ListingResult& listing, std::size_t index) {
-    if (index >= listing.DirNames.size() || index >= listing.DirAttributes.size()) return std::nullopt;
-    if (listing.DirAttributes[index].empty() || listing.DirAttributes[index].front() != 'l') return std::nullopt;
-    const std::string arrow = " " + listing.DirNames[index] + " -> ";
+    if (index >= listing.Dirs.size()) return std::nullopt;
+    const ftpclient::ListingRow& folder = listing.Dirs[index];
+    if (!folder.attributes.starts_with('l')) return std::nullopt;
+    const std::string arrow = " " + folder.name + " -> ";
     for (const std::string& line : listing.RawListing) {
         const std::size_t at = line.find(arrow);
         if (at == std::string::npos) continue;

@@ -1,5 +1,6 @@
 #include "editor/core/insert_templates.h"
 #include "editor/core/modified_keys.h"
+#include "editor/core/server_type_names.h"
 #include "editor/core/syntax_check.h"
 
 #include <gtest/gtest.h>

@@ -55,10 +55,10 @@ TEST(FindDialEntry, Table) {
 }
 
 TEST(ServerTypeNames, MenuOrder) {
-    ASSERT_EQ(editor::ServerTypeNames.size(), 13u);
-    EXPECT_EQ(editor::ServerTypeNames[0], "Auto");
-    EXPECT_EQ(editor::ServerTypeNames[2], "NT/Dos");
-    EXPECT_EQ(editor::ServerTypeNames[12], "HP3000");
+    ASSERT_EQ(editor::ServerTypeNames().size(), 13u);
+    EXPECT_EQ(editor::ServerTypeNames()[0], "Auto");
+    EXPECT_EQ(editor::ServerTypeNames()[2], "NT/Dos");
+    EXPECT_EQ(editor::ServerTypeNames()[12], "HP3000");
 }
 
 }  // namespace

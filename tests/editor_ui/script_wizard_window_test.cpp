@@ -220,6 +220,17 @@ TEST(ScriptWizardWindow, FieldPrefills) {
     EXPECT_EQ(rig.find<QLineEdit>("Edit16")->text(), "new") << "only_an_empty_field_is_prefilled";
 }
 
+TEST(ScriptWizardWindow, ServerTypeFieldListsTheNamesItWrites) {
+    WizardRig rig;
+    rig.choose("Set type of server (Unix,NT,VMS,etc...)");
+    auto* types = rig.find<QComboBox>("ComboBox3");
+    QStringList items;
+    for (int i = 0; i < types->count(); ++i) items << types->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Auto", "UNIX", "NT/Dos", "VMSMultinet", "VMSUCX", "MVS", "Mac", "QVT", "NCSA", "VM",
+                                  "VMVPS", "HP3000"}));
+    EXPECT_EQ(types->currentText(), "<Auto Detect>");
+}
+
 TEST(ScriptWizardWindow, FinishGivesTheScriptAndStoresSettingsWithoutPassword) {
     WizardRig rig;
     rig.find<QPlainTextEdit>("Memo1")->setPlainText("Nightly run");

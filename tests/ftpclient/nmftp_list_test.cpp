@@ -63,12 +63,13 @@ TEST_P(ServerListRemote, ListsFilesAndFoldersAndDetectsUnix) {
     ftp_.OnSuccess = [&](TCmdType type) { successes += type == ctList; };
     ftp_.ListRemote("");
     EXPECT_EQ(ftp_.ServerType, TFtpServerType::fstUnix);
-    EXPECT_EQ(Sorted(ftp_.FileNames), (Lines{"Gamma.TXT", "alpha.txt", "beta.txt", "notes.log"}));
-    EXPECT_EQ(ftp_.DirNames, Lines{"sub"});
-    auto beta = std::find(ftp_.FileNames.begin(), ftp_.FileNames.end(), "beta.txt") - ftp_.FileNames.begin();
-    EXPECT_EQ(ftp_.FileSizes[beta], "1234");
-    EXPECT_EQ(ftp_.FileDates.size(), ftp_.FileNames.size());
-    EXPECT_EQ(ftp_.FileLinks, Lines(4, ""));
+    EXPECT_EQ(Sorted(ftp_.FileNames()), (Lines{"Gamma.TXT", "alpha.txt", "beta.txt", "notes.log"}));
+    EXPECT_EQ(ftp_.DirNames(), Lines{"sub"});
+    const Lines names = ftp_.FileNames();
+    auto beta = std::find(names.begin(), names.end(), "beta.txt") - names.begin();
+    EXPECT_EQ(ftp_.FileSizes()[beta], "1234");
+    EXPECT_EQ(ftp_.FileDates().size(), ftp_.FileNames().size());
+    EXPECT_EQ(ftp_.FileLinks(), Lines(4, ""));
     EXPECT_EQ(successes, 1);
     EXPECT_FALSE(ftp_.RetrievingList);
 
@@ -81,37 +82,37 @@ TEST_P(ServerListRemote, KeepsOnlyNamesThatMatchTheMaskCaseSensitively) {
     if (GetParam() == FtpServerKind::Pyftpdlib) {
         // pyftpdlib takes the mask for a path: "550 No such file or directory."
         EXPECT_THROW(ftp_.ListRemote("*.txt"), FTPException);
-        EXPECT_TRUE(ftp_.FileNames.empty());
+        EXPECT_TRUE(ftp_.FileNames().empty());
     } else {
         ftp_.ListRemote("*.txt");
-        EXPECT_EQ(Sorted(ftp_.FileNames), (Lines{"alpha.txt", "beta.txt"}));
-        EXPECT_TRUE(ftp_.DirNames.empty());
+        EXPECT_EQ(Sorted(ftp_.FileNames()), (Lines{"alpha.txt", "beta.txt"}));
+        EXPECT_TRUE(ftp_.DirNames().empty());
     }
     EXPECT_EQ(server_->receivedCommands("LIST").back(), "LIST *.txt");
 }
 
 TEST_P(ServerListRemote, AFileNameAsMaskListsThatFileOnly) {
     ftp_.ListRemote("beta.txt");
-    EXPECT_EQ(ftp_.FileNames, Lines{"beta.txt"});
+    EXPECT_EQ(ftp_.FileNames(), Lines{"beta.txt"});
     try {
         ftp_.ListRemote("missing.txt");  // vsftpd lists nothing, the others answer 550
     } catch (const FTPException&) {
     }
-    EXPECT_TRUE(ftp_.FileNames.empty());
+    EXPECT_TRUE(ftp_.FileNames().empty());
 }
 
 TEST_P(ServerListRemote, ListsTheCurrentFolderAfterAChange) {
     ftp_.ChangeRemoteDir("sub");
     ftp_.ListRemote("");
-    EXPECT_EQ(ftp_.FileNames, Lines{"inner.txt"});
-    EXPECT_TRUE(ftp_.DirNames.empty());
+    EXPECT_EQ(ftp_.FileNames(), Lines{"inner.txt"});
+    EXPECT_TRUE(ftp_.DirNames().empty());
 }
 
 TEST_P(ServerListRemote, AnEmptyFolderSettlesUnixForTheNextListings) {
     ftp_.MakeRemoteDir("empty");
     ftp_.ChangeRemoteDir("empty");
     ftp_.ListRemote("");
-    EXPECT_TRUE(ftp_.FileNames.empty());
+    EXPECT_TRUE(ftp_.FileNames().empty());
     EXPECT_EQ(ftp_.ServerType, TFtpServerType::fstUnix);
     EXPECT_EQ(folder_->RemoteDir(), "");
 }
@@ -136,9 +137,9 @@ TEST_F(PeerListRemote, DosLinesSettleNtDos) {
     ftp_.ListRemote("");
     Finish();
     EXPECT_EQ(ftp_.ServerType, TFtpServerType::fstNtDos);
-    EXPECT_EQ(ftp_.DirNames, Lines{"sub"});
-    EXPECT_EQ(ftp_.FileNames, (Lines{"a.txt", "b.log"}));
-    EXPECT_EQ(ftp_.FileSizes, (Lines{"1234", "7"}));
+    EXPECT_EQ(ftp_.DirNames(), Lines{"sub"});
+    EXPECT_EQ(ftp_.FileNames(), (Lines{"a.txt", "b.log"}));
+    EXPECT_EQ(ftp_.FileSizes(), (Lines{"1234", "7"}));
     EXPECT_EQ(folder_.RemoteDir(), dos);
 }
 
@@ -151,7 +152,7 @@ TEST_F(PeerListRemote, NamesThatMatchOnlyWithoutCaseAreDropped) {
     });
     ftp_.ListRemote("*.txt");
     Finish();
-    EXPECT_EQ(ftp_.FileNames, Lines{"b.txt"});
+    EXPECT_EQ(ftp_.FileNames(), Lines{"b.txt"});
     EXPECT_EQ(ftp_.RawListing.size(), 3u) << "the raw lines keep what came";
 }
 
@@ -164,7 +165,7 @@ TEST_F(PeerListRemote, AResetDataConnectionFailsTheListingAndLeavesTheListsEmpty
             .expect("CWD next", "250 ok");
     });
     EXPECT_THROW(ftp_.ListRemote(""), ESockError);
-    EXPECT_TRUE(ftp_.FileNames.empty());
+    EXPECT_TRUE(ftp_.FileNames().empty());
     EXPECT_FALSE(ftp_.TransferSocket);
     EXPECT_TRUE(folder_.RemoteDirExists());
     ftp_.ChangeRemoteDir("next");  // the listing's late reply is not taken for this one
@@ -192,7 +193,7 @@ TEST_F(PeerListRemote, ATimeOutKeepsTheRawLinesButParsesNothing) {
     auto timer = ftp_.Pump().startTimer(platform::Millis(200), [&] { ftp_.ForceTimeout(); });
     ftp_.ListRemote("");
     ftp_.Pump().stopTimer(timer);
-    EXPECT_TRUE(ftp_.FileNames.empty());
+    EXPECT_TRUE(ftp_.FileNames().empty());
     EXPECT_EQ(folder_.RemoteDir(), "-rw-r--r-- 1 a a 5 Jan  1  2020 x.txt\r\n");
     EXPECT_EQ(successes, 1);
     Finish();
@@ -208,7 +209,7 @@ TEST_F(PeerListRemote, AnUnwritableRemoteDirLeavesTheListsWholeAndSaysWhy) {
     TNMFTP::RemoteDirFile = "/nonexistent-folder/Remote.dir";
     ftp_.ListRemote("");
     Finish();
-    EXPECT_EQ(ftp_.FileNames, Lines{"x.txt"});
+    EXPECT_EQ(ftp_.FileNames(), Lines{"x.txt"});
     EXPECT_TRUE(events_.anyStatusHolds("/nonexistent-folder/Remote.dir")) << ::testing::PrintToString(events_.statuses);
 }
 
@@ -243,7 +244,7 @@ TEST_P(EndlessListing, EndsAtItsBoundWithAStatusAndDropsWhatCame) {
     EXPECT_THROW(ftp_.ListRemote(""), EListingTooLong);
     EXPECT_TRUE(events_.anyStatusHolds(GetParam().status)) << ::testing::PrintToString(events_.statuses);
     EXPECT_TRUE(ftp_.RawListing.empty());
-    EXPECT_TRUE(ftp_.FileNames.empty());
+    EXPECT_TRUE(ftp_.FileNames().empty());
     EXPECT_EQ(items, 0);
     EXPECT_EQ(successes, 0);
     EXPECT_FALSE(ftp_.TransferSocket);
@@ -272,14 +273,14 @@ TEST_F(PeerListRemote, ListingAboveTheBoundIntoMemoryFailsToo) {
 TEST(ListRemote, WithoutAConnectionRaisesAndLeavesRemoteDirAlone) {
     TNMFTP ftp;
     ListingFolder folder;
-    ftp.FileNames = {"old"};
+    ftp.Files = {{"old", "1", "", ""}};
     try {
         ftp.ListRemote("");
         FAIL() << "no connection";
     } catch (const platform::Exception& error) {
         EXPECT_STREQ(error.what(), "Not Connected");
     }
-    EXPECT_TRUE(ftp.FileNames.empty());
+    EXPECT_TRUE(ftp.FileNames().empty());
     EXPECT_FALSE(folder.RemoteDirExists());
     EXPECT_FALSE(ftp.RetrievingList);
 }

@@ -112,6 +112,21 @@ TEST_F(DataSocketTest, CaptureAppendExtendsTheExistingFile) {
     EXPECT_EQ(ReadFile(dir_.path("got.txt")), "first part, second part");
 }
 
+// A link planted at the file's place: refused when the caller asks, for a new and an extended
+// file alike, and otherwise written through.
+TEST_F(DataSocketTest, CaptureRefusesALinkOnlyWhenAsked) {
+    WriteFile(dir_.path("victim.txt"), "kept");
+    std::filesystem::create_symlink(dir_.path("victim.txt"), dir_.path("got.txt"));
+    PeerConnects([&](int fd) { loopback::SendAll(fd, " and more"); });
+    AcceptIt();
+    EXPECT_THROW(data_.CaptureFile(dir_.path("got.txt"), true), platform::EFCreateError);
+    TPowersock::CaptureAppend = true;
+    EXPECT_THROW(data_.CaptureFile(dir_.path("got.txt"), true), platform::EFOpenError);
+    EXPECT_EQ(ReadFile(dir_.path("victim.txt")), "kept");
+    data_.CaptureFile(dir_.path("got.txt"));
+    EXPECT_EQ(ReadFile(dir_.path("victim.txt")), "kept and more");
+}
+
 TEST_F(DataSocketTest, CaptureWithoutAppendReplacesTheFile) {
     WriteFile(dir_.path("got.txt"), "old content that is longer");
     PeerConnects([&](int fd) { loopback::SendAll(fd, "new"); });

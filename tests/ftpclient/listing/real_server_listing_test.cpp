@@ -76,14 +76,15 @@ TEST_P(RealServerListing, IsDetectedAsUnixAndListsFilesAndFolders) {
     TakeListing({bytes}, "", type, {platform::LocalDateTime::Now(), listing_test::IsoFormat()}, lists);
 
     EXPECT_EQ(type, TFtpServerType::fstUnix) << bytes;
-    std::vector<std::string> files = lists.FileNames;
+    std::vector<std::string> files = lists.FileNames();
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"a.txt", "two words.txt"})) << bytes;
-    auto a = std::find(lists.FileNames.begin(), lists.FileNames.end(), "a.txt") - lists.FileNames.begin();
-    ASSERT_LT(a, static_cast<long>(lists.FileSizes.size()));
-    EXPECT_EQ(lists.FileSizes[a], "1234");
-    EXPECT_EQ(lists.DirNames, (std::vector<std::string>{"docs"})) << bytes;
-    for (const auto& date : lists.FileDates) EXPECT_FALSE(date.empty());
+    const std::vector<std::string> names = lists.FileNames();
+    auto a = std::find(names.begin(), names.end(), "a.txt") - names.begin();
+    ASSERT_LT(a, static_cast<long>(lists.FileSizes().size()));
+    EXPECT_EQ(lists.FileSizes()[a], "1234");
+    EXPECT_EQ(lists.DirNames(), (std::vector<std::string>{"docs"})) << bytes;
+    for (const auto& date : lists.FileDates()) EXPECT_FALSE(date.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RealServerListing, ::testing::ValuesIn(AllFtpServerKinds()), FtpServerTestName);

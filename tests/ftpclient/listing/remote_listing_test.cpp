@@ -28,15 +28,41 @@ TEST(TakeListing, FillsTheListsInListingOrderAndDetectsUnix) {
     EXPECT_EQ(type, TFtpServerType::fstUnix);
     EXPECT_EQ(lists.RawListing.size(), 5u);
     EXPECT_EQ(lists.RawListing[0], "total 12");
-    EXPECT_EQ(lists.FileNames, (Lines{"a.txt", "B.TXT"}));
-    EXPECT_EQ(lists.FileSizes, (Lines{"1234", "77"}));
-    EXPECT_EQ(lists.FileDates, (Lines{"2025-01-10 12:34:00", "2025-01-10 12:34:00"}));
-    EXPECT_EQ(lists.FileAttributes, (Lines{"-rw-r--r--", "-rw-r--r--"}));
-    EXPECT_EQ(lists.FileLinks, (Lines{"", ""}));
-    EXPECT_EQ(lists.DirNames, (Lines{"docs", "latest"}));
-    EXPECT_EQ(lists.DirSizes, (Lines{"512", "11"}));
-    EXPECT_EQ(lists.DirDates, (Lines{"1999-03-03", "2025-01-10 12:34:00"}));
-    EXPECT_EQ(lists.DirLinks, (Lines{"", ""}));
+    EXPECT_EQ(lists.FileNames(), (Lines{"a.txt", "B.TXT"}));
+    EXPECT_EQ(lists.FileSizes(), (Lines{"1234", "77"}));
+    EXPECT_EQ(lists.FileDates(), (Lines{"2025-01-10 12:34:00", "2025-01-10 12:34:00"}));
+    EXPECT_EQ(lists.FileAttributes(), (Lines{"-rw-r--r--", "-rw-r--r--"}));
+    EXPECT_EQ(lists.FileLinks(), (Lines{"", ""}));
+    EXPECT_EQ(lists.DirNames(), (Lines{"docs", "latest"}));
+    EXPECT_EQ(lists.DirSizes(), (Lines{"512", "11"}));
+    EXPECT_EQ(lists.DirDates(), (Lines{"1999-03-03", "2025-01-10 12:34:00"}));
+    EXPECT_EQ(lists.DirLinks(), (Lines{"", ""}));
+}
+
+// The lists above are columns of these rows: one row per entry keeps its texts together.
+TEST(TakeListing, KeepsEachEntryAsOneRow) {
+    auto type = TFtpServerType::fstUnix;
+    const ListingResult lists = Take(kUnixListing, type);
+    struct Expected {
+        const std::vector<ListingRow>& rows;
+        std::size_t index;
+        const char *name, *size, *date, *attributes;
+    };
+    const Expected expected[] = {
+        {lists.Files, 0, "a.txt", "1234", "2025-01-10 12:34:00", "-rw-r--r--"},
+        {lists.Files, 1, "B.TXT", "77", "2025-01-10 12:34:00", "-rw-r--r--"},
+        {lists.Dirs, 0, "docs", "512", "1999-03-03", "drwxr-xr-x"},
+        {lists.Dirs, 1, "latest", "11", "2025-01-10 12:34:00", "lrwxrwxrwx"},
+    };
+    ASSERT_EQ(lists.Files.size(), 2u);
+    ASSERT_EQ(lists.Dirs.size(), 2u);
+    for (const Expected& row : expected) {
+        const ListingRow& got = row.rows[row.index];
+        EXPECT_EQ(got.name, row.name);
+        EXPECT_EQ(got.size, row.size) << row.name;
+        EXPECT_EQ(got.date, row.date) << row.name;
+        EXPECT_EQ(got.attributes, row.attributes) << row.name;
+    }
 }
 
 struct MaskRow {
@@ -59,8 +85,8 @@ class ListingMask : public ::testing::TestWithParam<MaskRow> {};
 TEST_P(ListingMask, KeepsOnlyMatchingNames) {
     auto type = TFtpServerType::fstUnix;
     ListingResult lists = Take(kUnixListing, type, GetParam().mask);
-    EXPECT_EQ(lists.FileNames, GetParam().files);
-    EXPECT_EQ(lists.DirNames, GetParam().dirs);
+    EXPECT_EQ(lists.FileNames(), GetParam().files);
+    EXPECT_EQ(lists.DirNames(), GetParam().dirs);
     EXPECT_EQ(lists.RawListing.size(), 5u);
 }
 INSTANTIATE_TEST_SUITE_P(Rows, ListingMask, ::testing::ValuesIn(kMaskRows), listing_test::RuleName());
@@ -71,9 +97,9 @@ TEST(TakeListing, DosListingInAutomaticModeIsDetectedAndParsed) {
                                "01-28-98  02:42PM                 1234 file.txt\n",
                                type);
     EXPECT_EQ(type, TFtpServerType::fstNtDos);
-    EXPECT_EQ(lists.DirNames, (Lines{"projects"}));
-    EXPECT_EQ(lists.DirSizes, (Lines{"0"}));
-    EXPECT_EQ(lists.FileNames, (Lines{"file.txt"}));
+    EXPECT_EQ(lists.DirNames(), (Lines{"projects"}));
+    EXPECT_EQ(lists.DirSizes(), (Lines{"0"}));
+    EXPECT_EQ(lists.FileNames(), (Lines{"file.txt"}));
 }
 
 TEST(TakeListing, EmptyListingInAutomaticModeSettlesOnUnixAndKeepsIt) {
@@ -94,7 +120,7 @@ TEST(TakeListing, SetTypeIsNotDetectedAgain) {
 TEST(TakeListing, TypesWithoutParserGiveNoEntries) {
     for (auto type : {TFtpServerType::fstMac, TFtpServerType::fstQvt, TFtpServerType::fstNcsa, TFtpServerType{10}}) {
         ListingResult lists = Take(kUnixListing, type);
-        EXPECT_TRUE(lists.FileNames.empty() && lists.DirNames.empty());
+        EXPECT_TRUE(lists.FileNames().empty() && lists.DirNames().empty());
         EXPECT_EQ(lists.RawListing.size(), 5u);
     }
 }
@@ -102,8 +128,8 @@ TEST(TakeListing, TypesWithoutParserGiveNoEntries) {
 TEST(TakeListing, UnterminatedLastLineIsListedWhenTheDataEnded) {
     auto type = TFtpServerType::fstUnix;
     const char data[] = "-rw-r--r--   1 u  g      1 Jan 10 12:34 a\r\n-rw-r--r--   1 u  g      2 Jan 10 12:34 b";
-    EXPECT_EQ(Take(data, type).FileNames, (Lines{"a", "b"}));
-    EXPECT_EQ(Take(data, type, "", /*dataEnded=*/false).FileNames, (Lines{"a"}));
+    EXPECT_EQ(Take(data, type).FileNames(), (Lines{"a", "b"}));
+    EXPECT_EQ(Take(data, type, "", /*dataEnded=*/false).FileNames(), (Lines{"a"}));
 }
 
 TEST(TakeListing, CancelledListingKeepsRawLinesAndDetectsButParsesNothing) {
@@ -112,17 +138,17 @@ TEST(TakeListing, CancelledListingKeepsRawLinesAndDetectsButParsesNothing) {
                                /*parseLines=*/false);
     EXPECT_EQ(type, TFtpServerType::fstNtDos);
     EXPECT_EQ(lists.RawListing.size(), 1u);
-    EXPECT_TRUE(lists.DirNames.empty());
+    EXPECT_TRUE(lists.DirNames().empty());
 }
 
 TEST(TakeListing, UnixLinesWithoutLinkCountGetADummyOne) {
     const char data[] = "-rw-r--r--     owner 1234 Jan 10 12:34 f\r\n";
     auto type = TFtpServerType::fstUnix;
     ListingResult lists = Take(data, type);
-    EXPECT_EQ(lists.FileSizes, (Lines{"1234"}));
+    EXPECT_EQ(lists.FileSizes(), (Lines{"1234"}));
     EXPECT_EQ(lists.RawListing, (Lines{"-rw-r--r--     owner 1234 Jan 10 12:34 f"}));
     auto unnamedUnix = TFtpServerType{3};  // parsed as UNIX, but only fstUnix gets the dummy
-    EXPECT_EQ(Take(data, unnamedUnix).FileSizes, (Lines{"10"}));
+    EXPECT_EQ(Take(data, unnamedUnix).FileSizes(), (Lines{"10"}));
 }
 
 TEST(TakeListing, BadLinesSpoilOnlyThemselves) {
@@ -135,8 +161,8 @@ TEST(TakeListing, BadLinesSpoilOnlyThemselves) {
                                "-rw-r--r--   1 u  g\n"
                                "-rw-r--r--   1 u  g      3 Jan 10 12:34 c\n",
                                type);
-    EXPECT_EQ(lists.FileNames, (Lines{"a", "b", "c"}));
-    EXPECT_EQ(lists.FileDates[1], listing_test::kNowText);
+    EXPECT_EQ(lists.FileNames(), (Lines{"a", "b", "c"}));
+    EXPECT_EQ(lists.FileDates()[1], listing_test::kNowText);
 }
 
 TEST(TakeListing, VmsWrappedNameJoinsAcrossLinesButNotAcrossListings) {
@@ -144,9 +170,9 @@ TEST(TakeListing, VmsWrappedNameJoinsAcrossLinesButNotAcrossListings) {
     ListingResult first = Take("A-VERY-LONG-NAME.TXT;1\r\n      12/24  10-JAN-2000 12:34:56 [G,O] (RWED)\r\n"
                                "ANOTHER-LONG-NAME.TXT;1\r\n",
                                type);
-    EXPECT_EQ(first.FileNames, (Lines{"A-VERY-LONG-NAME.TXT;1"}));
+    EXPECT_EQ(first.FileNames(), (Lines{"A-VERY-LONG-NAME.TXT;1"}));
     ListingResult second = Take("B.TXT;2  3/4  11-FEB-2001 12:00 [G,O] (R)\r\n", type);
-    EXPECT_EQ(second.FileNames, (Lines{"B.TXT;2"}));
+    EXPECT_EQ(second.FileNames(), (Lines{"B.TXT;2"}));
 }
 
 TEST(TakeListing, LineEndsInsideALineSplitItAsTheSavedFileWould) {
@@ -155,7 +181,7 @@ TEST(TakeListing, LineEndsInsideALineSplitItAsTheSavedFileWould) {
                                "-rw-r--r--   1 u  g      2 Jan 10 12:34 b\n",
                                type);
     EXPECT_EQ(lists.RawListing.size(), 1u);
-    EXPECT_EQ(lists.FileNames, (Lines{"a", "b"}));
+    EXPECT_EQ(lists.FileNames(), (Lines{"a", "b"}));
 }
 
 TEST(TakeListing, ReplacesWhatTheListsHeld) {
@@ -163,8 +189,8 @@ TEST(TakeListing, ReplacesWhatTheListsHeld) {
     ListingResult lists;
     TakeListing({kUnixListing}, "", type, FixedContext(), lists);
     TakeListing({"-rw-r--r--   1 u  g      1 Jan 10 12:34 only\n"}, "", type, FixedContext(), lists);
-    EXPECT_EQ(lists.FileNames, (Lines{"only"}));
-    EXPECT_TRUE(lists.DirNames.empty());
+    EXPECT_EQ(lists.FileNames(), (Lines{"only"}));
+    EXPECT_TRUE(lists.DirNames().empty());
     EXPECT_EQ(lists.RawListing.size(), 1u);
 }
 
@@ -185,8 +211,9 @@ OnePass FeedInPieces(const std::vector<std::string_view>& pieces, TFtpServerType
     pass.type = listing.ServerType();
     ListingResult lists = listing.TakeResult();
     pass.raw = lists.RawListing;
-    for (const auto& name : lists.DirNames) pass.names.push_back(name + "/");
-    pass.names.insert(pass.names.end(), lists.FileNames.begin(), lists.FileNames.end());
+    for (const auto& name : lists.DirNames()) pass.names.push_back(name + "/");
+    const TStringList files = lists.FileNames();
+    pass.names.insert(pass.names.end(), files.begin(), files.end());
     return pass;
 }
 
@@ -305,7 +332,7 @@ TEST(ListingReceiver, ACancelledListingKeepsOnlyRawLines) {
     EXPECT_EQ(listing.ServerType(), kDos);
     ListingResult lists = listing.TakeResult();
     EXPECT_EQ(lists.RawListing, Lines{kDosDir});
-    EXPECT_TRUE(lists.DirNames.empty());
+    EXPECT_TRUE(lists.DirNames().empty());
 }
 
 }  // namespace

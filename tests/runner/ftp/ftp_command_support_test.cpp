@@ -7,8 +7,6 @@
 namespace runner {
 namespace {
 
-using ftpclient::TFtpServerType;
-
 TEST(TimeoutRule, SecondsBelowAThousandMillisecondsFromThere) {
     struct Row { const char* rule; const char* text; int fallback; int ms; };
     const Row rows[] = {
@@ -29,22 +27,6 @@ TEST(PortSetting, TwentyOneUnlessANumber) {
     EXPECT_EQ(PortSetting("2121"), 2121);
     EXPECT_EQ(PortSetting(""), 21);
     EXPECT_EQ(PortSetting("ftp"), 21);
-}
-
-TEST(ServerTypeOfName, KnowsItsNamesInAnyCase) {
-    struct Row { const char* name; TFtpServerType type; };
-    const Row rows[] = {
-        {"UNIX", TFtpServerType::fstUnix},       {"unix", TFtpServerType::fstUnix},
-        {"NT/Dos", TFtpServerType::fstNtDos},    {"nt/dos", TFtpServerType::fstNtDos},
-        {"Netware", TFtpServerType::fstNetware}, {"OS2", TFtpServerType::fstOs2},
-        {"VMSMultinet", TFtpServerType::fstVmsMultinet}, {"VMSUCX", TFtpServerType::fstVmsUcx},
-        {"MVS", TFtpServerType::fstMvs},         {"Mac", TFtpServerType::fstMac},
-        {"QVT", TFtpServerType::fstQvt},         {"NCSA", TFtpServerType::fstNcsa},
-        {"VM", TFtpServerType::fstVm},           {"VMVPS", TFtpServerType::fstVmVps},
-        {"HP3000", TFtpServerType::fstHp3000},   {"Linux", TFtpServerType::fstAuto},
-        {"", TFtpServerType::fstAuto},
-    };
-    for (const Row& row : rows) EXPECT_EQ(ServerTypeOfName(row.name), row.type) << row.name;
 }
 
 TEST(RemoteFileName, IsThePartAfterTheLastSeparator) {

@@ -70,8 +70,7 @@ TEST(TreeLoops, LinkTargetsComeFromTheRawLine) {
     listing.RawListing = {"drwxr-xr-x 2 u g 4096 Jan 1 2020 real",
                           "lrwxrwxrwx 1 u g 2 Jan 1 2020 up -> ..",
                           "lrwxrwxrwx 1 u g 2 Jan 1 2020 away -> /srv/x"};
-    listing.DirNames = {"real", "up", "away"};
-    listing.DirAttributes = {"drwxr-xr-x", "lrwxrwxrwx", "lrwxrwxrwx"};
+    listing.Dirs = {{"real", "2", "", "drwxr-xr-x"}, {"up", "2", "", "lrwxrwxrwx"}, {"away", "2", "", "lrwxrwxrwx"}};
     EXPECT_FALSE(ListedLinkTarget(listing, 0));
     EXPECT_EQ(ListedLinkTarget(listing, 1), "..");
     EXPECT_EQ(ListedLinkTarget(listing, 2), "/srv/x");
