@@ -21,8 +21,17 @@ bool ListsByteSizes(TFtpServerType type) {
     case TFtpServerType::fstNtDos:
     case TFtpServerType::fstOs2:
     case TFtpServerType::fstNetware: return true;
-    default: return false;
+    case TFtpServerType::fstVmsMultinet:
+    case TFtpServerType::fstVmsUcx:
+    case TFtpServerType::fstMvs:
+    case TFtpServerType::fstMac:
+    case TFtpServerType::fstQvt:
+    case TFtpServerType::fstNcsa:
+    case TFtpServerType::fstVm:
+    case TFtpServerType::fstVmVps:
+    case TFtpServerType::fstHp3000: return false;
     }
+    return false;  // the codes without a name
 }
 
 }  // namespace
