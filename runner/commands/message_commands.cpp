@@ -4,7 +4,6 @@
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
-#include "runner/script/file_names.h"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +15,6 @@ namespace {
 std::pair<std::string, std::string> Arguments(const CommandContext& context, std::size_t position) {
     return SplitArguments(ArgumentText(context.line, position));
 }
-
-std::string ScriptCaption(ScriptRunner& runner) { return ExtractFileName(runner.commandLine().scriptPath()); }
 
 // The box closes itself after the given seconds: SendEnter presses its OK button.
 void Message(CommandContext& context) {
@@ -32,7 +29,7 @@ void Message(CommandContext& context) {
         platform::Timer& timer;
         ~StopSendEnter() { timer.setEnabled(false); }
     } stop{runner.SendEnter};
-    runner.view().showMessage(UnquoteValue(text), ScriptCaption(runner));
+    runner.view().showMessage(UnquoteValue(text), runner.ScriptCaption());
 }
 
 void Input(CommandContext& context) {
@@ -102,10 +99,5 @@ constexpr std::array<CommandBodyRow, 9> kRows{{
 }  // namespace
 
 std::span<const CommandBodyRow> MessageCommandBodies() { return kRows; }
-
-void ScriptRunner::SendEnterTimer() {
-    SendEnter.setEnabled(false);
-    view().pressEnterOn(ScriptCaption(*this));
-}
 
 }  // namespace runner

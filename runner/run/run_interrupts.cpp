@@ -5,7 +5,7 @@
 
 namespace runner {
 
-void ScriptRunner::Button1Click() {
+void ScriptRunner::Cancel() {
     CancelRequested = true;
     try {
         if (FTP && FTP->IsConnected()) {
@@ -21,7 +21,7 @@ void ScriptRunner::Button1Click() {
 void ScriptRunner::PollCancelSignal() {
     if (!platform::CancelSignalled()) return;
     cancelSignalPoll_.setEnabled(false);
-    Button1Click();
+    Cancel();
 }
 
 void ScriptRunner::PauseSeconds(int seconds) {

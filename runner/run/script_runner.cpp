@@ -4,6 +4,7 @@
 #include "platform/date_time.h"
 #include "platform/program_folder.h"
 #include "runner/run/log_text.h"
+#include "runner/script/built_in_variables.h"
 #include "runner/script/file_names.h"
 #include "runner/script/includes.h"
 #include "runner/script/scramble.h"
@@ -23,7 +24,8 @@ std::string AbsolutePath(const std::string& path) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, platform::EventPump& pump)
+ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, LineLoop lineLoop,
+                           platform::EventPump& pump)
     : Starta(platform::Millis(100), pump),
       Halta(platform::Millis(1000), pump),
       Holdup(platform::Millis(30000), pump),
@@ -31,6 +33,7 @@ ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, pla
       frmDialUp(view, pump),
       TTimeOut(pump, [this] { TTimeOutTimer(); }),
       commandLine_(std::move(commandLine)),
+      lineLoop_(std::move(lineLoop)),
       view_(view),
       pump_(pump),
       cancelSignalPoll_(platform::Millis(100), pump) {
@@ -96,6 +99,24 @@ void ScriptRunner::RunScriptFile() {
     }
 }
 
+void ScriptRunner::ExecuteScript(const std::vector<std::string>& script) {
+    ScriptWindows.forgetAll();
+    std::vector<std::string> parameters;
+    for (int n = 1; n <= commandLine_.parameterCount(); ++n) parameters.push_back(commandLine_.parameter(n));
+    const auto isSwitch = [](const std::string& parameter) { return ClassifySwitch(parameter) != rswNone; };
+    CreateBuiltInVariables(Variables, {platform::ProgramFolder(), LogPath, platform::CurrentDirectory(), parameters,
+                                       isSwitch, platform::LocalDateTime::Now()});
+    ResetFtpSettings();
+    lineLoop_(*this, script);
+}
+
+std::string ScriptRunner::ScriptCaption() const { return ExtractFileName(commandLine_.scriptPath()); }
+
+void ScriptRunner::SendEnterTimer() {
+    SendEnter.setEnabled(false);
+    view_.pressEnterOn(ScriptCaption());
+}
+
 IncludeSearch ScriptRunner::includeSearch() const {
     return {platform::ProgramFolder(), ScriptPath, commandLine_.parameterCount()};
 }
@@ -137,12 +158,12 @@ void ScriptRunner::CloseRunner() {
     if (commandLine_.hidden()) {
         view_.terminateApplication();
     } else {
-        FormCloseQuery();
+        CloseRequested();
         view_.closeMainWindow();
     }
 }
 
-void ScriptRunner::FormCloseQuery() { QuietDisconnect = true; }
+void ScriptRunner::CloseRequested() { QuietDisconnect = true; }
 
 void ScriptRunner::HoldupTimer() {
     if (Dialled) frmDialUp.HangUp();

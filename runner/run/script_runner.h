@@ -8,7 +8,7 @@
 #include "runner/local/local_programs.h"
 #include "runner/local/text_file_slots.h"
 #include "runner/mail/mail_state.h"
-#include "runner/run/command_line.h"
+#include "runner/run/program_arguments.h"
 #include "runner/run/dial_up.h"
 #include "runner/run/run_status.h"
 #include "runner/run/runner_view.h"
@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,11 +30,16 @@
 
 namespace runner {
 
+class ScriptRunner;
+
+// The commands' line loop, which the program entry hands over: the run itself knows no command.
+using LineLoop = std::function<void(ScriptRunner&, const std::vector<std::string>&)>;
+
 class ScriptRunner {
 public:
     static constexpr std::size_t kLogViewLines = 400;
 
-    ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view,
+    ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, LineLoop lineLoop,
                  platform::EventPump& pump = platform::EventPump::instance());
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
@@ -47,7 +53,8 @@ public:
     // Lines to run in place of the script file's (a redistributable executable carries its own).
     void UseScriptLines(std::vector<std::string> lines) { memoryLines_ = std::move(lines); }
 
-    // Runs the prepared lines; raises when an error escapes a command while error dialogs are on.
+    // Sets up the built-in variables and FTP settings, then hands the lines to the line loop;
+    // raises when an error escapes a command while error dialogs are on.
     void ExecuteScript(const std::vector<std::string>& lines);
 
     // Lifecycle handlers, public so that tests can drive them.
@@ -55,12 +62,12 @@ public:
     void HaltaTimer();
     void HoldupTimer();
     void CloseRunner();
-    void FormCloseQuery();
+    void CloseRequested();
     // The process's exit status for the run as it ended so far (see run_status.h).
     int ExitStatus() const;
 
     // The Cancel button; SIGINT and SIGTERM press it in a run without a window.
-    void Button1Click();
+    void Cancel();
     // Waits while the pump runs, until the seconds passed, the run is cancelled or the
     // application ends.
     void PauseSeconds(int seconds);
@@ -84,6 +91,8 @@ public:
     // Presses Enter on the box of a "MESSAGE " with seconds.
     platform::Timer SendEnter;
     void SendEnterTimer();
+    // The caption of the script's message boxes: the script file's name.
+    std::string ScriptCaption() const;
     // The script's ten windows.
     ScriptWindowSlots ScriptWindows;
     // The dial-up window, and the copies of the dial-up variables that "DIAL" takes.
@@ -164,6 +173,7 @@ private:
     void PollCancelSignal();
 
     TRunnerCommandLine commandLine_;
+    LineLoop lineLoop_;
     std::optional<std::vector<std::string>> memoryLines_;
     RunnerView& view_;
     platform::EventPump& pump_;

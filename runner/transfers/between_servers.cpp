@@ -91,7 +91,7 @@ void TBetweenServers::LogInAndChangeDir(TFtpClient& client, const std::string& h
     (void)client.CwdAndWait();
 }
 
-void TBetweenServers::btnConnect1Click() {
+void TBetweenServers::ConnectSource() {
     SourceDone = false;
     SourceArmed = false;
     LogInAndChangeDir(FTP1, SourceHost, SourceUser, SourcePassword, SourcePort, SourceDir);
@@ -101,7 +101,7 @@ void TBetweenServers::btnConnect1Click() {
 }
 
 // An empty port gives the FTP port, as an unset one would.
-void TBetweenServers::btnConnect2Click() {
+void TBetweenServers::ConnectDestination() {
     DestinationDone = false;
     DestinationArmed = false;
     LogInAndChangeDir(FTP2, DestinationHost, DestinationUser, DestinationPassword,
@@ -110,7 +110,7 @@ void TBetweenServers::btnConnect2Click() {
 
 // Only an address from this copy's own 227 reply goes to the source: without it the source
 // would get a PORT with a stale address, or with none.
-void TBetweenServers::btnTransferClick() {
+void TBetweenServers::StartTransfer() {
     FTP2.LocalFileName = "TYPE I";
     Note("Dest : Sending TYPE...");
     (void)FTP2.QuoteAndWait();
@@ -129,11 +129,11 @@ void TBetweenServers::btnTransferClick() {
 }
 
 bool TBetweenServers::Copy() {
-    btnConnect1Click();
+    ConnectSource();
     if (Cancelled()) return false;
-    btnConnect2Click();
+    ConnectDestination();
     if (Cancelled()) return false;
-    btnTransferClick();
+    StartTransfer();
     return WaitForCopy();
 }
 

@@ -3,6 +3,7 @@
 // way of ending gives.
 #include "fixtures/halcrest_run.h"
 #include "fixtures/temp_folder.h"
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ protected:
 
 TEST_F(Lifecycle, RunsOnceAfterAHundredMillisecondsAndClosesTwoSecondsLater) {
     folder.write("job.ftp", "HOST=a\r\n");
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
     advance(99);
     EXPECT_TRUE(view.lines.empty());
     advance(1);
@@ -86,7 +87,7 @@ TEST_F(Lifecycle, RunsOnceAfterAHundredMillisecondsAndClosesTwoSecondsLater) {
 
 TEST_F(Lifecycle, HiddenRunsTerminateInsteadOfClosing) {
     folder.write("job.ftp", "");
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string(), "/HIDE"}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string(), "/HIDE"}), view, RunScriptLines, pump);
     EXPECT_TRUE(view.hidden);
     advance(100);
     advance(1000);
@@ -95,7 +96,7 @@ TEST_F(Lifecycle, HiddenRunsTerminateInsteadOfClosing) {
 }
 
 TEST_F(Lifecycle, AnUncaughtErrorArmsTheThirtySecondGuard) {
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "missing.ftp").string(), "/hide"}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "missing.ftp").string(), "/hide"}), view, RunScriptLines, pump);
     advance(100);
     ASSERT_GE(view.lines.size(), 3u);
     EXPECT_EQ(view.lines[2].rfind("Error: Cannot open file \"", 0), 0u) << view.lines[2];
@@ -136,7 +137,7 @@ TEST_F(Lifecycle, EachWayOfEndingGivesItsExitStatus) {
         platform::ManualTime clock;
         platform::EventPump rowPump{clock};
         RecordingView rowView;
-        ScriptRunner runner(TRunnerCommandLine(parameters), rowView, rowPump);
+        ScriptRunner runner(TRunnerCommandLine(parameters), rowView, RunScriptLines, rowPump);
         clock.advance(Millis(100));
         rowPump.processPass();
         ASSERT_GE(rowView.lines.size(), 3u);
@@ -147,9 +148,9 @@ TEST_F(Lifecycle, EachWayOfEndingGivesItsExitStatus) {
 
 TEST_F(Lifecycle, TheCancelButtonEndsTheRunWithTheStatusOfItsEnd) {
     folder.write("job.ftp", "WAITSECONDS 30\r\nHOST=never\r\n");
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
     view.onLine = [&](const std::string& line) {
-        if (line == "   ---> Waiting 30 seconds...") pump.post([&runner] { runner.Button1Click(); });
+        if (line == "   ---> Waiting 30 seconds...") pump.post([&runner] { runner.Cancel(); });
     };
     advance(100);
     EXPECT_TRUE(runner.CancelRequested);
@@ -159,14 +160,14 @@ TEST_F(Lifecycle, TheCancelButtonEndsTheRunWithTheStatusOfItsEnd) {
 
 TEST_F(Lifecycle, ARunThatHasNotEndedIsNoNormalEnd) {
     folder.write("job.ftp", "HOST=a\r\n");
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
     EXPECT_EQ(runner.ExitStatus(), kExitErrorPath) << "closed before the run began";
     advance(100);
     EXPECT_EQ(runner.ExitStatus(), kExitNormalEnd);
 }
 
 TEST_F(Lifecycle, TheLogViewKeepsTheLastFourHundredLinesAndTheFileKeepsAll) {
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
     runner.LogPath = (folder.path() / "job.History.txt").string();
     for (int i = 1; i <= 450; ++i) runner.WriteLog("line " + std::to_string(i));
     runner.WriteLog("");
@@ -181,7 +182,7 @@ TEST_F(Lifecycle, TheLogViewKeepsTheLastFourHundredLinesAndTheFileKeepsAll) {
 
 TEST_F(Lifecycle, AnUnwritableLogDoesNotStopTheRun) {
     folder.write("job.ftp", "HOST=a\r\n");
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
     advance(100);
     runner.LogPath = (folder.path() / "no-such-folder" / "x.History.txt").string();
     runner.WriteLog("still shown");

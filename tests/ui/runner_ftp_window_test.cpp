@@ -2,6 +2,7 @@
 // window follows a transfer, and the password prompt fills in the login.
 #include "fixtures/temp_folder.h"
 #include "platform/event_pump.h"
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 #include "runner/ui/qt/input_password.h"
 #include "runner/ui/qt/runner_window.h"
@@ -36,7 +37,7 @@ protected:
     platform::ManualTime time;
     platform::EventPump pump{time};
     QtRunnerWindow window{pump};
-    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), window, pump};
+    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), window, RunScriptLines, pump};
 };
 
 TEST_F(FtpWindow, TheTransferWindowAppearsWithTheFirstPacketAndHidesAtTheStop) {

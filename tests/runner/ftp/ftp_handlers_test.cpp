@@ -2,6 +2,7 @@
 // whose run never starts (its clock is never moved past the start timer).
 #include "fixtures/temp_folder.h"
 #include "recording_view.h"
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
     platform::ManualTime time;
     platform::EventPump pump{time};
     RecordingView view;
-    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump};
+    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump};
 };
 
 TEST_F(Handlers, TheClientReportsAtLevelTwoToPortTwentyOne) {
@@ -152,7 +153,7 @@ TEST_F(Handlers, TheTransferWindowAppearsWithTheFirstPacketOfANamedTransfer) {
 }
 
 TEST_F(Handlers, CancelWithoutAConnectionClosesTheProgram) {
-    runner.Button1Click();
+    runner.Cancel();
     EXPECT_TRUE(runner.CancelRequested);
     EXPECT_TRUE(runner.Halta.enabled());
 }

@@ -4,6 +4,7 @@
 #include "fixtures/fake_ftp_peer.h"
 #include "fixtures/temp_folder.h"
 #include "recording_view.h"
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST(TransferWatchdog, EndsAStalledDownloadAndLeavesTheNextOneAlone) {
     platform::SystemTime time;
     platform::EventPump pump(time);
     RecordingView view;
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
     runner.Starta.setEnabled(false);
     runner.LogPath = (folder.path() / "job.History.txt").string();
     runner.FTP->Host = peer.host();

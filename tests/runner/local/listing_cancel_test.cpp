@@ -4,6 +4,7 @@
 #include "platform/cancel_signals.h"
 #include "platform/time_source.h"
 #include "runner/ftp/recording_view.h"
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ Lines InterruptedListing(const std::function<void(ScriptRunner&, platform::Event
     platform::SystemTime time;
     platform::EventPump pump{time};
     RecordingView view;
-    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump};
+    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump};
     runner.Starta.setEnabled(false);
     runner.LogPath = (folder.path() / "job.History.txt").string();
     view.onLine = [&](const std::string& line) {

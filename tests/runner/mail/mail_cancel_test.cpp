@@ -4,6 +4,7 @@
 #include "fixtures/temp_folder.h"
 #include "platform/time_source.h"
 #include "runner/ftp/recording_view.h"
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST(MailCancel, CancelDuringASendFailsItAndEndsTheRun) {
     platform::SystemTime time;
     platform::EventPump pump{time};
     RecordingView view;
-    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump};
+    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump};
     runner.Starta.setEnabled(false);
     runner.LogPath = (folder.path() / "job.History.txt").string();
 
