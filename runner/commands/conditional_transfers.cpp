@@ -108,7 +108,7 @@ void SendByDateCommand(CommandContext& context, DateRule rule) {
         counterparts = ListRemoteFolder(runner, folder);
     } catch (const std::exception&) {
         // Without the remote dates no decision can be made: nothing is sent.
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         return;
     }
     const platform::LocalDateTime now = platform::LocalDateTime::Now();

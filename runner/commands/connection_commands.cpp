@@ -77,9 +77,9 @@ void Connect(CommandContext& context) {
         }
         ftp.Connect();
         runner.Variables.SetOutsideVariable("CurrentRemoteDir", ftp.RemoteCurrentDir());
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         runner.WriteLog("   ---> Unable to Connect. Message: " + LogText(error.what()));
     }
 }
@@ -92,14 +92,14 @@ void Disconnect(CommandContext& context) {
         return;
     }
     ftpclient::TNMFTP& ftp = *runner.FTP;
-    runner.QuietDisconnect = true;
+    runner.State.QuietDisconnect = true;
     try {
         ftp.Disconnect();
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
     }
-    runner.QuietDisconnect = false;
+    runner.State.QuietDisconnect = false;
     ftp.ServerType = TFtpServerType::fstAuto;
     ftp.Proxy.clear();
     ftp.ProxyPort = 21;

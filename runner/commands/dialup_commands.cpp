@@ -23,10 +23,10 @@ void DialLoginPassword(CommandContext& context) { SetVariable(context, "DIALLOGI
 
 void DialConnection(ScriptRunner& runner, const std::string& entry, const std::string& user, bool silent,
                     const std::string& password) {
-    runner.Dialled = false;
+    runner.State.Dialled = false;
     if (!runner.frmDialUp.Dial(entry, user, silent, password))
         throw ScriptError("Dial failed: " + entry + " / " + user);
-    runner.Dialled = true;
+    runner.State.Dialled = true;
 }
 
 void Dial(CommandContext& context) {
@@ -37,9 +37,9 @@ void Dial(CommandContext& context) {
         runner.DialPassword = runner.Variables.GetTextVariable("DIALLOGINPASSWORD");
         const bool silent = platform::LowerCase(SplitArguments(ArgumentText(context.line, 5)).first) == "silent";
         DialConnection(runner, runner.DialEntry, runner.DialUser, silent, runner.DialPassword);
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } catch (...) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         runner.WriteLog("   ---> Dialup: Failed to call " + runner.DialEntry);
     }
 }
@@ -47,10 +47,10 @@ void Dial(CommandContext& context) {
 void Hangup(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     try {
-        if (runner.Dialled) runner.frmDialUp.HangUp();
-        runner.LastSuccess = true;
+        if (runner.State.Dialled) runner.frmDialUp.HangUp();
+        runner.State.LastSuccess = true;
     } catch (...) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         runner.WriteLog("   ---> Hangup: Failed");
     }
 }

@@ -54,7 +54,7 @@ void RunTool(ScriptRunner& runner, const std::string& key, const std::string& fi
 
 void CryptFile(CommandContext& context, bool encrypt) {
     ScriptRunner& runner = context.runner;
-    runner.LastSuccess = false;
+    runner.State.LastSuccess = false;
     const std::string name = encrypt ? "ENCRYPTFILE" : "DECRYPTFILE";
     try {
         const std::string key = platform::Trim(runner.Variables.GetTextVariable("SCRAMBLEPASSWORD"));
@@ -65,9 +65,9 @@ void CryptFile(CommandContext& context, bool encrypt) {
         }
         const std::string file = QualifyLocalPath(runner, SplitArguments(ArgumentText(context.line, 12)).first);
         RunTool(runner, key, file, encrypt);
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         runner.WriteLog("   ---> Error: During " + name + ": " + error.what());
     }
 }

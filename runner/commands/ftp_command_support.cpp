@@ -12,7 +12,7 @@ namespace runner {
 bool RequireFtpConnection(ScriptRunner& runner) {
     if (runner.FTP->IsConnected()) return true;
     runner.WriteLog("   ---> Error: Not connected to a server!");
-    runner.LastSuccess = false;
+    runner.State.LastSuccess = false;
     return false;
 }
 

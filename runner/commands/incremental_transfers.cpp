@@ -67,7 +67,7 @@ bool StoreNumbered(ScriptRunner& runner, const std::string& path, const std::fun
         runner.FTP->StoreFile(ToSystemPath(path), numbered);
         return true;
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         return false;
     }
 }
@@ -79,7 +79,7 @@ void IncrementalSendSet(ScriptRunner& runner, const std::string& mask, const std
     for (const FoundLocalFile& file : OrdinaryLocalFiles(runner, mask)) {
         runner.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + folder + "/" + file.name);
         const std::string name = CasedName(runner, file.name);
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
         const std::string remote = folder.empty() ? name : folder + "/" + name;
         if (!StoreNumbered(runner, file.path, [&file] { return file.size; }, remote)) tally.fail();
     }
@@ -98,7 +98,7 @@ void IncrementalSend(CommandContext& context) {
     }
     runner.WriteLog(UploadLine("Sending", local, remote));
     if (remote.empty()) remote = ExtractFileName(local);
-    runner.LastSuccess = true;
+    runner.State.LastSuccess = true;
     StoreNumbered(runner, local, [&local] { return LocalFileSize(local); }, CasedName(runner, remote));
 }
 
@@ -115,9 +115,9 @@ void GenerateRemoteNameCommand(CommandContext& context) {
     if (RequireFtpConnection(runner)) {
         try {
             name = GenerateRemoteName(runner, name);
-            runner.LastSuccess = true;
+            runner.State.LastSuccess = true;
         } catch (const std::exception&) {
-            runner.LastSuccess = false;
+            runner.State.LastSuccess = false;
         }
     }
     runner.Variables.SetVariableText(variable, name, context.marked.HoldsOutside());

@@ -50,14 +50,14 @@ void RunScriptLines(ScriptRunner& runner, const std::vector<std::string>& script
     int index = -1;
     do {
         runner.pump().processPass();
-        if (platform::CancelSignalled()) runner.CancelRequested = true;
-        if (runner.CancelRequested) return;
+        if (platform::CancelSignalled()) runner.State.CancelRequested = true;
+        if (runner.State.CancelRequested) return;
         ++index;
         if (index < static_cast<int>(lines.size())) {
             try {
                 RunLine(runner, lines, index);
             } catch (const std::exception& error) {
-                if (runner.ErrorDialogsOn) throw;
+                if (runner.State.ErrorDialogsOn) throw;
                 runner.WriteLog("   ---> Error: " + LogText(error.what()));
             }
         }

@@ -47,9 +47,9 @@ bool DeleteLocalFile(const std::string& path) {
 void LocalCd(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     if (chdir(ToSystemPath(FirstArgument(context, 10)).c_str()) == 0) {
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } else {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         runner.WriteLog("   ---> Error during Local-CD: " + SystemErrorText());
     }
     runner.LocalDirectory = platform::CurrentDirectory();
@@ -62,7 +62,7 @@ void LocalDelete(CommandContext& context) {
     const std::string mask = FirstArgument(context, 14);
     runner.WriteLog("   ---> " + platform::NowText() + ": Deleting " + mask);
     const std::string qualified = QualifyLocalPath(runner, mask);
-    runner.LastSuccess = true;
+    runner.State.LastSuccess = true;
     try {
         for (const LocalEntry& entry : FindLocalEntries(qualified)) {
             if (entry.folder || entry.hidden()) continue;
@@ -71,7 +71,7 @@ void LocalDelete(CommandContext& context) {
             runner.WriteLog((deleted ? "   ---> Local deleted: " : "   ---> Local unable to delete: ") + shown);
         }
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         runner.WriteLog(std::string("   ---> Error during Local-Delete: ") + error.what());
     }
 }
@@ -83,15 +83,15 @@ void LocalRenameCommand(CommandContext& context) {
     newName = QualifyLocalPath(runner, newName);
     if (oldName.find('*') != std::string::npos) {
         try {
-            LocalRename(oldName, newName, runner.ErrorDialogsOn);
-            runner.LastSuccess = true;
+            LocalRename(oldName, newName, runner.State.ErrorDialogsOn);
+            runner.State.LastSuccess = true;
         } catch (const std::exception&) {
-            runner.LastSuccess = false;
+            runner.State.LastSuccess = false;
         }
         return;
     }
-    runner.LastSuccess = !RenameNew(ToSystemPath(oldName), ToSystemPath(newName));
-    runner.WriteLog((runner.LastSuccess ? "   ---> Local renamed: " : "   ---> Local unable to rename: ") + oldName +
+    runner.State.LastSuccess = !RenameNew(ToSystemPath(oldName), ToSystemPath(newName));
+    runner.WriteLog((runner.State.LastSuccess ? "   ---> Local renamed: " : "   ---> Local unable to rename: ") + oldName +
                     " to " + newName);
 }
 
@@ -118,7 +118,7 @@ void LocalCopyCommand(CommandContext& context) {
     target = QualifyLocalPath(runner, target);
     runner.WriteLog("   ---> Local Copy: \"" + source + "\" to \"" + target + "\"");
     try {
-        LocalCopy(source, target, runner.ErrorDialogsOn);
+        LocalCopy(source, target, runner.State.ErrorDialogsOn);
     } catch (const std::exception&) {
     }
 }

@@ -42,10 +42,10 @@ void AddRecipient(CommandContext& context, const RecipientKind& kind) {
     const auto [address, name] = SplitArguments(ArgumentText(context.line, kind.position));
     try {
         AddMailEntry(runner.Mail.*kind.list, address, name);
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
         runner.WriteLog("   ---> Added \"" + address + kind.added);
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         runner.WriteLog("   ---> *** Unable to add \"" + LogText(address) + kind.failed);
         LogErrorMessage(runner, error);
     }
@@ -61,10 +61,10 @@ void AddAttachment(CommandContext& context) {
     try {
         path = QualifyLocalPath(runner, SplitArguments(ArgumentText(context.line, 14)).first);
         runner.Mail.Attachments.push_back(path);
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
         runner.WriteLog("   ---> Added \"" + path + "\" as attachment to an email message... !");
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         runner.WriteLog("   ---> *** Unable to attach \"" + path + "\" to an email message... !");
         LogErrorMessage(runner, error);
     }
@@ -125,7 +125,7 @@ void SendEmail(CommandContext& context) {
     // The Cancel button, or a cancel signal, ends the running exchange.
     platform::Timer cancelWatch(kCancelPoll, runner.pump());
     cancelWatch.onTimer([&runner, &smtp] {
-        if (runner.CancelRequested) smtp.Cancel();
+        if (runner.State.CancelRequested) smtp.Cancel();
     });
     cancelWatch.setEnabled(true);
     const std::string subject = variable("EmailSubject");
@@ -147,14 +147,14 @@ void SendEmail(CommandContext& context) {
         AbortQuietly(smtp);
         runner.WriteLog("   ---> Email with subject \"" + LogText(subject) + " sent... !");
         mail.Clear();
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } catch (const std::exception& error) {
         AbortQuietly(smtp);
         runner.WriteLog("   ---> ** Error preparing email to \"" + LogText(variable("EmailAddress")) + "\", Subject \"" +
                         LogText(subject) + "... !");
         LogErrorMessage(runner, error);
-        runner.LastSuccess = false;
-        if (runner.CancelRequested) {
+        runner.State.LastSuccess = false;
+        if (runner.State.CancelRequested) {
             runner.view().setStatusText("");
             throw;
         }

@@ -69,7 +69,7 @@ void Restore(CommandContext& context) {
 void HideApp(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     runner.view().minimizeApplication();
-    runner.HideFormByScript = true;
+    runner.State.HideFormByScript = true;
     runner.view().hideApplication();
     runner.pump().processPass();
     runner.WriteLog("   ---> HIDEAPP: Hiding application from taskbar");
@@ -77,7 +77,7 @@ void HideApp(CommandContext& context) {
 
 void ShowApp(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    runner.HideFormByScript = false;
+    runner.State.HideFormByScript = false;
     runner.view().restoreApplication();
     runner.pump().processPass();
     runner.pump().processPass();

@@ -29,9 +29,9 @@ void StartProgram(CommandContext& context, std::size_t position, bool wait) {
         runner.pump().processPass();
         while (wait && !programs.ProcessFinished() && !WaitInterrupted(runner)) runner.pump().waitPass(kFinishedPoll);
         runner.WriteLog("   ---> Local Executed: " + commandLine);
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         runner.WriteLog("   ---> Local could not Execute: " + commandLine);
     }
 }

@@ -31,9 +31,9 @@ bool HoldsWildcard(const ScriptRunner& runner, const std::string& name) {
 void Attempt(ScriptRunner& runner, const std::string& errorLine, const std::function<void()>& act) {
     try {
         act();
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         runner.WriteLog(errorLine + LogText(error.what()));
     }
 }
@@ -52,9 +52,9 @@ void RemoteCd(CommandContext& context) {
     if (RequireFtpConnection(runner)) {
         try {
             runner.FTP->ChangeRemoteDir(FirstArgument(context, 10));
-            runner.LastSuccess = true;
+            runner.State.LastSuccess = true;
         } catch (const std::exception&) {
-            runner.LastSuccess = false;
+            runner.State.LastSuccess = false;
         }
     }
     // The folder name is the server's text.
@@ -110,18 +110,18 @@ void Chmod(CommandContext& context) {
         if (HoldsWildcard(runner, target) || target.find('?') != std::string::npos) {
             ListRemoteOrEmpty(runner, target);
             const std::vector<std::string> names = runner.FTP->FileNames;
-            if (!names.empty()) runner.LastSuccess = true;
+            if (!names.empty()) runner.State.LastSuccess = true;
             for (const std::string& name : names) {
                 runner.StartTransferWatch(runner.TransferTimeoutMs);
                 runner.FTP->ExecuteCommand("SITE CHMOD " + mode + " " + name);
             }
         } else {
-            runner.LastSuccess = true;
+            runner.State.LastSuccess = true;
             runner.StartTransferWatch(runner.TransferTimeoutMs);
             runner.FTP->ExecuteCommand("SITE CHMOD " + mode + " " + target);
         }
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         runner.WriteLog("   ---> Error during CHMOD: " + LogText(error.what()));
     }
     runner.StopTransferWatch();

@@ -8,7 +8,7 @@
 
 namespace runner {
 
-bool RunOperands::LastSuccess() const { return runner_.LastSuccess; }
+bool RunOperands::LastSuccess() const { return runner_.State.LastSuccess; }
 
 bool RunOperands::HostAvailable() { return HostResolves(runner_, runner_.Variables.GetTextVariable("HOST")); }
 

@@ -58,7 +58,7 @@ void SendSet(ScriptRunner& runner, const SendVariant& variant, const std::string
         runner.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + remote);
         Watch(runner);
         Unwatch unwatch(runner);
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
         try {
             runner.FTP->ExpectedSize = file.size;
             SendTransferType(runner);
@@ -67,7 +67,7 @@ void SendSet(ScriptRunner& runner, const SendVariant& variant, const std::string
         } catch (const std::exception& error) {
             runner.WriteLog(std::string(23, ' ') + "Failed:  " + file.name + " to " + remote);
             runner.WriteLog(std::string(17, ' ') + "Fail message:  " + LogText(error.what()));
-            runner.LastSuccess = false;
+            runner.State.LastSuccess = false;
             tally.fail();
         }
     }
@@ -85,7 +85,7 @@ void RunSend(CommandContext& context, const SendVariant& variant) {
         return;
     }
     runner.WriteLog(UploadLine(variant.verb, local, remote));
-    runner.LastSuccess = true;
+    runner.State.LastSuccess = true;
     Unwatch unwatch(runner);
     try {
         runner.FTP->ExpectedSize = LocalFileSize(local);
@@ -94,7 +94,7 @@ void RunSend(CommandContext& context, const SendVariant& variant) {
         Watch(runner);
         Upload(runner, variant, local, CasedName(runner, remote));
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
     }
 }
 
@@ -110,7 +110,7 @@ void ResumeSend(CommandContext& context) {
     local = QualifyLocalPath(runner, local);
     if (remote.empty() && local.find('*') == std::string::npos) remote = ExtractFileName(local);
     runner.WriteLog(UploadLine("Sending", local, remote));
-    runner.LastSuccess = true;
+    runner.State.LastSuccess = true;
     Watch(runner);
     Unwatch unwatch(runner);
     try {
@@ -124,7 +124,7 @@ void ResumeSend(CommandContext& context) {
         else
             runner.FTP->StoreFile(ToSystemPath(local), cased);
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
     }
 }
 

@@ -31,7 +31,7 @@ void RecvPort(CommandContext& context) { context.runner.Variables.SetTextVariabl
 // window and its two connections go with the command.
 void SendServerToServer(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    runner.LastSuccess = true;
+    runner.State.LastSuccess = true;
     try {
         const std::string file = Value(context, "SENDSERVERTOSERVER");
         TBetweenServers window(runner);
@@ -49,9 +49,9 @@ void SendServerToServer(CommandContext& context) {
         window.DestinationPort = variables.GetTextVariable("RECVPORT");
         window.SourceFileName = file;
         window.DestinationFileName = file;
-        if (!window.Copy()) runner.LastSuccess = false;
+        if (!window.Copy()) runner.State.LastSuccess = false;
     } catch (...) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
     }
 }
 

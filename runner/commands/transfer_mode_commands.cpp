@@ -13,12 +13,12 @@ namespace {
 void SetTransferMode(ScriptRunner& runner, int mode, const char* line) {
     runner.TransferMode = mode;
     runner.WriteLog(line);
-    runner.LastSuccess = true;
+    runner.State.LastSuccess = true;
     try {
         runner.FTP->SetTransferType(mode);
         runner.pump().processPass();
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
     }
 }
 

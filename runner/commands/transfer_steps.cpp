@@ -75,7 +75,7 @@ std::vector<ListedFile> SafeMatchingFiles(ScriptRunner& runner, std::string_view
 }
 
 void TransferSetMember(ScriptRunner& runner, SetTally& tally, const std::function<void()>& transfer) {
-    runner.LastSuccess = true;
+    runner.State.LastSuccess = true;
     Unwatch unwatch(runner);
     try {
         SendTransferType(runner);
@@ -83,7 +83,7 @@ void TransferSetMember(ScriptRunner& runner, SetTally& tally, const std::functio
         Watch(runner);
         transfer();
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         tally.fail();
     }
 }
@@ -91,7 +91,7 @@ void TransferSetMember(ScriptRunner& runner, SetTally& tally, const std::functio
 void SingleDownload(ScriptRunner& runner, const std::string& remote, std::string_view errorLine,
                     const std::function<void()>& download) {
     LogTransferMode(runner);
-    runner.LastSuccess = true;
+    runner.State.LastSuccess = true;
     Watch(runner);
     Unwatch unwatch(runner);
     try {
@@ -99,7 +99,7 @@ void SingleDownload(ScriptRunner& runner, const std::string& remote, std::string
         runner.FTP->ExpectedSize = RemoteFileSize(runner, remote);
         download();
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         if (!errorLine.empty()) runner.WriteLog(std::string(errorLine) + LogText(error.what()));
     }
 }
@@ -110,7 +110,7 @@ void DownloadSet(ScriptRunner& runner, const std::string& set, const std::string
     runner.WriteLog(DownloadLine(set, folder));
     ListRemoteOrEmpty(runner, listingMask);
     if (runner.FTP->FileNames.empty()) return;
-    runner.LastSuccess = true;
+    runner.State.LastSuccess = true;
     SetTally tally;
     Unwatch unwatch(runner);
     try {
@@ -118,7 +118,7 @@ void DownloadSet(ScriptRunner& runner, const std::string& set, const std::string
         LogTransferMode(runner);
         for (const ListedFile& file : SafeMatchingFiles(runner, set, tally)) each(file, folder, tally);
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         if (!errorLine.empty()) runner.WriteLog(std::string(errorLine) + LogText(error.what()));
     }
     tally.finish(runner);

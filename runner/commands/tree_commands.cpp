@@ -30,7 +30,7 @@ void RunSendTree(CommandContext& context, std::size_t position, bool newOnly) {
     if (!local) {
         // Without a folder the search would start at the root of the file system.
         runner.WriteLog("   ---> Error: No local folder in \"" + selection + "\"!");
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         return;
     }
     (void)UploadTree(runner, local->mask, local->folder, remoteFolder, newOnly);

@@ -54,12 +54,12 @@ void PackFileList(ScriptRunner& runner) {
             [&](const std::string& name, std::int64_t size) {
                 runner.view().setStatusText("ZIP: " + name + " " + std::to_string(size));
             });
-    runner.LastSuccess = true;
+    runner.State.LastSuccess = true;
 }
 
 void Zip(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    runner.LastSuccess = false;
+    runner.State.LastSuccess = false;
     try {
         PackFileList(runner);
     } catch (const std::exception& error) {
@@ -72,7 +72,7 @@ void Zip(CommandContext& context) {
 // fail: the archive did not arrive whole.
 void Unzip(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    runner.LastSuccess = false;
+    runner.State.LastSuccess = false;
     try {
         const std::string archive = ArchiveName(runner);
         if (archive.empty()) return;
@@ -81,7 +81,7 @@ void Unzip(CommandContext& context) {
                                            runner.WriteLog("   ---> UNZIP skipped " + LogText(name) + ": " + reason);
                                        });
         runner.PauseSeconds(1);
-        runner.LastSuccess = skipped == 0;
+        runner.State.LastSuccess = skipped == 0;
     } catch (const std::exception& error) {
         runner.WriteLog("   ---> Error: During UNZIP: " + LogText(error.what()));
     }

@@ -35,7 +35,7 @@ void ScriptRunner::CreateFtpClient() {
 }
 
 void ScriptRunner::FreeFtpClient() {
-    QuietDisconnect = true;
+    State.QuietDisconnect = true;
     TTimeOut.stop();
     std::unique_ptr<ftpclient::TNMFTP> client = std::move(FTP);
     if (!client) return;
@@ -69,11 +69,11 @@ void ScriptRunner::ResetFtpSettings() {
 }
 
 void ScriptRunner::FTPStatus(const std::string& status) {
-    if (pump_.terminated() || RunFinished) return;
+    if (pump_.terminated() || State.RunFinished) return;
     if (TTimeOut.enabled()) TTimeOut.restart();
-    StatusReport report = ReportStatus(status, QuietDisconnect, FTP->ReplyCode);
+    StatusReport report = ReportStatus(status, State.QuietDisconnect, FTP->ReplyCode);
     for (const std::string& line : report.lines) WriteLog(line);
-    if (report.clearsLastSuccess) LastSuccess = false;
+    if (report.clearsLastSuccess) State.LastSuccess = false;
 }
 
 void ScriptRunner::FTPConnect() { WriteLog("   ---> " + platform::NowText() + ": Connected to " + FTP->Host); }
@@ -118,7 +118,7 @@ void ScriptRunner::FTPAuthenticationFailed(bool& handled) {
 void ScriptRunner::FTPConnectionRequired(bool& handled) { handled = false; }
 
 void ScriptRunner::FTPDisconnect() {
-    if (pump_.terminated() || QuietDisconnect) return;
+    if (pump_.terminated() || State.QuietDisconnect) return;
     WriteLog("   ---> Disconnected by peer!");
     WriteLog("   ---> FTP connection closed!");
     try {
@@ -130,11 +130,11 @@ void ScriptRunner::FTPDisconnect() {
 void ScriptRunner::FTPError(std::uint16_t errorNumber, const std::string& message) {
     if (errorNumber == 10038) return;
     WriteLog("   ---> Error " + std::to_string(errorNumber) + " - Message: " + message);
-    if (errorNumber == 530) LastSuccess = false;
+    if (errorNumber == 530) State.LastSuccess = false;
 }
 
 void ScriptRunner::FTPFailure(bool& handled, ftpclient::TCmdType type) {
-    for (const std::string& line : ReportFailure(type, QuietDisconnect, FTP->ReplyCode)) WriteLog(line);
+    for (const std::string& line : ReportFailure(type, State.QuietDisconnect, FTP->ReplyCode)) WriteLog(line);
     handled = false;
 }
 
@@ -154,7 +154,7 @@ void ScriptRunner::FTPPacketRecvd() { ShowPacketProgress(FTP->BytesReceived(), "
 void ScriptRunner::FTPPacketSent() { ShowPacketProgress(FTP->BytesSent(), " bytes sent..."); }
 
 void ScriptRunner::ShowPacketProgress(std::int64_t count, const char* what) {
-    if (TransferDialogsOn) {
+    if (State.TransferDialogsOn) {
         if (!view_.transferWindowVisible()) {
             if (!FTP->TransferFileName.empty()) {
                 transferProgress_.show(FTP->TransferFileName);

@@ -6,7 +6,7 @@
 namespace runner {
 
 void ScriptRunner::Cancel() {
-    CancelRequested = true;
+    State.CancelRequested = true;
     try {
         if (FTP && FTP->IsConnected()) {
             FTP->AbortData();
@@ -27,7 +27,7 @@ void ScriptRunner::PollCancelSignal() {
 void ScriptRunner::PauseSeconds(int seconds) {
     if (seconds <= 0) return;
     const auto until = pump_.time().now() + platform::Millis(1000LL * seconds);
-    while (!CancelRequested && !pump_.terminated()) {
+    while (!State.CancelRequested && !pump_.terminated()) {
         auto left = std::chrono::duration_cast<platform::Millis>(until - pump_.time().now());
         if (left.count() <= 0) break;
         pump_.waitPass(std::min(left, platform::Millis(1000)));
@@ -35,7 +35,7 @@ void ScriptRunner::PauseSeconds(int seconds) {
 }
 
 void ScriptRunner::StartTransferWatch(int intervalMs) {
-    LastSuccess = true;
+    State.LastSuccess = true;
     TTimeOut.start(platform::Millis(intervalMs));
 }
 
@@ -43,7 +43,7 @@ void ScriptRunner::StopTransferWatch() { TTimeOut.stop(); }
 
 void ScriptRunner::TTimeOutTimer() {
     StopTransferWatch();
-    LastSuccess = false;
+    State.LastSuccess = false;
     if (FTP) FTP->ForceTimeout();
 }
 

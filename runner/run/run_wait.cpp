@@ -6,7 +6,7 @@
 namespace runner {
 
 bool WaitInterrupted(ScriptRunner& runner) {
-    return runner.CancelRequested || platform::CancelSignalled() || runner.pump().terminated();
+    return runner.State.CancelRequested || platform::CancelSignalled() || runner.pump().terminated();
 }
 
 }  // namespace runner

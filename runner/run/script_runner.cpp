@@ -55,8 +55,8 @@ ScriptRunner::~ScriptRunner() { FreeFtpClient(); }
 void ScriptRunner::StartaTimer() {
     Starta.setEnabled(false);
     runInProgress_ = true;
-    CancelRequested = false;
-    QuietDisconnect = false;
+    State.CancelRequested = false;
+    State.QuietDisconnect = false;
     LoggingOff = false;
 
     const std::string parameter1 = commandLine_.scriptPath();
@@ -74,8 +74,8 @@ void ScriptRunner::StartaTimer() {
     WriteFrameLines({"", "**** " + platform::NowText() + ": End script " + ScriptFileName + " ****", ""});
     outcome_.reachedEndLine = true;
 
-    if (!commandLine_.hidden() && HideFormByScript) {
-        HideFormByScript = false;
+    if (!commandLine_.hidden() && State.HideFormByScript) {
+        State.HideFormByScript = false;
         view_.restoreApplication();
         pump_.processPass();
         pump_.processPass();
@@ -89,9 +89,9 @@ void ScriptRunner::RunScriptFile() {
         std::vector<std::string> lines = memoryLines_ ? *memoryLines_ : LoadScriptFile(ScriptPath);
         ExpandIncludes(lines, includeSearch());
         UnscrambleScriptLines(lines, 0);
-        RunFinished = false;
+        State.RunFinished = false;
         ExecuteScript(lines);
-        RunFinished = true;
+        State.RunFinished = true;
     } catch (const std::exception& error) {
         HandleUncaughtError(error.what());
     } catch (...) {
@@ -122,11 +122,11 @@ IncludeSearch ScriptRunner::includeSearch() const {
 }
 
 void ScriptRunner::HandleUncaughtError(const std::string& message) {
-    RunFinished = true;
+    State.RunFinished = true;
     outcome_.errorPath = true;
     Holdup.setEnabled(true);
     WriteLog("Error: " + LogText(message));
-    QuietDisconnect = true;
+    State.QuietDisconnect = true;
     if (FTP && FTP->IsConnected()) {
         try {
             FTP->Disconnect();
@@ -134,8 +134,8 @@ void ScriptRunner::HandleUncaughtError(const std::string& message) {
             Holdup.setEnabled(false);
         }
     }
-    QuietDisconnect = false;
-    if (Dialled) frmDialUp.HangUp();
+    State.QuietDisconnect = false;
+    if (State.Dialled) frmDialUp.HangUp();
 }
 
 void ScriptRunner::WriteFrameLines(const std::vector<std::string>& lines) {
@@ -163,10 +163,10 @@ void ScriptRunner::CloseRunner() {
     }
 }
 
-void ScriptRunner::CloseRequested() { QuietDisconnect = true; }
+void ScriptRunner::CloseRequested() { State.QuietDisconnect = true; }
 
 void ScriptRunner::HoldupTimer() {
-    if (Dialled) frmDialUp.HangUp();
+    if (State.Dialled) frmDialUp.HangUp();
     view_.haltProcess(ExitStatus());
 }
 

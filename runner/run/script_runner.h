@@ -10,6 +10,7 @@
 #include "runner/mail/mail_state.h"
 #include "runner/run/program_arguments.h"
 #include "runner/run/dial_up.h"
+#include "runner/run/run_state.h"
 #include "runner/run/run_status.h"
 #include "runner/run/runner_view.h"
 #include "runner/run/transfer_progress.h"
@@ -99,16 +100,8 @@ public:
     TfrmDialUp frmDialUp;
     std::string DialEntry, DialUser, DialPassword;
 
-    // Run state read and changed by the command bodies.
-    bool CancelRequested = false;
-    bool RunFinished = false;
-    bool QuietDisconnect = false;
-    bool LastSuccess = true;
-    bool ErrorDialogsOn = true;
-    bool TransferDialogsOn = false;
+    RunState State;
     bool LoggingOff = false;
-    bool Dialled = false;
-    bool HideFormByScript = false;  // a script hid the window and did not show it again
     std::string LogPath;
     std::string ScriptPath;
     std::string ScriptFileName;

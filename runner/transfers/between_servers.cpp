@@ -110,7 +110,7 @@ void TBetweenServers::ConnectDestination() {
 
 // Only an address from this copy's own 227 reply goes to the source: without it the source
 // would get a PORT with a stale address, or with none.
-void TBetweenServers::StartTransfer() {
+void TBetweenServers::RequestTransfer() {
     FTP2.LocalFileName = "TYPE I";
     Note("Dest : Sending TYPE...");
     (void)FTP2.QuoteAndWait();
@@ -133,7 +133,7 @@ bool TBetweenServers::Copy() {
     if (Cancelled()) return false;
     ConnectDestination();
     if (Cancelled()) return false;
-    StartTransfer();
+    RequestTransfer();
     return WaitForCopy();
 }
 

@@ -40,7 +40,7 @@ public:
 
     void ConnectSource();
     void ConnectDestination();
-    void StartTransfer();
+    void RequestTransfer();
 
     // The three steps and the wait; stops at once when the run is cancelled. True only for a
     // copy both servers reported complete.

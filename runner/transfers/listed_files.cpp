@@ -14,7 +14,7 @@ void ListRemoteOrEmpty(ScriptRunner& runner, const std::string& mask) {
         runner.FTP->FileNames.clear();
         runner.FTP->DirNames.clear();
         // A listing cut off at its bound is no listing: the command fails.
-        if (dynamic_cast<const ftpclient::EListingTooLong*>(&error)) runner.LastSuccess = false;
+        if (dynamic_cast<const ftpclient::EListingTooLong*>(&error)) runner.State.LastSuccess = false;
     }
 }
 

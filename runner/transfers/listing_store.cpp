@@ -9,7 +9,7 @@ bool StoreInterrupted(ScriptRunner& runner, std::size_t stored) {
     if (stored == 0 || stored % kStoreSlice != 0) return false;
     runner.pump().processPass();
     if (!WaitInterrupted(runner)) return false;
-    runner.CancelRequested = true;
+    runner.State.CancelRequested = true;
     return true;
 }
 

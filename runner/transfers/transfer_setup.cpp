@@ -16,7 +16,7 @@ void Watch(ScriptRunner& runner) { runner.StartTransferWatch(runner.TransferTime
 Unwatch::~Unwatch() { runner_.StopTransferWatch(); }
 
 void SetTally::finish(ScriptRunner& runner) const {
-    if (failed_ > 0) runner.LastSuccess = false;
+    if (failed_ > 0) runner.State.LastSuccess = false;
 }
 
 namespace {

@@ -180,7 +180,7 @@ private:
         runner_.pump().processPass();
         runner_.WriteLog("   ---> " + platform::NowText() + ": Downloading " + startRemote + "/" + remoteFolder + "/" +
                          file.name + "  " + startLocal + "/" + localFolder + "/" + file.name);
-        runner_.LastSuccess = true;
+        runner_.State.LastSuccess = true;
         {
             Unwatch unwatch(runner_);
             try {
@@ -190,7 +190,7 @@ private:
                 Watch(runner_);
                 RetrieveRefusingLinks(runner_, &ftpclient::TNMFTP::RetrieveFile, file.name, file.name);
             } catch (const std::exception&) {
-                runner_.LastSuccess = false;
+                runner_.State.LastSuccess = false;
                 failures_.fail();
             }
         }

@@ -120,7 +120,7 @@ private:
         runner_.pump().processPass();
         runner_.WriteLog("   ---> " + platform::NowText() + ": Uploading " + startRemote + "/" + remoteFolder + "/" +
                          remoteName);
-        runner_.LastSuccess = true;
+        runner_.State.LastSuccess = true;
         bool sent = true;
         {
             Unwatch unwatch(runner_);
@@ -135,7 +135,7 @@ private:
             }
         }
         if (!sent) {
-            runner_.LastSuccess = false;
+            runner_.State.LastSuccess = false;
             return false;
         }
         runner_.pump().processPass();

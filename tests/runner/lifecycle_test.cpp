@@ -68,7 +68,7 @@ TEST_F(Lifecycle, RunsOnceAfterAHundredMillisecondsAndClosesTwoSecondsLater) {
     advance(1);
     ASSERT_EQ(view.lines.size(), 6u);
     EXPECT_EQ(view.lines[2], " HOST=a");
-    EXPECT_TRUE(runner.RunFinished);
+    EXPECT_TRUE(runner.State.RunFinished);
     EXPECT_TRUE(runner.Halta.enabled());
     EXPECT_FALSE(runner.Holdup.enabled());
 
@@ -79,7 +79,7 @@ TEST_F(Lifecycle, RunsOnceAfterAHundredMillisecondsAndClosesTwoSecondsLater) {
     EXPECT_TRUE(view.closed);
     EXPECT_FALSE(view.terminated);
     EXPECT_EQ(time.now() - before, Millis(2000)) << "one timer second, then one blocking second";
-    EXPECT_TRUE(runner.QuietDisconnect);
+    EXPECT_TRUE(runner.State.QuietDisconnect);
 
     advance(100);
     EXPECT_EQ(view.lines.size(), 6u) << "the run happens once per process";
@@ -153,7 +153,7 @@ TEST_F(Lifecycle, TheCancelButtonEndsTheRunWithTheStatusOfItsEnd) {
         if (line == "   ---> Waiting 30 seconds...") pump.post([&runner] { runner.Cancel(); });
     };
     advance(100);
-    EXPECT_TRUE(runner.CancelRequested);
+    EXPECT_TRUE(runner.State.CancelRequested);
     EXPECT_EQ(fixtures::MaskDates(view.lines.at(view.lines.size() - 2)), "**** <now>: End script job.ftp ****");
     EXPECT_EQ(runner.ExitStatus(), kExitNormalEnd);
 }

@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(FtpWindow, TheTransferWindowAppearsWithTheFirstPacketAndHidesAtTheStop) {
-    runner.TransferDialogsOn = true;
+    runner.State.TransferDialogsOn = true;
     runner.FTP->TransferFileName = "big.zip";
     runner.FTP->ExpectedSize = 3000000;
     runner.FTPTransactionStart();

@@ -40,13 +40,13 @@ TEST_F(Handlers, TheClientReportsAtLevelTwoToPortTwentyOne) {
 
 TEST_F(Handlers, StatusTextsRestartTheWatchButNeverUndoAFailure) {
     runner.StartTransferWatch(1000);
-    EXPECT_TRUE(runner.LastSuccess);
+    EXPECT_TRUE(runner.State.LastSuccess);
     advance(900);
     runner.FTPStatus("530-Not now\r\n");
-    EXPECT_FALSE(runner.LastSuccess);
+    EXPECT_FALSE(runner.State.LastSuccess);
     advance(900);
     runner.FTPStatus("226 Done\r\n");
-    EXPECT_FALSE(runner.LastSuccess) << "a later status text does not turn the 530 into a success";
+    EXPECT_FALSE(runner.State.LastSuccess) << "a later status text does not turn the 530 into a success";
     advance(900);
     EXPECT_TRUE(runner.TTimeOut.enabled()) << "each status gave the watch its full interval again";
     EXPECT_EQ(view.lines, (Lines{"   ---> 530-Not now", "   ---> 226 Done"}));
@@ -55,13 +55,13 @@ TEST_F(Handlers, StatusTextsRestartTheWatchButNeverUndoAFailure) {
 TEST_F(Handlers, TheWatchdogFailsTheTransferAndTimesTheClientOut) {
     runner.StartTransferWatch(500);
     advance(520);
-    EXPECT_FALSE(runner.LastSuccess);
+    EXPECT_FALSE(runner.State.LastSuccess);
     EXPECT_FALSE(runner.TTimeOut.enabled());
     EXPECT_TRUE(runner.FTP->TimedOut);
 }
 
 TEST_F(Handlers, StatusTextsAfterTheRunAreIgnored) {
-    runner.RunFinished = true;
+    runner.State.RunFinished = true;
     runner.FTPStatus("221 Bye\r\n");
     EXPECT_TRUE(view.lines.empty());
 }
@@ -70,17 +70,17 @@ TEST_F(Handlers, SocketErrorsAreLoggedExceptNotASocket) {
     runner.FTPError(10038, "Unknown Error No. 10038");
     EXPECT_TRUE(view.lines.empty());
     runner.FTPError(10054, "Unknown Error No. 10054");
-    EXPECT_TRUE(runner.LastSuccess);
+    EXPECT_TRUE(runner.State.LastSuccess);
     runner.FTPError(530, "Login");
-    EXPECT_FALSE(runner.LastSuccess);
+    EXPECT_FALSE(runner.State.LastSuccess);
     EXPECT_EQ(view.lines, (Lines{"   ---> Error 10054 - Message: Unknown Error No. 10054", "   ---> Error 530 - Message: Login"}));
 }
 
 TEST_F(Handlers, APeerDisconnectIsLoggedUnlessTheRunnerClosesItself) {
-    runner.QuietDisconnect = true;
+    runner.State.QuietDisconnect = true;
     runner.FTPDisconnect();
     EXPECT_TRUE(view.lines.empty());
-    runner.QuietDisconnect = false;
+    runner.State.QuietDisconnect = false;
     runner.FTPDisconnect();
     EXPECT_EQ(view.lines, (Lines{"   ---> Disconnected by peer!", "   ---> FTP connection closed!"}));
 }
@@ -137,7 +137,7 @@ TEST_F(Handlers, TheTransferWindowAppearsWithTheFirstPacketOfANamedTransfer) {
     runner.FTPPacketRecvd();
     EXPECT_EQ(view.statusText, "0 bytes received...");
     EXPECT_FALSE(view.transferVisible) << "transfer dialogs are off";
-    runner.TransferDialogsOn = true;
+    runner.State.TransferDialogsOn = true;
     runner.FTPPacketSent();
     EXPECT_FALSE(view.transferVisible) << "no file name, no window";
     runner.FTP->TransferFileName = "big.zip";
@@ -154,15 +154,15 @@ TEST_F(Handlers, TheTransferWindowAppearsWithTheFirstPacketOfANamedTransfer) {
 
 TEST_F(Handlers, CancelWithoutAConnectionClosesTheProgram) {
     runner.Cancel();
-    EXPECT_TRUE(runner.CancelRequested);
+    EXPECT_TRUE(runner.State.CancelRequested);
     EXPECT_TRUE(runner.Halta.enabled());
 }
 
 TEST_F(Handlers, SwitchingOffLeavesAShowingWindowUntilTheTransactionStops) {
-    runner.TransferDialogsOn = true;
+    runner.State.TransferDialogsOn = true;
     runner.FTP->TransferFileName = "a";
     runner.FTPPacketRecvd();
-    runner.TransferDialogsOn = false;
+    runner.State.TransferDialogsOn = false;
     runner.FTPPacketRecvd();
     EXPECT_TRUE(view.transferVisible);
     runner.FTPTransactionStop();

@@ -37,7 +37,7 @@ TEST(TransferWatchdog, EndsAStalledDownloadAndLeavesTheNextOneAlone) {
 
     runner.StartTransferWatch(1000);
     EXPECT_ANY_THROW(runner.FTP->RetrieveFile("stalled.bin", (folder.path() / "stalled.bin").string()));
-    EXPECT_FALSE(runner.LastSuccess);
+    EXPECT_FALSE(runner.State.LastSuccess);
     EXPECT_FALSE(runner.TTimeOut.enabled());
     runner.StopTransferWatch();
     EXPECT_EQ(folder.read("stalled.bin"), "12345") << "what came stays";
@@ -45,7 +45,7 @@ TEST(TransferWatchdog, EndsAStalledDownloadAndLeavesTheNextOneAlone) {
     runner.StartTransferWatch(1000);
     runner.FTP->RetrieveFile("next.bin", (folder.path() / "next.bin").string());
     runner.StopTransferWatch();
-    EXPECT_TRUE(runner.LastSuccess);
+    EXPECT_TRUE(runner.State.LastSuccess);
     EXPECT_EQ(folder.read("next.bin"), "abc");
 
     runner.FTP->Disconnect();

@@ -38,7 +38,7 @@ Lines InterruptedListing(const std::function<void(ScriptRunner&, platform::Event
         if (line.rfind("   ---> Reading local filelist", 0) == 0) interrupt(runner, pump);
     };
     runner.ExecuteScript({"LOCAL-LIST " + (folder.path() / "many").string() + "/*", "LET after=ran"});
-    EXPECT_TRUE(runner.CancelRequested);
+    EXPECT_TRUE(runner.State.CancelRequested);
     EXPECT_EQ(runner.Variables.GetTextVariable("after"), "");
     return view.lines;
 }
@@ -54,7 +54,7 @@ long StoredFiles(const Lines& lines) {
 
 TEST(ListingCancel, TheCancelButtonEndsTheStore) {
     const Lines lines = InterruptedListing(
-        [](ScriptRunner& runner, platform::EventPump& pump) { pump.post([&runner] { runner.CancelRequested = true; }); });
+        [](ScriptRunner& runner, platform::EventPump& pump) { pump.post([&runner] { runner.State.CancelRequested = true; }); });
     const long stored = StoredFiles(lines);
     EXPECT_GE(stored, 0) << ::testing::PrintToString(lines);
     EXPECT_LT(stored, kFiles);

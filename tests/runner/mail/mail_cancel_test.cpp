@@ -29,7 +29,7 @@ TEST(MailCancel, CancelDuringASendFailsItAndEndsTheRun) {
     fixtures::Fd listener = fixtures::ListenLoopback();
     std::thread silentServer([&] {
         fixtures::Fd peer = fixtures::AcceptUntil(listener.get(), fixtures::DeadlineIn(std::chrono::seconds(30)));
-        pump.post([&runner] { runner.CancelRequested = true; });
+        pump.post([&runner] { runner.State.CancelRequested = true; });
         fixtures::LineReader reader;
         (void)reader.readAll(peer.get(), fixtures::DeadlineIn(std::chrono::seconds(30)));
     });
@@ -45,7 +45,7 @@ TEST(MailCancel, CancelDuringASendFailsItAndEndsTheRun) {
     }
     silentServer.join();
     EXPECT_TRUE(escaped) << "with error dialogs on, the cancelled send ends the run";
-    EXPECT_FALSE(runner.LastSuccess);
+    EXPECT_FALSE(runner.State.LastSuccess);
     EXPECT_NE(std::find(view.lines.begin(), view.lines.end(), "           Error message: Mail send canceled"),
               view.lines.end())
         << ::testing::PrintToString(view.lines);
