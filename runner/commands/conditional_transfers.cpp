@@ -38,9 +38,9 @@ void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
     if (!RequireFtpConnection(runner)) return;
     auto [mask, folder] = TransferArguments(context, 12);
     folder = LocalFolderArgument(runner, folder);
-    runner.WriteLog("   ---> " + platform::NowText() + ": Retrieving " + RuleWord(rule) + " " + mask + " to " + folder);
+    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Retrieving " + RuleWord(rule) + " " + mask + " to " + folder);
     ListRemoteOrEmpty(runner, "");
-    if (runner.FTP->FileNames.empty()) return;
+    if (runner.Session.FTP->FileNames.empty()) return;
     const platform::LocalDateTime now = platform::LocalDateTime::Now();
     SetTally tally;
     for (const ListedFile& file : SafeMatchingFiles(runner, mask, tally)) {
@@ -48,11 +48,11 @@ void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
         const std::optional<WallTime> localDate = LocalFileDate(local);
         const std::optional<WallTime> listed = StrToWallTime(file.date, now.year);
         TransferSetMember(runner, tally, [&] {
-            if (RetrieveByDate(rule, localDate, listed, runner.HostTzHours, ToWallTime(now))) {
-                runner.FTP->ExpectedSize = ListedSize(file);
+            if (RetrieveByDate(rule, localDate, listed, runner.Session.HostTzHours, ToWallTime(now))) {
+                runner.Session.FTP->ExpectedSize = ListedSize(file);
                 RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
             } else {
-                runner.WriteLog("   ---> Skipped: " + file.name);
+                runner.Log.WriteLog("   ---> Skipped: " + file.name);
             }
         });
     }
@@ -68,19 +68,19 @@ void GetIfNew(CommandContext& context) {
     if (!RequireFtpConnection(runner)) return;
     auto [mask, folder] = TransferArguments(context, 10);
     folder = LocalFolderArgument(runner, folder);
-    runner.WriteLog("   ---> " + platform::NowText() + ": Retrieving NEW " + mask + " to " + folder);
-    runner.FTP->ListRemote("");
-    if (runner.FTP->FileNames.empty()) return;
+    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Retrieving NEW " + mask + " to " + folder);
+    runner.Session.FTP->ListRemote("");
+    if (runner.Session.FTP->FileNames.empty()) return;
     SetTally tally;
     for (const ListedFile& file : SafeMatchingFiles(runner, mask, tally)) {
         const std::string local = ListedTarget(folder, file.name);
         if (!FindLocalEntriesQuietly(local).empty()) {
-            runner.WriteLog("   ---> Skipped: " + file.name);
+            runner.Log.WriteLog("   ---> Skipped: " + file.name);
             continue;
         }
-        runner.WriteLog("            > " + platform::NowText() + ": Retrieving NEW " + local);
+        runner.Log.WriteLog("            > " + platform::NowText() + ": Retrieving NEW " + local);
         TransferSetMember(runner, tally, [&] {
-            runner.FTP->ExpectedSize = ListedSize(file);
+            runner.Session.FTP->ExpectedSize = ListedSize(file);
             RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
         });
     }
@@ -99,7 +99,7 @@ void SendByDateCommand(CommandContext& context, DateRule rule) {
     ScriptRunner& runner = context.runner;
     if (!RequireFtpConnection(runner)) return;
     auto [mask, remoteFolder] = TransferArguments(context, 13);
-    runner.WriteLog("   ---> " + platform::NowText() + ": Sending " + RuleWord(rule) + " " + mask + " to " + remoteFolder);
+    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Sending " + RuleWord(rule) + " " + mask + " to " + remoteFolder);
     const std::string folder = RemoteFolderArgument(remoteFolder);
     const std::vector<FoundLocalFile> files = OrdinaryLocalFiles(runner, mask);
     if (files.empty()) return;
@@ -118,15 +118,15 @@ void SendByDateCommand(CommandContext& context, DateRule rule) {
         const std::string remote = folder.empty() ? name : folder + "/" + name;
         const WallTime localDate = ToWallTime(platform::LocalDateTime::FromTimeT(file.modified));
         const RemoteCounterpart counterpart = CounterpartOf(counterparts, name, now.year);
-        if (!SendByDate(rule, localDate, counterpart, runner.HostTzHours, ToWallTime(now))) {
-            runner.WriteLog(std::string(23, ' ') + "Skipped:  " + file.name);
+        if (!SendByDate(rule, localDate, counterpart, runner.Session.HostTzHours, ToWallTime(now))) {
+            runner.Log.WriteLog(std::string(23, ' ') + "Skipped:  " + file.name);
             continue;
         }
-        runner.WriteLog(std::string(23, ' ') + "Processing " + RuleWord(rule) + ":  " + file.name + " to " + folder +
+        runner.Log.WriteLog(std::string(23, ' ') + "Processing " + RuleWord(rule) + ":  " + file.name + " to " + folder +
                         "/" + file.name);
         TransferSetMember(runner, tally, [&] {
-            runner.FTP->ExpectedSize = LocalFileSize(file.path);
-            runner.FTP->StoreFile(ToSystemPath(file.path), remote);
+            runner.Session.FTP->ExpectedSize = LocalFileSize(file.path);
+            runner.Session.FTP->StoreFile(ToSystemPath(file.path), remote);
         });
     }
     tally.finish(runner);

@@ -24,32 +24,32 @@ std::string Setting(CommandContext& context, std::size_t position, std::string_v
     return value;
 }
 
-void Host(CommandContext& context) { context.runner.FTP->Host = Setting(context, 6, "HOST"); }
+void Host(CommandContext& context) { context.runner.Session.FTP->Host = Setting(context, 6, "HOST"); }
 
-void User(CommandContext& context) { context.runner.FTP->UserID = Setting(context, 6, "USER"); }
+void User(CommandContext& context) { context.runner.Session.FTP->UserID = Setting(context, 6, "USER"); }
 
-void Password(CommandContext& context) { context.runner.FTP->Password = Setting(context, 10, "PASSWORD"); }
+void Password(CommandContext& context) { context.runner.Session.FTP->Password = Setting(context, 10, "PASSWORD"); }
 
-void Port(CommandContext& context) { context.runner.FTP->Port = PortSetting(Setting(context, 6, "PORT")); }
+void Port(CommandContext& context) { context.runner.Session.FTP->Port = PortSetting(Setting(context, 6, "PORT")); }
 
-void Proxy(CommandContext& context) { context.runner.FTP->Proxy = Setting(context, 7, "PROXY"); }
+void Proxy(CommandContext& context) { context.runner.Session.FTP->Proxy = Setting(context, 7, "PROXY"); }
 
 void ProxyPort(CommandContext& context) {
-    context.runner.FTP->ProxyPort = PortSetting(Setting(context, 11, "PROXYPORT"));
+    context.runner.Session.FTP->ProxyPort = PortSetting(Setting(context, 11, "PROXYPORT"));
 }
 
 void Timeout(CommandContext& context) {
-    context.runner.FTP->Timeout = TimeoutRuleMs(Setting(context, 9, "TIMEOUT"), 60000);
+    context.runner.Session.FTP->Timeout = TimeoutRuleMs(Setting(context, 9, "TIMEOUT"), 60000);
 }
 
 void TransTimeout(CommandContext& context) {
-    context.runner.TransferTimeoutMs = TimeoutRuleMs(UnquoteValue(ArgumentText(context.line, 14)), 60000);
+    context.runner.Session.TransferTimeoutMs = TimeoutRuleMs(UnquoteValue(ArgumentText(context.line, 14)), 60000);
 }
 
 void ServerType(CommandContext& context) {
     TFtpServerType type = ServerTypeOfName(SplitArguments(ArgumentText(context.line, 12)).first);
-    context.runner.FTP->ServerType = type;
-    if (type == TFtpServerType::fstHp3000) context.runner.WildcardChar = '@';
+    context.runner.Session.FTP->ServerType = type;
+    if (type == TFtpServerType::fstHp3000) context.runner.Session.WildcardChar = '@';
 }
 
 // A port number the socket cannot carry would connect somewhere else.
@@ -59,7 +59,7 @@ void CheckPort(int port, const char* what) {
 
 void Connect(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    ftpclient::TNMFTP& ftp = *runner.FTP;
+    ftpclient::TNMFTP& ftp = *runner.Session.FTP;
     const TScriptVariables& variables = runner.Variables;
     try {
         ftp.Host = variables.GetTextVariable("HOST");
@@ -80,7 +80,7 @@ void Connect(CommandContext& context) {
         runner.State.LastSuccess = true;
     } catch (const std::exception& error) {
         runner.State.LastSuccess = false;
-        runner.WriteLog("   ---> Unable to Connect. Message: " + LogText(error.what()));
+        runner.Log.WriteLog("   ---> Unable to Connect. Message: " + LogText(error.what()));
     }
 }
 
@@ -91,7 +91,7 @@ void Disconnect(CommandContext& context) {
         runner.Holdup.setEnabled(false);
         return;
     }
-    ftpclient::TNMFTP& ftp = *runner.FTP;
+    ftpclient::TNMFTP& ftp = *runner.Session.FTP;
     runner.State.QuietDisconnect = true;
     try {
         ftp.Disconnect();
@@ -103,7 +103,7 @@ void Disconnect(CommandContext& context) {
     ftp.ServerType = TFtpServerType::fstAuto;
     ftp.Proxy.clear();
     ftp.ProxyPort = 21;
-    runner.WildcardChar = '*';
+    runner.Session.WildcardChar = '*';
     runner.Holdup.setEnabled(false);
 }
 

@@ -12,7 +12,7 @@ namespace {
 void Switch(CommandContext& context, bool RunState::*flag, bool on, const char* line) {
     context.runner.pump().processPass();
     context.runner.State.*flag = on;
-    context.runner.WriteLog(line);
+    context.runner.Log.WriteLog(line);
 }
 
 void NoDialogs(CommandContext& context) {

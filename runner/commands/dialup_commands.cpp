@@ -40,7 +40,7 @@ void Dial(CommandContext& context) {
         runner.State.LastSuccess = true;
     } catch (...) {
         runner.State.LastSuccess = false;
-        runner.WriteLog("   ---> Dialup: Failed to call " + runner.DialEntry);
+        runner.Log.WriteLog("   ---> Dialup: Failed to call " + runner.DialEntry);
     }
 }
 
@@ -51,7 +51,7 @@ void Hangup(CommandContext& context) {
         runner.State.LastSuccess = true;
     } catch (...) {
         runner.State.LastSuccess = false;
-        runner.WriteLog("   ---> Hangup: Failed");
+        runner.Log.WriteLog("   ---> Hangup: Failed");
     }
 }
 

@@ -50,7 +50,7 @@ void WriteEventLog(CommandContext& context) {
             runner.view().showErrorBox(std::string("This user is unable to write to the NT's Eventlogs !\n\n") +
                                        "Returned problem text: " + error.what());
         else
-            runner.WriteLog("   ---> Error: This user can't write to NT's Eventlogs: " + LogText(error.what()));
+            runner.Log.WriteLog("   ---> Error: This user can't write to NT's Eventlogs: " + LogText(error.what()));
     }
 }
 

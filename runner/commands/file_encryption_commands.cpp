@@ -59,7 +59,7 @@ void CryptFile(CommandContext& context, bool encrypt) {
     try {
         const std::string key = platform::Trim(runner.Variables.GetTextVariable("SCRAMBLEPASSWORD"));
         if (key.empty()) {
-            runner.WriteLog(std::string("   ---> Error: No password for the ") + (encrypt ? "encryption" : "Decryption") +
+            runner.Log.WriteLog(std::string("   ---> Error: No password for the ") + (encrypt ? "encryption" : "Decryption") +
                             " has been defined ! ( see command: \"ENCRYPTPASSWORD\" )");
             return;
         }
@@ -68,7 +68,7 @@ void CryptFile(CommandContext& context, bool encrypt) {
         runner.State.LastSuccess = true;
     } catch (const std::exception& error) {
         runner.State.LastSuccess = false;
-        runner.WriteLog("   ---> Error: During " + name + ": " + error.what());
+        runner.Log.WriteLog("   ---> Error: During " + name + ": " + error.what());
     }
 }
 

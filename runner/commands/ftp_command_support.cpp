@@ -10,8 +10,8 @@
 namespace runner {
 
 bool RequireFtpConnection(ScriptRunner& runner) {
-    if (runner.FTP->IsConnected()) return true;
-    runner.WriteLog("   ---> Error: Not connected to a server!");
+    if (runner.Session.FTP->IsConnected()) return true;
+    runner.Log.WriteLog("   ---> Error: Not connected to a server!");
     runner.State.LastSuccess = false;
     return false;
 }

@@ -26,7 +26,7 @@ void IncrementalGetSet(ScriptRunner& runner, const std::string& set, const std::
     DownloadSet(runner, set, local, set, "", [&](const ListedFile& file, const std::string& folder, SetTally&) {
         Watch(runner);
         Unwatch unwatch(runner);
-        runner.FTP->ExpectedSize = ListedSize(file);
+        runner.Session.FTP->ExpectedSize = ListedSize(file);
         const std::string base = ListedTarget(folder, file.name);
         runner.Variables.SetOutsideVariable("LastFileName", GenerateLocalName(runner, base));
         RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, file.name, GenerateLocalName(runner, base));
@@ -36,7 +36,7 @@ void IncrementalGetSet(ScriptRunner& runner, const std::string& set, const std::
 void IncrementalGetSingle(ScriptRunner& runner, const std::string& remote, std::string local) {
     if (local.empty()) local = RemoteFileName(remote);
     local = QualifyLocalPath(runner, local);
-    runner.WriteLog(DownloadLine(remote, local));
+    runner.Log.WriteLog(DownloadLine(remote, local));
     runner.Variables.SetOutsideVariable("LastFileName", GenerateLocalName(runner, local));
     SingleDownload(runner, remote, "", [&] {
         RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, remote, GenerateLocalName(runner, local));
@@ -60,11 +60,11 @@ bool StoreNumbered(ScriptRunner& runner, const std::string& path, const std::fun
     Unwatch unwatch(runner);
     try {
         const std::string numbered = GenerateRemoteName(runner, remote);
-        runner.FTP->ExpectedSize = size();
+        runner.Session.FTP->ExpectedSize = size();
         SendTransferType(runner);
         LogTransferMode(runner);
         Watch(runner);
-        runner.FTP->StoreFile(ToSystemPath(path), numbered);
+        runner.Session.FTP->StoreFile(ToSystemPath(path), numbered);
         return true;
     } catch (const std::exception&) {
         runner.State.LastSuccess = false;
@@ -73,11 +73,11 @@ bool StoreNumbered(ScriptRunner& runner, const std::string& path, const std::fun
 }
 
 void IncrementalSendSet(ScriptRunner& runner, const std::string& mask, const std::string& remoteFolder) {
-    runner.WriteLog(UploadLine("Sending", mask, remoteFolder));
+    runner.Log.WriteLog(UploadLine("Sending", mask, remoteFolder));
     const std::string folder = RemoteFolderArgument(remoteFolder);
     SetTally tally;
     for (const FoundLocalFile& file : OrdinaryLocalFiles(runner, mask)) {
-        runner.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + folder + "/" + file.name);
+        runner.Log.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + folder + "/" + file.name);
         const std::string name = CasedName(runner, file.name);
         runner.State.LastSuccess = true;
         const std::string remote = folder.empty() ? name : folder + "/" + name;
@@ -96,7 +96,7 @@ void IncrementalSend(CommandContext& context) {
         IncrementalSendSet(runner, local, remote);
         return;
     }
-    runner.WriteLog(UploadLine("Sending", local, remote));
+    runner.Log.WriteLog(UploadLine("Sending", local, remote));
     if (remote.empty()) remote = ExtractFileName(local);
     runner.State.LastSuccess = true;
     StoreNumbered(runner, local, [&local] { return LocalFileSize(local); }, CasedName(runner, remote));

@@ -14,7 +14,7 @@ namespace runner {
 namespace {
 
 MarkedLine PrepareLine(ScriptRunner& runner, std::string line) {
-    const LineEnvironment environment{runner.Variables, [&runner](const std::string& text) { runner.WriteLog(text); },
+    const LineEnvironment environment{runner.Variables, [&runner](const std::string& text) { runner.Log.WriteLog(text); },
                                       platform::LocalDateTime::Now};
     return PrepareLine(std::move(line), environment);
 }
@@ -23,7 +23,7 @@ void RunLineSteps(ScriptRunner& runner, std::vector<std::string>& lines, int& in
     const MarkedLine marked = PrepareLine(runner, std::move(line));
     const std::string& prepared = marked.text();
     const TScriptCommand code = MatchCommand(prepared);
-    if (auto echo = EchoLine(code, prepared)) runner.WriteLog(*echo);
+    if (auto echo = EchoLine(code, prepared)) runner.Log.WriteLog(*echo);
     if (CommandBody body = FindCommandBody(code)) {
         CommandContext context{runner, lines, index, prepared, code, marked};
         body(context);
@@ -58,7 +58,7 @@ void RunScriptLines(ScriptRunner& runner, const std::vector<std::string>& script
                 RunLine(runner, lines, index);
             } catch (const std::exception& error) {
                 if (runner.State.ErrorDialogsOn) throw;
-                runner.WriteLog("   ---> Error: " + LogText(error.what()));
+                runner.Log.WriteLog("   ---> Error: " + LogText(error.what()));
             }
         }
     } while (index < static_cast<int>(lines.size()) - 1);

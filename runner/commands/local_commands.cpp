@@ -50,7 +50,7 @@ void LocalCd(CommandContext& context) {
         runner.State.LastSuccess = true;
     } else {
         runner.State.LastSuccess = false;
-        runner.WriteLog("   ---> Error during Local-CD: " + SystemErrorText());
+        runner.Log.WriteLog("   ---> Error during Local-CD: " + SystemErrorText());
     }
     runner.LocalDirectory = platform::CurrentDirectory();
     runner.Variables.SetOutsideVariable("CurrentLocalDir", runner.LocalDirectory);
@@ -60,7 +60,7 @@ void LocalCd(CommandContext& context) {
 void LocalDelete(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string mask = FirstArgument(context, 14);
-    runner.WriteLog("   ---> " + platform::NowText() + ": Deleting " + mask);
+    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Deleting " + mask);
     const std::string qualified = QualifyLocalPath(runner, mask);
     runner.State.LastSuccess = true;
     try {
@@ -68,11 +68,11 @@ void LocalDelete(CommandContext& context) {
             if (entry.folder || entry.hidden()) continue;
             const std::string shown = JoinLocalPath(MaskFolder(mask), entry.name);
             const bool deleted = DeleteLocalFile(JoinLocalPath(MaskFolder(qualified), entry.name));
-            runner.WriteLog((deleted ? "   ---> Local deleted: " : "   ---> Local unable to delete: ") + shown);
+            runner.Log.WriteLog((deleted ? "   ---> Local deleted: " : "   ---> Local unable to delete: ") + shown);
         }
     } catch (const std::exception& error) {
         runner.State.LastSuccess = false;
-        runner.WriteLog(std::string("   ---> Error during Local-Delete: ") + error.what());
+        runner.Log.WriteLog(std::string("   ---> Error during Local-Delete: ") + error.what());
     }
 }
 
@@ -91,7 +91,7 @@ void LocalRenameCommand(CommandContext& context) {
         return;
     }
     runner.State.LastSuccess = !RenameNew(ToSystemPath(oldName), ToSystemPath(newName));
-    runner.WriteLog((runner.State.LastSuccess ? "   ---> Local renamed: " : "   ---> Local unable to rename: ") + oldName +
+    runner.Log.WriteLog((runner.State.LastSuccess ? "   ---> Local renamed: " : "   ---> Local unable to rename: ") + oldName +
                     " to " + newName);
 }
 
@@ -103,10 +103,10 @@ void LocalExists(CommandContext& context) {
     if (close == std::string::npos) return EndRun(context);
     const std::string path = QualifyLocalPath(runner, SplitArguments(text.substr(0, close)).first);
     if (IsExistingLocalFile(path)) {
-        runner.WriteLog("   ---> Local file \"" + path + "\" exists!");
+        runner.Log.WriteLog("   ---> Local file \"" + path + "\" exists!");
         return;
     }
-    runner.WriteLog("   ---> No Local file \"" + path + "\"!");
+    runner.Log.WriteLog("   ---> No Local file \"" + path + "\"!");
     EndRun(context);
 }
 
@@ -116,7 +116,7 @@ void LocalCopyCommand(CommandContext& context) {
     auto [source, target] = SplitArguments(ArgumentText(context.line, 12));
     source = QualifyLocalPath(runner, source);
     target = QualifyLocalPath(runner, target);
-    runner.WriteLog("   ---> Local Copy: \"" + source + "\" to \"" + target + "\"");
+    runner.Log.WriteLog("   ---> Local Copy: \"" + source + "\" to \"" + target + "\"");
     try {
         LocalCopy(source, target, runner.State.ErrorDialogsOn);
     } catch (const std::exception&) {
@@ -126,16 +126,16 @@ void LocalCopyCommand(CommandContext& context) {
 void LocalMd(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string folder = QualifyLocalPath(runner, FirstArgument(context, 10));
-    runner.WriteLog("   ---> Local Make Directory: \"" + folder + "\"");
+    runner.Log.WriteLog("   ---> Local Make Directory: \"" + folder + "\"");
     if (mkdir(ToSystemPath(folder).c_str(), 0777) != 0)
-        runner.WriteLog("   ---> Error: Local Make Directory: " + SystemErrorText());
+        runner.Log.WriteLog("   ---> Error: Local Make Directory: " + SystemErrorText());
 }
 
 // Any entry that matches ends the wait, as do Cancel and a cancel signal.
 void WaitForFile(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string mask = QualifyLocalPath(runner, FirstArgument(context, 13));
-    runner.WriteLog("   ---> Waiting for the file \"" + mask + "\"...");
+    runner.Log.WriteLog("   ---> Waiting for the file \"" + mask + "\"...");
     while (!AnyLocalEntry(mask) && !WaitInterrupted(runner)) runner.pump().waitPass(kWaitSlice);
 }
 

@@ -60,7 +60,7 @@ void LocalList(CommandContext& context) {
     auto [mask, option] = SplitArguments(ArgumentText(context.line, 12));
     option = platform::LowerCase(option);
     mask = QualifyLocalPath(runner, mask.empty() ? "*.*" : mask);
-    runner.WriteLog("   ---> Reading local filelist " + mask + "!");
+    runner.Log.WriteLog("   ---> Reading local filelist " + mask + "!");
 
     std::size_t folders = 0, stored = 0;
     bool stopped = false;
@@ -90,7 +90,7 @@ void LocalList(CommandContext& context) {
     }
     SetListedNumber(variables, "NUMLOCALDIRS", static_cast<double>(folders));
     SetListedNumber(variables, "NUMLOCALFILES", static_cast<double>(stored));
-    runner.WriteLog("   ---> Local filelist contains " + std::to_string(stored) + " files and " +
+    runner.Log.WriteLog("   ---> Local filelist contains " + std::to_string(stored) + " files and " +
                     std::to_string(folders) + " dirs !");
     if (searchError) std::rethrow_exception(searchError);
 }

@@ -57,13 +57,13 @@ void WinLeft(CommandContext& context) {
 void Silent(CommandContext& context) {
     context.runner.view().minimizeApplication();
     context.runner.pump().processPass();
-    context.runner.WriteLog("   ---> SILENT: Minimized application to taskbar");
+    context.runner.Log.WriteLog("   ---> SILENT: Minimized application to taskbar");
 }
 
 void Restore(CommandContext& context) {
     context.runner.view().restoreApplication();
     context.runner.pump().processPass();
-    context.runner.WriteLog("   ---> RESTORE: Restored application From taskbar");
+    context.runner.Log.WriteLog("   ---> RESTORE: Restored application From taskbar");
 }
 
 void HideApp(CommandContext& context) {
@@ -72,7 +72,7 @@ void HideApp(CommandContext& context) {
     runner.State.HideFormByScript = true;
     runner.view().hideApplication();
     runner.pump().processPass();
-    runner.WriteLog("   ---> HIDEAPP: Hiding application from taskbar");
+    runner.Log.WriteLog("   ---> HIDEAPP: Hiding application from taskbar");
 }
 
 void ShowApp(CommandContext& context) {
@@ -81,7 +81,7 @@ void ShowApp(CommandContext& context) {
     runner.view().restoreApplication();
     runner.pump().processPass();
     runner.pump().processPass();
-    runner.WriteLog("   ---> SHOWAPP: Re-Showing application on taskbar");
+    runner.Log.WriteLog("   ---> SHOWAPP: Re-Showing application on taskbar");
 }
 
 constexpr std::array<CommandBodyRow, 9> kRows{{

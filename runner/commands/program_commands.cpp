@@ -28,11 +28,11 @@ void StartProgram(CommandContext& context, std::size_t position, bool wait) {
         programs.Process1.Execute();
         runner.pump().processPass();
         while (wait && !programs.ProcessFinished() && !WaitInterrupted(runner)) runner.pump().waitPass(kFinishedPoll);
-        runner.WriteLog("   ---> Local Executed: " + commandLine);
+        runner.Log.WriteLog("   ---> Local Executed: " + commandLine);
         runner.State.LastSuccess = true;
     } catch (const std::exception&) {
         runner.State.LastSuccess = false;
-        runner.WriteLog("   ---> Local could not Execute: " + commandLine);
+        runner.Log.WriteLog("   ---> Local could not Execute: " + commandLine);
     }
 }
 

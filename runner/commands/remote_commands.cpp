@@ -24,7 +24,7 @@ std::string FirstArgument(const CommandContext& context, std::size_t position) {
 }
 
 bool HoldsWildcard(const ScriptRunner& runner, const std::string& name) {
-    return name.find(runner.WildcardChar) != std::string::npos;
+    return name.find(runner.Session.WildcardChar) != std::string::npos;
 }
 
 // Runs `act` once, setting LastSuccess by its outcome; a failure also gets `errorLine` + message.
@@ -34,7 +34,7 @@ void Attempt(ScriptRunner& runner, const std::string& errorLine, const std::func
         runner.State.LastSuccess = true;
     } catch (const std::exception& error) {
         runner.State.LastSuccess = false;
-        runner.WriteLog(errorLine + LogText(error.what()));
+        runner.Log.WriteLog(errorLine + LogText(error.what()));
     }
 }
 
@@ -42,7 +42,7 @@ void Attempt(ScriptRunner& runner, const std::string& errorLine, const std::func
 std::vector<std::string> MatchingFiles(ScriptRunner& runner, const std::string& set) {
     ListRemoteOrEmpty(runner, "");
     std::vector<std::string> names;
-    for (const std::string& name : runner.FTP->FileNames)
+    for (const std::string& name : runner.Session.FTP->FileNames)
         if (ftpclient::MatchesWildcard(name, set)) names.push_back(name);
     return names;
 }
@@ -51,36 +51,36 @@ void RemoteCd(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     if (RequireFtpConnection(runner)) {
         try {
-            runner.FTP->ChangeRemoteDir(FirstArgument(context, 10));
+            runner.Session.FTP->ChangeRemoteDir(FirstArgument(context, 10));
             runner.State.LastSuccess = true;
         } catch (const std::exception&) {
             runner.State.LastSuccess = false;
         }
     }
     // The folder name is the server's text.
-    runner.Variables.SetOutsideVariable("CurrentRemoteDir", runner.FTP->RemoteCurrentDir());
+    runner.Variables.SetOutsideVariable("CurrentRemoteDir", runner.Session.FTP->RemoteCurrentDir());
 }
 
 void RemoteMd(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string folder = FirstArgument(context, 11);
-    runner.WriteLog("   ---> Remote Make Directory: \"" + folder + "\"");
+    runner.Log.WriteLog("   ---> Remote Make Directory: \"" + folder + "\"");
     if (!RequireFtpConnection(runner)) return;
-    Attempt(runner, "   ---> Error: Remote Make Directory: ", [&] { runner.FTP->MakeRemoteDir(folder); });
+    Attempt(runner, "   ---> Error: Remote Make Directory: ", [&] { runner.Session.FTP->MakeRemoteDir(folder); });
 }
 
 void RemoteDelete(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string name = FirstArgument(context, 14);
-    runner.WriteLog("   ---> " + platform::NowText() + ": Deleting " + name);
+    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Deleting " + name);
     if (!RequireFtpConnection(runner)) return;
     const std::string errorLine = "   ---> Error during remote-delete: ";
     if (!HoldsWildcard(runner, name)) {
-        Attempt(runner, errorLine, [&] { runner.FTP->DeleteRemote(name); });
+        Attempt(runner, errorLine, [&] { runner.Session.FTP->DeleteRemote(name); });
         return;
     }
     for (const std::string& entry : MatchingFiles(runner, name))
-        Attempt(runner, errorLine, [&] { runner.FTP->DeleteRemote(entry); });
+        Attempt(runner, errorLine, [&] { runner.Session.FTP->DeleteRemote(entry); });
 }
 
 void RemoteRename(CommandContext& context) {
@@ -92,12 +92,12 @@ void RemoteRename(CommandContext& context) {
     if (!RequireFtpConnection(runner)) return;
     const std::string errorLine = "   ---> Error during remote-rename: ";
     if (!HoldsWildcard(runner, oldName)) {
-        Attempt(runner, errorLine, [&] { runner.FTP->RenameRemote(oldName, newName); });
+        Attempt(runner, errorLine, [&] { runner.Session.FTP->RenameRemote(oldName, newName); });
         return;
     }
     for (const std::string& entry : MatchingFiles(runner, oldName)) {
-        const std::string renamed = platform::RenameByMask(entry, newName, runner.WildcardChar);
-        Attempt(runner, errorLine, [&] { runner.FTP->RenameRemote(entry, renamed); });
+        const std::string renamed = platform::RenameByMask(entry, newName, runner.Session.WildcardChar);
+        Attempt(runner, errorLine, [&] { runner.Session.FTP->RenameRemote(entry, renamed); });
     }
 }
 
@@ -105,40 +105,40 @@ void Chmod(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const auto [mode, target] = SplitArguments(ArgumentText(context.line, 7));
     if (!RequireFtpConnection(runner)) return;
-    runner.WriteLog("   ---> " + platform::NowText() + ": CHMOD " + mode + " on " + target);
+    runner.Log.WriteLog("   ---> " + platform::NowText() + ": CHMOD " + mode + " on " + target);
     try {
         if (HoldsWildcard(runner, target) || target.find('?') != std::string::npos) {
             ListRemoteOrEmpty(runner, target);
-            const std::vector<std::string> names = runner.FTP->FileNames;
+            const std::vector<std::string> names = runner.Session.FTP->FileNames;
             if (!names.empty()) runner.State.LastSuccess = true;
             for (const std::string& name : names) {
-                runner.StartTransferWatch(runner.TransferTimeoutMs);
-                runner.FTP->ExecuteCommand("SITE CHMOD " + mode + " " + name);
+                runner.Session.StartTransferWatch(runner.Session.TransferTimeoutMs);
+                runner.Session.FTP->ExecuteCommand("SITE CHMOD " + mode + " " + name);
             }
         } else {
             runner.State.LastSuccess = true;
-            runner.StartTransferWatch(runner.TransferTimeoutMs);
-            runner.FTP->ExecuteCommand("SITE CHMOD " + mode + " " + target);
+            runner.Session.StartTransferWatch(runner.Session.TransferTimeoutMs);
+            runner.Session.FTP->ExecuteCommand("SITE CHMOD " + mode + " " + target);
         }
     } catch (const std::exception& error) {
         runner.State.LastSuccess = false;
-        runner.WriteLog("   ---> Error during CHMOD: " + LogText(error.what()));
+        runner.Log.WriteLog("   ---> Error during CHMOD: " + LogText(error.what()));
     }
-    runner.StopTransferWatch();
+    runner.Session.StopTransferWatch();
 }
 
 // A failure escapes to the line loop: it ends the run while error dialogs are on.
 void DoCommand(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     if (!RequireFtpConnection(runner)) return;
-    runner.FTP->ExecuteCommand(FirstArgument(context, 10));
+    runner.Session.FTP->ExecuteCommand(FirstArgument(context, 10));
 }
 
 void RemoteExec(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     if (!RequireFtpConnection(runner)) return;
     const std::string command = FirstArgument(context, 13);
-    Attempt(runner, "   ---> Error during remote-EXEC: ", [&] { runner.FTP->ExecuteCommand("SITE REXEC " + command); });
+    Attempt(runner, "   ---> Error during remote-EXEC: ", [&] { runner.Session.FTP->ExecuteCommand("SITE REXEC " + command); });
 }
 
 // A name that the listing lacks ends the script.
@@ -150,23 +150,23 @@ void RemoteExists(CommandContext& context) {
     if (close == std::string::npos) return;
     const std::string name = SplitArguments(rest.substr(0, close)).first;
     ListRemoteOrEmpty(runner, name);
-    if (runner.FTP->FileNames.empty()) {
-        runner.WriteLog("   ---> No Remote file \"" + name + "\"!");
+    if (runner.Session.FTP->FileNames.empty()) {
+        runner.Log.WriteLog("   ---> No Remote file \"" + name + "\"!");
         context.index = static_cast<int>(context.lines.size());
         return;
     }
-    runner.WriteLog("   ---> Remote file \"" + name + "\" exists!");
+    runner.Log.WriteLog("   ---> Remote file \"" + name + "\" exists!");
 }
 
 void HostTzDiff(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string hours = FirstArgument(context, 12);
     if (std::optional<int> value = TryStrToInt(hours)) {
-        runner.HostTzHours = *value;
-        runner.WriteLog("   ---> Host timezone difference: " + hours + " hrs");
+        runner.Session.HostTzHours = *value;
+        runner.Log.WriteLog("   ---> Host timezone difference: " + hours + " hrs");
     } else {
-        runner.HostTzHours = 0;
-        runner.WriteLog("   ---> ERROR: Host timezone difference froced to: 0 hrs");
+        runner.Session.HostTzHours = 0;
+        runner.Log.WriteLog("   ---> ERROR: Host timezone difference froced to: 0 hrs");
     }
 }
 

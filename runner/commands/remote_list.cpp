@@ -20,11 +20,11 @@ namespace {
 void RemoteList(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string mask = SplitArguments(ArgumentText(context.line, 13)).first;
-    runner.WriteLog("   ---> Reading remote filelist " + mask + "!");
+    runner.Log.WriteLog("   ---> Reading remote filelist " + mask + "!");
     if (!RequireFtpConnection(runner)) return;
     ListRemoteOrEmpty(runner, mask);
 
-    const ftpclient::TNMFTP& ftp = *runner.FTP;
+    const ftpclient::TNMFTP& ftp = *runner.Session.FTP;
     TScriptVariables& variables = runner.Variables;
     std::size_t files = 0, folders = 0;
     bool stopped = false;
@@ -43,7 +43,7 @@ void RemoteList(CommandContext& context) {
         variables.SetOutsideVariable("REMOTEDIRS_" + std::to_string(folders + 1), ftp.DirNames[folders]);
     }
     runner.Numbers.SetVariable("NUMREMOTEDIRS", static_cast<double>(folders));
-    runner.WriteLog("   ---> Remote filelist contains " + std::to_string(files) + " files and " +
+    runner.Log.WriteLog("   ---> Remote filelist contains " + std::to_string(files) + " files and " +
                     std::to_string(folders) + " dirs !");
 }
 

@@ -12,7 +12,7 @@ bool RunOperands::LastSuccess() const { return runner_.State.LastSuccess; }
 
 bool RunOperands::HostAvailable() { return HostResolves(runner_, runner_.Variables.GetTextVariable("HOST")); }
 
-bool RunOperands::Connected() { return runner_.FTP && runner_.FTP->IsConnected(); }
+bool RunOperands::Connected() { return runner_.Session.FTP && runner_.Session.FTP->IsConnected(); }
 
 bool RunOperands::LocalFileExists(const std::string& name) {
     return runner::LocalFileExists(runner_, QualifyLocalPath(runner_, name));

@@ -35,7 +35,7 @@ void SendServerToServer(CommandContext& context) {
     try {
         const std::string file = Value(context, "SENDSERVERTOSERVER");
         TBetweenServers window(runner);
-        ftpclient::TNMFTP& ftp = *runner.FTP;
+        ftpclient::TNMFTP& ftp = *runner.Session.FTP;
         window.SourceHost = ftp.Host;
         window.SourceUser = ftp.UserID;
         window.SourcePassword = ftp.Password;

@@ -11,11 +11,11 @@ namespace runner {
 namespace {
 
 void SetTransferMode(ScriptRunner& runner, int mode, const char* line) {
-    runner.TransferMode = mode;
-    runner.WriteLog(line);
+    runner.Session.TransferMode = mode;
+    runner.Log.WriteLog(line);
     runner.State.LastSuccess = true;
     try {
-        runner.FTP->SetTransferType(mode);
+        runner.Session.FTP->SetTransferType(mode);
         runner.pump().processPass();
     } catch (const std::exception&) {
         runner.State.LastSuccess = false;
@@ -26,15 +26,15 @@ void Ascii(CommandContext& context) { SetTransferMode(context.runner, kAsciiTran
 void Binary(CommandContext& context) { SetTransferMode(context.runner, kBinaryTransfer, "   ---> BINARY transfer on!"); }
 
 void ForceLowerOn(CommandContext& context) {
-    context.runner.ForceLowerCase = true;
-    context.runner.ForceUpperCase = false;
+    context.runner.Session.ForceLowerCase = true;
+    context.runner.Session.ForceUpperCase = false;
 }
-void ForceLowerOff(CommandContext& context) { context.runner.ForceLowerCase = false; }
+void ForceLowerOff(CommandContext& context) { context.runner.Session.ForceLowerCase = false; }
 void ForceUpperOn(CommandContext& context) {
-    context.runner.ForceUpperCase = true;
-    context.runner.ForceLowerCase = false;
+    context.runner.Session.ForceUpperCase = true;
+    context.runner.Session.ForceLowerCase = false;
 }
-void ForceUpperOff(CommandContext& context) { context.runner.ForceUpperCase = false; }
+void ForceUpperOff(CommandContext& context) { context.runner.Session.ForceUpperCase = false; }
 
 constexpr std::array<CommandBodyRow, 6> kRows{{
     {cmdAscii, Ascii},

@@ -21,7 +21,7 @@ std::pair<std::string, std::string> TransferArguments(const CommandContext& cont
 }
 
 bool IsRemoteSet(const ScriptRunner& runner, std::string_view name) {
-    return name.find(runner.WildcardChar) != std::string_view::npos || name.find('?') != std::string_view::npos;
+    return name.find(runner.Session.WildcardChar) != std::string_view::npos || name.find('?') != std::string_view::npos;
 }
 
 std::string DownloadLine(std::string_view remote, std::string_view local) {
@@ -96,20 +96,20 @@ void SingleDownload(ScriptRunner& runner, const std::string& remote, std::string
     Unwatch unwatch(runner);
     try {
         SendTransferType(runner);
-        runner.FTP->ExpectedSize = RemoteFileSize(runner, remote);
+        runner.Session.FTP->ExpectedSize = RemoteFileSize(runner, remote);
         download();
     } catch (const std::exception& error) {
         runner.State.LastSuccess = false;
-        if (!errorLine.empty()) runner.WriteLog(std::string(errorLine) + LogText(error.what()));
+        if (!errorLine.empty()) runner.Log.WriteLog(std::string(errorLine) + LogText(error.what()));
     }
 }
 
 void DownloadSet(ScriptRunner& runner, const std::string& set, const std::string& local,
                  const std::string& listingMask, std::string_view errorLine, const SetMemberDownload& each) {
     const std::string folder = TargetFolder(runner, local);
-    runner.WriteLog(DownloadLine(set, folder));
+    runner.Log.WriteLog(DownloadLine(set, folder));
     ListRemoteOrEmpty(runner, listingMask);
-    if (runner.FTP->FileNames.empty()) return;
+    if (runner.Session.FTP->FileNames.empty()) return;
     runner.State.LastSuccess = true;
     SetTally tally;
     Unwatch unwatch(runner);
@@ -119,14 +119,14 @@ void DownloadSet(ScriptRunner& runner, const std::string& set, const std::string
         for (const ListedFile& file : SafeMatchingFiles(runner, set, tally)) each(file, folder, tally);
     } catch (const std::exception& error) {
         runner.State.LastSuccess = false;
-        if (!errorLine.empty()) runner.WriteLog(std::string(errorLine) + LogText(error.what()));
+        if (!errorLine.empty()) runner.Log.WriteLog(std::string(errorLine) + LogText(error.what()));
     }
     tally.finish(runner);
 }
 
 void DeleteSentSource(ScriptRunner& runner, const std::string& path) {
     if (unlink(ToSystemPath(path).c_str()) != 0)
-        runner.WriteLog("   ---> " + platform::NowText() + ": UNABLE TO DELETE SOURCE: " + path);
+        runner.Log.WriteLog("   ---> " + platform::NowText() + ": UNABLE TO DELETE SOURCE: " + path);
 }
 
 }  // namespace runner

@@ -29,7 +29,7 @@ void RunSendTree(CommandContext& context, std::size_t position, bool newOnly) {
     const auto local = SplitLocalTreeSelection(selection);
     if (!local) {
         // Without a folder the search would start at the root of the file system.
-        runner.WriteLog("   ---> Error: No local folder in \"" + selection + "\"!");
+        runner.Log.WriteLog("   ---> Error: No local folder in \"" + selection + "\"!");
         runner.State.LastSuccess = false;
         return;
     }

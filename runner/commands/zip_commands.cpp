@@ -26,7 +26,7 @@ std::string FirstArgument(const CommandContext& context) { return SplitArguments
 // The archive "PREPAREZIP " named; empty, with the error line logged, when there is none.
 std::string ArchiveName(ScriptRunner& runner) {
     std::string archive = runner.Variables.GetTextVariable("ZIPFILENAME");
-    if (archive.empty()) runner.WriteLog(kNoArchiveName);
+    if (archive.empty()) runner.Log.WriteLog(kNoArchiveName);
     return archive;
 }
 
@@ -47,7 +47,7 @@ void PackFileList(ScriptRunner& runner) {
     const std::string archive = ArchiveName(runner);
     if (archive.empty()) return;
     if (runner.ZipFileList.Empty()) {
-        runner.WriteLog(kNoFiles);
+        runner.Log.WriteLog(kNoFiles);
         return;
     }
     PackZip(ChangeFileExt(archive, ".zip"), runner.ZipFileList.entries(), runner.Variables.GetTextVariable("ZIPPASSWORD"),
@@ -63,7 +63,7 @@ void Zip(CommandContext& context) {
     try {
         PackFileList(runner);
     } catch (const std::exception& error) {
-        runner.WriteLog("   ---> Error: During ZIP: " + LogText(error.what()));
+        runner.Log.WriteLog("   ---> Error: During ZIP: " + LogText(error.what()));
     }
     runner.view().setStatusText("");
 }
@@ -78,12 +78,12 @@ void Unzip(CommandContext& context) {
         if (archive.empty()) return;
         const int skipped = ExtractZip(archive, FirstArgument(context), runner.Variables.GetTextVariable("ZIPPASSWORD"),
                                        [&](const std::string& name, const std::string& reason) {
-                                           runner.WriteLog("   ---> UNZIP skipped " + LogText(name) + ": " + reason);
+                                           runner.Log.WriteLog("   ---> UNZIP skipped " + LogText(name) + ": " + reason);
                                        });
         runner.PauseSeconds(1);
         runner.State.LastSuccess = skipped == 0;
     } catch (const std::exception& error) {
-        runner.WriteLog("   ---> Error: During UNZIP: " + LogText(error.what()));
+        runner.Log.WriteLog("   ---> Error: During UNZIP: " + LogText(error.what()));
     }
 }
 

@@ -8,8 +8,8 @@ namespace runner {
 void ScriptRunner::Cancel() {
     State.CancelRequested = true;
     try {
-        if (FTP && FTP->IsConnected()) {
-            FTP->AbortData();
+        if (Session.FTP && Session.FTP->IsConnected()) {
+            Session.FTP->AbortData();
         } else {
             Halta.setEnabled(true);
         }
@@ -32,19 +32,6 @@ void ScriptRunner::PauseSeconds(int seconds) {
         if (left.count() <= 0) break;
         pump_.waitPass(std::min(left, platform::Millis(1000)));
     }
-}
-
-void ScriptRunner::StartTransferWatch(int intervalMs) {
-    State.LastSuccess = true;
-    TTimeOut.start(platform::Millis(intervalMs));
-}
-
-void ScriptRunner::StopTransferWatch() { TTimeOut.stop(); }
-
-void ScriptRunner::TTimeOutTimer() {
-    StopTransferWatch();
-    State.LastSuccess = false;
-    if (FTP) FTP->ForceTimeout();
 }
 
 }  // namespace runner

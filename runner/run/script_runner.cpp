@@ -31,7 +31,8 @@ ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, Lin
       Holdup(platform::Millis(30000), pump),
       SendEnter(platform::Millis(1000), pump),
       frmDialUp(view, pump),
-      TTimeOut(pump, [this] { TTimeOutTimer(); }),
+      Log(view),
+      Session(pump, Log, State),
       commandLine_(std::move(commandLine)),
       lineLoop_(std::move(lineLoop)),
       view_(view),
@@ -39,7 +40,7 @@ ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, Lin
       cancelSignalPoll_(platform::Millis(100), pump) {
     LocalDirectory = platform::CurrentDirectory();
     if (commandLine_.hidden()) view_.hideApplication();
-    Numbers.OnParserError = [this](TParser&, const ScriptError& error) { WriteLog(NumbersParserErrorLine(error)); };
+    Numbers.OnParserError = [this](TParser&, const ScriptError& error) { Log.WriteLog(NumbersParserErrorLine(error)); };
     Starta.onTimer([this] { StartaTimer(); });
     Halta.onTimer([this] { HaltaTimer(); });
     Holdup.onTimer([this] { HoldupTimer(); });
@@ -57,18 +58,17 @@ void ScriptRunner::StartaTimer() {
     runInProgress_ = true;
     State.CancelRequested = false;
     State.QuietDisconnect = false;
-    LoggingOff = false;
+    Log.LoggingOff = false;
 
     const std::string parameter1 = commandLine_.scriptPath();
-    LogPath = AbsolutePath(ChangeFileExt(parameter1, ".History.txt"));
-    unlink(ToSystemPath(LogPath).c_str());
-    logView_.clear();
-    view_.clearLog();
+    Log.LogPath = AbsolutePath(ChangeFileExt(parameter1, ".History.txt"));
+    unlink(ToSystemPath(Log.LogPath).c_str());
+    Log.ClearView();
     ScriptFileName = ExtractFileName(parameter1);
     ScriptPath = parameter1;
 
-    WriteLog("**** " + platform::NowText() + ": Start script " + ScriptFileName + " ** (V:3.20) **");
-    WriteLog("");
+    Log.WriteLog("**** " + platform::NowText() + ": Start script " + ScriptFileName + " ** (V:3.20) **");
+    Log.WriteLog("");
     RunScriptFile();
     outcome_.cancelSignal = platform::CancelSignalNumber();
     WriteFrameLines({"", "**** " + platform::NowText() + ": End script " + ScriptFileName + " ****", ""});
@@ -104,9 +104,9 @@ void ScriptRunner::ExecuteScript(const std::vector<std::string>& script) {
     std::vector<std::string> parameters;
     for (int n = 1; n <= commandLine_.parameterCount(); ++n) parameters.push_back(commandLine_.parameter(n));
     const auto isSwitch = [](const std::string& parameter) { return ClassifySwitch(parameter) != rswNone; };
-    CreateBuiltInVariables(Variables, {platform::ProgramFolder(), LogPath, platform::CurrentDirectory(), parameters,
+    CreateBuiltInVariables(Variables, {platform::ProgramFolder(), Log.LogPath, platform::CurrentDirectory(), parameters,
                                        isSwitch, platform::LocalDateTime::Now()});
-    ResetFtpSettings();
+    Session.ResetFtpSettings();
     lineLoop_(*this, script);
 }
 
@@ -125,11 +125,11 @@ void ScriptRunner::HandleUncaughtError(const std::string& message) {
     State.RunFinished = true;
     outcome_.errorPath = true;
     Holdup.setEnabled(true);
-    WriteLog("Error: " + LogText(message));
+    Log.WriteLog("Error: " + LogText(message));
     State.QuietDisconnect = true;
-    if (FTP && FTP->IsConnected()) {
+    if (Session.FTP && Session.FTP->IsConnected()) {
         try {
-            FTP->Disconnect();
+            Session.FTP->Disconnect();
         } catch (...) {
             Holdup.setEnabled(false);
         }
@@ -139,7 +139,7 @@ void ScriptRunner::HandleUncaughtError(const std::string& message) {
 }
 
 void ScriptRunner::WriteFrameLines(const std::vector<std::string>& lines) {
-    for (const auto& line : lines) WriteLog(line);
+    for (const auto& line : lines) Log.WriteLog(line);
 }
 
 void ScriptRunner::HaltaTimer() {
@@ -152,7 +152,7 @@ void ScriptRunner::CloseRunner() {
     // Closing frees the FTP client, unless the run still works with it (Cancel closes early).
     // A logout that hangs is cut short by the guard timer.
     if (!runInProgress_) {
-        if (FTP && FTP->IsConnected()) Holdup.setEnabled(true);
+        if (Session.FTP && Session.FTP->IsConnected()) Holdup.setEnabled(true);
         FreeFtpClient();
     }
     if (commandLine_.hidden()) {

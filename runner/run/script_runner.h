@@ -8,13 +8,14 @@
 #include "runner/local/local_programs.h"
 #include "runner/local/text_file_slots.h"
 #include "runner/mail/mail_state.h"
+#include "runner/run/ftp_session.h"
 #include "runner/run/program_arguments.h"
 #include "runner/run/dial_up.h"
+#include "runner/run/run_log.h"
 #include "runner/run/run_state.h"
 #include "runner/run/run_status.h"
 #include "runner/run/runner_view.h"
 #include "runner/run/transfer_progress.h"
-#include "runner/run/transfer_watch.h"
 #include "runner/script/includes.h"
 #include "runner/script/parser.h"
 #include "runner/script/text_variables.h"
@@ -22,7 +23,6 @@
 #include "runner/zip/zip_file_list.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,18 +38,11 @@ using LineLoop = std::function<void(ScriptRunner&, const std::vector<std::string
 
 class ScriptRunner {
 public:
-    static constexpr std::size_t kLogViewLines = 400;
-
     ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, LineLoop lineLoop,
                  platform::EventPump& pump = platform::EventPump::instance());
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
-
-    // Appends one line to the log file (unless logging is off) and to the log view.
-    void WriteLog(const std::string& message);
-    // The lines the log view holds: at most the last 400.
-    const std::deque<std::string>& logView() const { return logView_; }
 
     // Lines to run in place of the script file's (a redistributable executable carries its own).
     void UseScriptLines(std::vector<std::string> lines) { memoryLines_ = std::move(lines); }
@@ -73,15 +66,6 @@ public:
     // application ends.
     void PauseSeconds(int seconds);
 
-    // The transfer watchdog TTimeOut: armed around each transfer, fired when neither a status
-    // text nor a packet came for the interval.
-    void StartTransferWatch(int intervalMs);
-    void StopTransferWatch();
-    void TTimeOutTimer();
-
-    // The FTP settings every run starts with.
-    void ResetFtpSettings();
-
     const TRunnerCommandLine& commandLine() const { return commandLine_; }
     RunnerView& view() { return view_; }
     platform::EventPump& pump() { return pump_; }
@@ -100,9 +84,8 @@ public:
     TfrmDialUp frmDialUp;
     std::string DialEntry, DialUser, DialPassword;
 
+    RunLog Log;
     RunState State;
-    bool LoggingOff = false;
-    std::string LogPath;
     std::string ScriptPath;
     std::string ScriptFileName;
     std::string LocalDirectory;
@@ -122,20 +105,8 @@ public:
     TextFileSlots TextFiles;
     LocalPrograms Programs;
 
-    // Settings that the interpreter's set-up gives and commands change.
-    int TransferTimeoutMs = 120000;
-    int HostTzHours = 0;       // added to remote listing dates
-    char WildcardChar = '*';   // marks a remote name as a set of names
-    int TransferMode = 2;      // 1 ASCII, 2 binary: the TYPE every transfer sends
-    bool ForceLowerCase = false;  // the case of uploaded remote names
-    bool ForceUpperCase = false;
-
-    // The run's FTP client; null once the runner has closed.
-    std::unique_ptr<ftpclient::TNMFTP> FTP;
-    TransferWatch TTimeOut;
-    // The running transfer as the progress display last showed it.
-    std::int64_t TransferredBytes = 0;
-    platform::Clock::time_point TransferStartTick{};
+    // The FTP client, its watchdog and settings.
+    FtpSession Session;
 
     // Handlers of the FTP client's events.
     void FTPStatus(const std::string& status);
@@ -158,8 +129,6 @@ private:
     void RunScriptFile();
     void HandleUncaughtError(const std::string& message);
     void WriteFrameLines(const std::vector<std::string>& lines);
-    void AppendToLogFile(const std::string& message);
-    void AddToLogView(const std::string& message);
     void CreateFtpClient();
     void FreeFtpClient();
     void ShowPacketProgress(std::int64_t count, const char* what);
@@ -170,8 +139,6 @@ private:
     std::optional<std::vector<std::string>> memoryLines_;
     RunnerView& view_;
     platform::EventPump& pump_;
-    std::deque<std::string> logView_;
-    bool logFileWarned_ = false;
     bool runInProgress_ = false;
     RunOutcome outcome_;
     TransferProgress transferProgress_;

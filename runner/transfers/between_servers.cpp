@@ -73,7 +73,7 @@ TBetweenServers::~TBetweenServers() = default;
 
 void TBetweenServers::Note(const std::string& line) {
     Memo1->addLine(line);
-    runner_.WriteLog(line);
+    runner_.Log.WriteLog(line);
 }
 
 // Refusals show only as reply lines in the log; the copy goes on.

@@ -9,17 +9,17 @@ namespace runner {
 
 void ListRemoteOrEmpty(ScriptRunner& runner, const std::string& mask) {
     try {
-        runner.FTP->ListRemote(mask);
+        runner.Session.FTP->ListRemote(mask);
     } catch (const std::exception& error) {
-        runner.FTP->FileNames.clear();
-        runner.FTP->DirNames.clear();
+        runner.Session.FTP->FileNames.clear();
+        runner.Session.FTP->DirNames.clear();
         // A listing cut off at its bound is no listing: the command fails.
         if (dynamic_cast<const ftpclient::EListingTooLong*>(&error)) runner.State.LastSuccess = false;
     }
 }
 
 std::vector<ListedFile> ListedFiles(const ScriptRunner& runner) {
-    const ftpclient::TNMFTP& ftp = *runner.FTP;
+    const ftpclient::TNMFTP& ftp = *runner.Session.FTP;
     std::vector<ListedFile> files;
     for (std::size_t i = 0; i < ftp.FileNames.size(); ++i)
         files.push_back({ftp.FileNames[i], i < ftp.FileSizes.size() ? ftp.FileSizes[i] : std::string(),
@@ -29,7 +29,7 @@ std::vector<ListedFile> ListedFiles(const ScriptRunner& runner) {
 
 bool AcceptListedName(ScriptRunner& runner, const std::string& name) {
     if (IsSafeListedName(name)) return true;
-    runner.WriteLog("   ---> Skipped unsafe remote name " + QuotedLogName(name));
+    runner.Log.WriteLog("   ---> Skipped unsafe remote name " + QuotedLogName(name));
     return false;
 }
 

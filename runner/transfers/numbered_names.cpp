@@ -25,7 +25,7 @@ std::string GenerateLocalName(ScriptRunner& runner, const std::string& base) {
     std::vector<std::string> names;
     for (const LocalEntry& entry : FindLocalEntriesQuietly(base + ".*")) names.push_back(entry.name);
     const std::string result = NumberedName(runner, base, names);
-    runner.WriteLog("   ---> Generated Local name \"" + result + "\"");
+    runner.Log.WriteLog("   ---> Generated Local name \"" + result + "\"");
     return result;
 }
 
@@ -39,7 +39,7 @@ std::string GenerateRemoteName(ScriptRunner& runner, const std::string& base) {
         if (file.starts_with(part)) names.push_back(std::move(file));
     }
     const std::string result = NumberedName(runner, base, names);
-    runner.WriteLog("   ---> Generated Remote name \"" + result + "\"");
+    runner.Log.WriteLog("   ---> Generated Remote name \"" + result + "\"");
     return result;
 }
 

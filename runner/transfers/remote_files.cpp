@@ -23,7 +23,7 @@ std::string PathFilePart(const std::string& name) {
 // The size of the first listed file that the name matches; 0 for an empty listing.
 std::int64_t ListedSizeOf(ScriptRunner& runner, const std::string& name) {
     ListRemoteOrEmpty(runner, "");
-    const ftpclient::TNMFTP& ftp = *runner.FTP;
+    const ftpclient::TNMFTP& ftp = *runner.Session.FTP;
     if (ftp.FileNames.empty()) return 0;
     const std::string part = PathFilePart(name);
     for (std::size_t i = 0; i < ftp.FileNames.size(); ++i)
@@ -36,15 +36,15 @@ std::int64_t ListedSizeOf(ScriptRunner& runner, const std::string& name) {
 
 std::int64_t RemoteFileSize(ScriptRunner& runner, const std::string& name) {
     try {
-        runner.WriteLog("   ---> Check \"" + name + "\" existence and size...");
+        runner.Log.WriteLog("   ---> Check \"" + name + "\" existence and size...");
         try {
-            return runner.FTP->QuerySize(name);
+            return runner.Session.FTP->QuerySize(name);
         } catch (const std::exception& error) {
             const std::string message = LogText(error.what());
-            runner.WriteLog(message);
+            runner.Log.WriteLog(message);
             const std::string code = message.substr(0, 3);
             if (code < "500" || code > "502") return -1;
-            runner.WriteLog("   ---> FTP Server responded with No-can-do so try another method...");
+            runner.Log.WriteLog("   ---> FTP Server responded with No-can-do so try another method...");
             return ListedSizeOf(runner, name);
         }
     } catch (const std::exception&) {
@@ -54,21 +54,21 @@ std::int64_t RemoteFileSize(ScriptRunner& runner, const std::string& name) {
 
 bool RemoteFileExists(ScriptRunner& runner, const std::string& name) {
     ListRemoteOrEmpty(runner, "");
-    const ftpclient::TNMFTP& ftp = *runner.FTP;
+    const ftpclient::TNMFTP& ftp = *runner.Session.FTP;
     if (ftp.FileNames.empty() && ftp.DirNames.empty()) {
-        runner.WriteLog("   ---> No Remote file \"" + name + "\"!");
+        runner.Log.WriteLog("   ---> No Remote file \"" + name + "\"!");
         return false;
     }
     auto matches = [&name](const std::string& entry) { return ftpclient::MatchesWildcard(entry, name); };
     const bool found = std::any_of(ftp.FileNames.begin(), ftp.FileNames.end(), matches) ||
                        std::any_of(ftp.DirNames.begin(), ftp.DirNames.end(), matches);
-    runner.WriteLog(found ? "   ---> Remote file \"" + RemoteFileName(name) + "\" exists!"
+    runner.Log.WriteLog(found ? "   ---> Remote file \"" + RemoteFileName(name) + "\" exists!"
                           : "   ---> No Remote \"" + name + "\"!");
     return found;
 }
 
 ftpclient::ListingResult ListRemoteFolder(ScriptRunner& runner, const std::string& folder) {
-    ftpclient::TNMFTP& ftp = *runner.FTP;
+    ftpclient::TNMFTP& ftp = *runner.Session.FTP;
     // Parsed as it arrives, as REMOTE-LIST does: the listing is never held whole as bytes.
     ftpclient::ListingReceiver listing("", ftp.ServerType,
                                        {platform::LocalDateTime::Now(), platform::FormatSettings::current()},

@@ -7,13 +7,13 @@
 
 namespace runner {
 
-void SendTransferType(ScriptRunner& runner) { runner.FTP->SetTransferType(runner.TransferMode); }
+void SendTransferType(ScriptRunner& runner) { runner.Session.FTP->SetTransferType(runner.Session.TransferMode); }
 
-void LogTransferMode(ScriptRunner& runner) { runner.WriteLog(TransferModeLine(runner.TransferMode)); }
+void LogTransferMode(ScriptRunner& runner) { runner.Log.WriteLog(TransferModeLine(runner.Session.TransferMode)); }
 
-void Watch(ScriptRunner& runner) { runner.StartTransferWatch(runner.TransferTimeoutMs); }
+void Watch(ScriptRunner& runner) { runner.Session.StartTransferWatch(runner.Session.TransferTimeoutMs); }
 
-Unwatch::~Unwatch() { runner_.StopTransferWatch(); }
+Unwatch::~Unwatch() { runner_.Session.StopTransferWatch(); }
 
 void SetTally::finish(ScriptRunner& runner) const {
     if (failed_ > 0) runner.State.LastSuccess = false;
@@ -34,11 +34,11 @@ public:
 void RetrieveRefusingLinks(ScriptRunner& runner, DownloadCall call, const std::string& remote,
                            const std::string& local) {
     RefusedLinks refused;
-    ((*runner.FTP).*call)(remote, ToSystemPath(local));
+    ((*runner.Session.FTP).*call)(remote, ToSystemPath(local));
 }
 
 std::string CasedName(const ScriptRunner& runner, std::string_view name) {
-    return CasedRemoteName(name, runner.ForceLowerCase, runner.ForceUpperCase);
+    return CasedRemoteName(name, runner.Session.ForceLowerCase, runner.Session.ForceUpperCase);
 }
 
 }  // namespace runner

@@ -103,7 +103,7 @@ public:
     void settle() const { failures_.finish(runner_); }
 
 private:
-    ftpclient::TNMFTP& ftp() { return *runner_.FTP; }
+    ftpclient::TNMFTP& ftp() { return *runner_.Session.FTP; }
 
     [[nodiscard]] bool restore(const SavedDirectory& local, const std::string& remote) {
         bool restored = local.enter();
@@ -117,7 +117,7 @@ private:
 
     bool copyFolder(const std::string& startLocal, const std::string& startRemote, const std::string& remoteFolder,
                     const std::string& localFolder, int depth) {
-        runner_.WriteLog("   ---> Local Directory " + localFolder);
+        runner_.Log.WriteLog("   ---> Local Directory " + localFolder);
         if (depth == 0)
             EnterScriptFolder(localFolder);
         else
@@ -129,7 +129,7 @@ private:
         }
         const std::string here = ftp().RemoteCurrentDir();
         if (!visited_.insert(here).second) {
-            runner_.WriteLog("   ---> Skipped remote folder \"" + here + "\": it was copied already");
+            runner_.Log.WriteLog("   ---> Skipped remote folder \"" + here + "\": it was copied already");
             return true;
         }
         // One listing gives both the files and the sub-folders.
@@ -154,16 +154,16 @@ private:
         if (!AcceptListedName(runner_, name)) return false;
         if (const auto target = ListedLinkTarget(folders, index);
             target && IsSameOrAbove(ResolveRemotePath(here, *target), here)) {
-            runner_.WriteLog("   ---> Skipped remote link \"" + name + "\": it leads back up the tree");
+            runner_.Log.WriteLog("   ---> Skipped remote link \"" + name + "\": it leads back up the tree");
             return false;
         }
         if (depth + 1 > kTreeDepthLimit) {
-            runner_.WriteLog("   ---> Skipped remote folder \"" + name + "\": more than " +
+            runner_.Log.WriteLog("   ---> Skipped remote folder \"" + name + "\": more than " +
                              std::to_string(kTreeDepthLimit) + " levels deep");
             return false;
         }
         if (IsLocalLink(name)) {
-            runner_.WriteLog("   ---> Skipped local link \"" + name + "\"");
+            runner_.Log.WriteLog("   ---> Skipped local link \"" + name + "\"");
             return false;
         }
         return true;
@@ -173,12 +173,12 @@ private:
                   const std::string& remoteFolder, const std::string& localFolder) {
         if (!AcceptListedName(runner_, file.name)) return;
         if (IsLocalLink(file.name)) {
-            runner_.WriteLog("   ---> Skipped local link \"" + file.name + "\"");
+            runner_.Log.WriteLog("   ---> Skipped local link \"" + file.name + "\"");
             return;
         }
         if (newOnly_ && isComplete(file)) return;
         runner_.pump().processPass();
-        runner_.WriteLog("   ---> " + platform::NowText() + ": Downloading " + startRemote + "/" + remoteFolder + "/" +
+        runner_.Log.WriteLog("   ---> " + platform::NowText() + ": Downloading " + startRemote + "/" + remoteFolder + "/" +
                          file.name + "  " + startLocal + "/" + localFolder + "/" + file.name);
         runner_.State.LastSuccess = true;
         {
@@ -202,7 +202,7 @@ private:
         try {
             return LocalFileSize(file.name) >= ListedSize(file);
         } catch (const std::exception& error) {
-            runner_.WriteLog("   ---> " + platform::NowText() +
+            runner_.Log.WriteLog("   ---> " + platform::NowText() +
                              ": *** Remote Size Evalutaion error: " + LogText(error.what()));
             return false;
         }
@@ -222,7 +222,7 @@ bool DownloadTree(ScriptRunner& runner, const std::string& mask, const std::stri
     TreeDownload download(runner, mask, newOnly);
     bool walked = false;
     try {
-        walked = download.walk(runner.FTP->RemoteCurrentDir(), remoteFolder, localFolder, 0);
+        walked = download.walk(runner.Session.FTP->RemoteCurrentDir(), remoteFolder, localFolder, 0);
     } catch (...) {
         download.settle();
         throw;

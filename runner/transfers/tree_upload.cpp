@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    ftpclient::TNMFTP& ftp() { return *runner_.FTP; }
+    ftpclient::TNMFTP& ftp() { return *runner_.Session.FTP; }
 
     [[nodiscard]] bool restore(const std::string& remote) {
         try {
@@ -60,7 +60,7 @@ private:
 
     bool sendFolder(const std::string& startRemote, const std::string& localFolder, const std::string& remoteFolder,
                     int depth) {
-        runner_.WriteLog("   ---> Remote Directory " + remoteFolder);
+        runner_.Log.WriteLog("   ---> Remote Directory " + remoteFolder);
         try {
             ftp().MakeRemoteDir(remoteFolder);
         } catch (const std::exception&) {
@@ -90,17 +90,17 @@ private:
     bool enters(const std::string& path, const LocalEntry& entry, int depth) {
         struct stat info {};
         if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            runner_.WriteLog("   ---> Skipped local link \"" + path + "\"");
+            runner_.Log.WriteLog("   ---> Skipped local link \"" + path + "\"");
             return false;
         }
         if (entry.hidden() || IsReadOnlyLocalFile(path, info.st_mode)) return false;
         if (depth + 1 > kTreeDepthLimit) {
-            runner_.WriteLog("   ---> Skipped local folder \"" + path + "\": more than " +
+            runner_.Log.WriteLog("   ---> Skipped local folder \"" + path + "\": more than " +
                              std::to_string(kTreeDepthLimit) + " levels deep");
             return false;
         }
         if (!visited_.insert({info.st_dev, info.st_ino}).second) {
-            runner_.WriteLog("   ---> Skipped local folder \"" + path + "\": it was sent already");
+            runner_.Log.WriteLog("   ---> Skipped local folder \"" + path + "\": it was sent already");
             return false;
         }
         return true;
@@ -111,14 +111,14 @@ private:
                   const std::string& name) {
         struct stat info {};
         if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-            runner_.WriteLog("   ---> Skipped \"" + path + "\": " +
+            runner_.Log.WriteLog("   ---> Skipped \"" + path + "\": " +
                              (S_ISLNK(info.st_mode) ? "a local link" : "not a plain file"));
             return true;
         }
         const std::string remoteName = CasedName(runner_, name);
         if (newOnly_ && isComplete(remoteName, path)) return true;
         runner_.pump().processPass();
-        runner_.WriteLog("   ---> " + platform::NowText() + ": Uploading " + startRemote + "/" + remoteFolder + "/" +
+        runner_.Log.WriteLog("   ---> " + platform::NowText() + ": Uploading " + startRemote + "/" + remoteFolder + "/" +
                          remoteName);
         runner_.State.LastSuccess = true;
         bool sent = true;
@@ -147,7 +147,7 @@ private:
         try {
             return RemoteFileSize(runner_, remoteName) >= LocalFileSize(path);
         } catch (const std::exception& error) {
-            runner_.WriteLog("   ---> " + platform::NowText() +
+            runner_.Log.WriteLog("   ---> " + platform::NowText() +
                              ": *** File Size Evalutaion error: " + LogText(error.what()));
             return false;
         }
@@ -165,7 +165,7 @@ bool UploadTree(ScriptRunner& runner, const std::string& mask, const std::string
                 const std::string& remoteFolder, bool newOnly) {
     TreeUpload upload(runner, mask, newOnly);
     upload.remember(localFolder);
-    return upload.walk(runner.FTP->RemoteCurrentDir(), localFolder, remoteFolder, 0);
+    return upload.walk(runner.Session.FTP->RemoteCurrentDir(), localFolder, remoteFolder, 0);
 }
 
 }  // namespace runner

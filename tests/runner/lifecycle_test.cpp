@@ -168,13 +168,13 @@ TEST_F(Lifecycle, ARunThatHasNotEndedIsNoNormalEnd) {
 
 TEST_F(Lifecycle, TheLogViewKeepsTheLastFourHundredLinesAndTheFileKeepsAll) {
     ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
-    runner.LogPath = (folder.path() / "job.History.txt").string();
-    for (int i = 1; i <= 450; ++i) runner.WriteLog("line " + std::to_string(i));
-    runner.WriteLog("");
-    ASSERT_EQ(runner.logView().size(), 400u);
-    EXPECT_EQ(runner.logView().front(), "line 52");
-    EXPECT_EQ(runner.logView().back(), "");
-    auto file = fixtures::ReadLogLines(runner.LogPath);
+    runner.Log.LogPath = (folder.path() / "job.History.txt").string();
+    for (int i = 1; i <= 450; ++i) runner.Log.WriteLog("line " + std::to_string(i));
+    runner.Log.WriteLog("");
+    ASSERT_EQ(runner.Log.logView().size(), 400u);
+    EXPECT_EQ(runner.Log.logView().front(), "line 52");
+    EXPECT_EQ(runner.Log.logView().back(), "");
+    auto file = fixtures::ReadLogLines(runner.Log.LogPath);
     ASSERT_EQ(file.size(), 451u);
     EXPECT_EQ(file.front(), "line 1");
     EXPECT_EQ(file.back(), "");
@@ -184,9 +184,9 @@ TEST_F(Lifecycle, AnUnwritableLogDoesNotStopTheRun) {
     folder.write("job.ftp", "HOST=a\r\n");
     ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
     advance(100);
-    runner.LogPath = (folder.path() / "no-such-folder" / "x.History.txt").string();
-    runner.WriteLog("still shown");
-    EXPECT_EQ(runner.logView().back(), "still shown");
+    runner.Log.LogPath = (folder.path() / "no-such-folder" / "x.History.txt").string();
+    runner.Log.WriteLog("still shown");
+    EXPECT_EQ(runner.Log.logView().back(), "still shown");
     advance(1000);
     EXPECT_TRUE(view.closed);
 }

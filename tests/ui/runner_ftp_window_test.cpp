@@ -26,7 +26,7 @@ class FtpWindow : public ::testing::Test {
 protected:
     FtpWindow() {
         runner.Starta.setEnabled(false);
-        runner.LogPath = (folder.path() / "job.History.txt").string();
+        runner.Log.LogPath = (folder.path() / "job.History.txt").string();
     }
     QString Label(const char* name) const {
         return window.transferDialog()->findChild<QLabel*>(name)->text();
@@ -42,8 +42,8 @@ protected:
 
 TEST_F(FtpWindow, TheTransferWindowAppearsWithTheFirstPacketAndHidesAtTheStop) {
     runner.State.TransferDialogsOn = true;
-    runner.FTP->TransferFileName = "big.zip";
-    runner.FTP->ExpectedSize = 3000000;
+    runner.Session.FTP->TransferFileName = "big.zip";
+    runner.Session.FTP->ExpectedSize = 3000000;
     runner.FTPTransactionStart();
     runner.FTPPacketRecvd();
     ASSERT_TRUE(window.transferDialog()->isVisible());
@@ -64,7 +64,7 @@ TEST_F(FtpWindow, TheTransferWindowAppearsWithTheFirstPacketAndHidesAtTheStop) {
 }
 
 TEST_F(FtpWindow, ThePasswordPromptFillsInTheLoginOnOk) {
-    runner.FTP->UserID = "anna";
+    runner.Session.FTP->UserID = "anna";
     QTimer::singleShot(0, [] {
         auto* prompt = qobject_cast<TfrmInputPassword*>(QApplication::activeModalWidget());
         ASSERT_NE(prompt, nullptr);
@@ -78,13 +78,13 @@ TEST_F(FtpWindow, ThePasswordPromptFillsInTheLoginOnOk) {
     bool handled = false;
     runner.FTPAuthenticationNeeded(handled);
     EXPECT_TRUE(handled);
-    EXPECT_EQ(runner.FTP->UserID, "bert");
-    EXPECT_EQ(runner.FTP->Password, "s3cret");
+    EXPECT_EQ(runner.Session.FTP->UserID, "bert");
+    EXPECT_EQ(runner.Session.FTP->Password, "s3cret");
 }
 
 TEST_F(FtpWindow, ThePasswordPromptCancelledChangesNothing) {
-    runner.FTP->UserID = "anna";
-    runner.FTP->Password = "old";
+    runner.Session.FTP->UserID = "anna";
+    runner.Session.FTP->Password = "old";
     QTimer::singleShot(0, [] {
         auto* prompt = qobject_cast<TfrmInputPassword*>(QApplication::activeModalWidget());
         ASSERT_NE(prompt, nullptr);
@@ -94,8 +94,8 @@ TEST_F(FtpWindow, ThePasswordPromptCancelledChangesNothing) {
     bool handled = true;
     runner.FTPAuthenticationNeeded(handled);
     EXPECT_FALSE(handled);
-    EXPECT_EQ(runner.FTP->UserID, "anna");
-    EXPECT_EQ(runner.FTP->Password, "old");
+    EXPECT_EQ(runner.Session.FTP->UserID, "anna");
+    EXPECT_EQ(runner.Session.FTP->Password, "old");
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(ScriptWindowsUi, MessageWithSecondsIsClosedByTheEnterTimer) {
     QtRunnerWindow window(ticking.pump);
     ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), window, RunScriptLines, ticking.pump);
     runner.Starta.setEnabled(false);
-    runner.LogPath = (folder.path() / "job.History.txt").string();
+    runner.Log.LogPath = (folder.path() / "job.History.txt").string();
     QString seenText, seenCaption;
     ticking.at(Millis(1000), [&] {
         auto* box = TopLevel<QMessageBox>("ScriptMessage");

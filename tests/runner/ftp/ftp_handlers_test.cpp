@@ -17,7 +17,7 @@ class Handlers : public ::testing::Test {
 protected:
     Handlers() {
         runner.Starta.setEnabled(false);
-        runner.LogPath = (folder.path() / "job.History.txt").string();
+        runner.Log.LogPath = (folder.path() / "job.History.txt").string();
     }
     void advance(int ms) {
         for (int i = 0; i < ms; i += 10) {
@@ -34,12 +34,12 @@ protected:
 };
 
 TEST_F(Handlers, TheClientReportsAtLevelTwoToPortTwentyOne) {
-    EXPECT_EQ(runner.FTP->ReportLevel, 2);
-    EXPECT_EQ(runner.FTP->Port, 21);
+    EXPECT_EQ(runner.Session.FTP->ReportLevel, 2);
+    EXPECT_EQ(runner.Session.FTP->Port, 21);
 }
 
 TEST_F(Handlers, StatusTextsRestartTheWatchButNeverUndoAFailure) {
-    runner.StartTransferWatch(1000);
+    runner.Session.StartTransferWatch(1000);
     EXPECT_TRUE(runner.State.LastSuccess);
     advance(900);
     runner.FTPStatus("530-Not now\r\n");
@@ -48,16 +48,16 @@ TEST_F(Handlers, StatusTextsRestartTheWatchButNeverUndoAFailure) {
     runner.FTPStatus("226 Done\r\n");
     EXPECT_FALSE(runner.State.LastSuccess) << "a later status text does not turn the 530 into a success";
     advance(900);
-    EXPECT_TRUE(runner.TTimeOut.enabled()) << "each status gave the watch its full interval again";
+    EXPECT_TRUE(runner.Session.TTimeOut.enabled()) << "each status gave the watch its full interval again";
     EXPECT_EQ(view.lines, (Lines{"   ---> 530-Not now", "   ---> 226 Done"}));
 }
 
 TEST_F(Handlers, TheWatchdogFailsTheTransferAndTimesTheClientOut) {
-    runner.StartTransferWatch(500);
+    runner.Session.StartTransferWatch(500);
     advance(520);
     EXPECT_FALSE(runner.State.LastSuccess);
-    EXPECT_FALSE(runner.TTimeOut.enabled());
-    EXPECT_TRUE(runner.FTP->TimedOut);
+    EXPECT_FALSE(runner.Session.TTimeOut.enabled());
+    EXPECT_TRUE(runner.Session.FTP->TimedOut);
 }
 
 TEST_F(Handlers, StatusTextsAfterTheRunAreIgnored) {
@@ -86,7 +86,7 @@ TEST_F(Handlers, APeerDisconnectIsLoggedUnlessTheRunnerClosesItself) {
 }
 
 TEST_F(Handlers, HostEventsNameTheHost) {
-    runner.FTP->Host = "ftp..example.invalid";
+    runner.Session.FTP->Host = "ftp..example.invalid";
     bool handled = true;
     runner.FTPInvalidHost(handled);
     EXPECT_FALSE(handled);
@@ -100,36 +100,36 @@ TEST_F(Handlers, HostEventsNameTheHost) {
 }
 
 TEST_F(Handlers, ThePasswordPromptSetsBothOnOk) {
-    runner.FTP->UserID = "anna";
+    runner.Session.FTP->UserID = "anna";
     view.answer = RunnerView::PasswordAnswer::Ok;
     view.answerUser = "bert";
     view.answerPassword = "";
     bool handled = false;
     runner.FTPAuthenticationNeeded(handled);
     EXPECT_TRUE(handled);
-    EXPECT_EQ(runner.FTP->UserID, "bert");
-    EXPECT_EQ(runner.FTP->Password, "");
+    EXPECT_EQ(runner.Session.FTP->UserID, "bert");
+    EXPECT_EQ(runner.Session.FTP->Password, "");
     EXPECT_EQ(view.beeps, 1);
 }
 
 TEST_F(Handlers, ThePasswordPromptClosedOtherwiseChangesNothing) {
-    runner.FTP->UserID = "anna";
-    runner.FTP->Password = "pw";
+    runner.Session.FTP->UserID = "anna";
+    runner.Session.FTP->Password = "pw";
     view.answer = RunnerView::PasswordAnswer::Cancel;
     bool handled = true;
     runner.FTPAuthenticationNeeded(handled);
     EXPECT_FALSE(handled);
-    EXPECT_EQ(runner.FTP->UserID, "anna");
-    EXPECT_EQ(runner.FTP->Password, "pw");
+    EXPECT_EQ(runner.Session.FTP->UserID, "anna");
+    EXPECT_EQ(runner.Session.FTP->Password, "pw");
     EXPECT_TRUE(view.lines.empty());
 }
 
 TEST_F(Handlers, WithoutAWindowTheLoginGoesOnAndTheLogSaysWhy) {
-    runner.FTP->UserID = "anna";
+    runner.Session.FTP->UserID = "anna";
     bool handled = true;
     runner.FTPAuthenticationNeeded(handled);
     EXPECT_FALSE(handled);
-    EXPECT_EQ(runner.FTP->UserID, "anna");
+    EXPECT_EQ(runner.Session.FTP->UserID, "anna");
     EXPECT_EQ(view.lines, Lines{"   ---> User name or password missing, and no window to ask for them"});
 }
 
@@ -140,7 +140,7 @@ TEST_F(Handlers, TheTransferWindowAppearsWithTheFirstPacketOfANamedTransfer) {
     runner.State.TransferDialogsOn = true;
     runner.FTPPacketSent();
     EXPECT_FALSE(view.transferVisible) << "no file name, no window";
-    runner.FTP->TransferFileName = "big.zip";
+    runner.Session.FTP->TransferFileName = "big.zip";
     runner.FTPTransactionStart();
     runner.FTPPacketSent();
     EXPECT_TRUE(view.transferVisible);
@@ -160,7 +160,7 @@ TEST_F(Handlers, CancelWithoutAConnectionClosesTheProgram) {
 
 TEST_F(Handlers, SwitchingOffLeavesAShowingWindowUntilTheTransactionStops) {
     runner.State.TransferDialogsOn = true;
-    runner.FTP->TransferFileName = "a";
+    runner.Session.FTP->TransferFileName = "a";
     runner.FTPPacketRecvd();
     runner.State.TransferDialogsOn = false;
     runner.FTPPacketRecvd();

@@ -33,7 +33,7 @@ Lines InterruptedListing(const std::function<void(ScriptRunner&, platform::Event
     RecordingView view;
     ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump};
     runner.Starta.setEnabled(false);
-    runner.LogPath = (folder.path() / "job.History.txt").string();
+    runner.Log.LogPath = (folder.path() / "job.History.txt").string();
     view.onLine = [&](const std::string& line) {
         if (line.rfind("   ---> Reading local filelist", 0) == 0) interrupt(runner, pump);
     };

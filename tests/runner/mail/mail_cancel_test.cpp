@@ -24,7 +24,7 @@ TEST(MailCancel, CancelDuringASendFailsItAndEndsTheRun) {
     RecordingView view;
     ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump};
     runner.Starta.setEnabled(false);
-    runner.LogPath = (folder.path() / "job.History.txt").string();
+    runner.Log.LogPath = (folder.path() / "job.History.txt").string();
 
     fixtures::Fd listener = fixtures::ListenLoopback();
     std::thread silentServer([&] {

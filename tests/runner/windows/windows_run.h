@@ -22,7 +22,7 @@ public:
             if (onTick) onTick();
         });
         runner.Starta.setEnabled(false);
-        runner.LogPath = (folder.path() / "job.History.txt").string();
+        runner.Log.LogPath = (folder.path() / "job.History.txt").string();
     }
     ~WindowsRun() {
         pump.unwatchSocket(clockWatch_);
