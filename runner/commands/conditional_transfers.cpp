@@ -39,7 +39,7 @@ void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
     auto [mask, folder] = TransferArguments(context, 12);
     folder = LocalFolderArgument(runner, folder);
     runner.Log.WriteLog("   ---> " + platform::NowText() + ": Retrieving " + RuleWord(rule) + " " + mask + " to " + folder);
-    ListRemoteOrEmpty(runner, "");
+    ListRemoteOrEmpty(runner.Session, "");
     if (runner.Session.FTP->FileNames.empty()) return;
     const platform::LocalDateTime now = platform::LocalDateTime::Now();
     SetTally tally;
@@ -50,13 +50,13 @@ void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
         TransferSetMember(runner, tally, [&] {
             if (RetrieveByDate(rule, localDate, listed, runner.Session.HostTzHours, ToWallTime(now))) {
                 runner.Session.FTP->ExpectedSize = ListedSize(file);
-                RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
+                RetrieveRefusingLinks(runner.Session, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
             } else {
                 runner.Log.WriteLog("   ---> Skipped: " + file.name);
             }
         });
     }
-    tally.finish(runner);
+    tally.finish(runner.Session);
 }
 
 void GetIfNewer(CommandContext& context) { RetrieveByDateCommand(context, DateRule::Newer); }
@@ -81,10 +81,10 @@ void GetIfNew(CommandContext& context) {
         runner.Log.WriteLog("            > " + platform::NowText() + ": Retrieving NEW " + local);
         TransferSetMember(runner, tally, [&] {
             runner.Session.FTP->ExpectedSize = ListedSize(file);
-            RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
+            RetrieveRefusingLinks(runner.Session, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
         });
     }
-    tally.finish(runner);
+    tally.finish(runner.Session);
 }
 
 // What the listing of the remote folder says about one remote name.
@@ -105,7 +105,7 @@ void SendByDateCommand(CommandContext& context, DateRule rule) {
     if (files.empty()) return;
     ftpclient::ListingResult counterparts;
     try {
-        counterparts = ListRemoteFolder(runner, folder);
+        counterparts = ListRemoteFolder(runner.Session, folder);
     } catch (const std::exception&) {
         // Without the remote dates no decision can be made: nothing is sent.
         runner.State.LastSuccess = false;
@@ -114,7 +114,7 @@ void SendByDateCommand(CommandContext& context, DateRule rule) {
     const platform::LocalDateTime now = platform::LocalDateTime::Now();
     SetTally tally;
     for (const FoundLocalFile& file : files) {
-        const std::string name = CasedName(runner, file.name);
+        const std::string name = CasedName(runner.Session, file.name);
         const std::string remote = folder.empty() ? name : folder + "/" + name;
         const WallTime localDate = ToWallTime(platform::LocalDateTime::FromTimeT(file.modified));
         const RemoteCounterpart counterpart = CounterpartOf(counterparts, name, now.year);
@@ -129,7 +129,7 @@ void SendByDateCommand(CommandContext& context, DateRule rule) {
             runner.Session.FTP->StoreFile(ToSystemPath(file.path), remote);
         });
     }
-    tally.finish(runner);
+    tally.finish(runner.Session);
 }
 
 void SendIfNewer(CommandContext& context) { SendByDateCommand(context, DateRule::Newer); }

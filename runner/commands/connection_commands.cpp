@@ -20,36 +20,36 @@ using ftpclient::TFtpServerType;
 // The value of a "KEYWORD=" line from its 1-based position, and the variable of that name.
 std::string Setting(CommandContext& context, std::size_t position, std::string_view variable) {
     std::string value = UnquoteValue(ArgumentText(context.line, position));
-    context.runner.Variables.SetTextVariable(variable, value);
+    context.variables.SetTextVariable(variable, value);
     return value;
 }
 
-void Host(CommandContext& context) { context.runner.Session.FTP->Host = Setting(context, 6, "HOST"); }
+void Host(CommandContext& context) { context.session.FTP->Host = Setting(context, 6, "HOST"); }
 
-void User(CommandContext& context) { context.runner.Session.FTP->UserID = Setting(context, 6, "USER"); }
+void User(CommandContext& context) { context.session.FTP->UserID = Setting(context, 6, "USER"); }
 
-void Password(CommandContext& context) { context.runner.Session.FTP->Password = Setting(context, 10, "PASSWORD"); }
+void Password(CommandContext& context) { context.session.FTP->Password = Setting(context, 10, "PASSWORD"); }
 
-void Port(CommandContext& context) { context.runner.Session.FTP->Port = PortSetting(Setting(context, 6, "PORT")); }
+void Port(CommandContext& context) { context.session.FTP->Port = PortSetting(Setting(context, 6, "PORT")); }
 
-void Proxy(CommandContext& context) { context.runner.Session.FTP->Proxy = Setting(context, 7, "PROXY"); }
+void Proxy(CommandContext& context) { context.session.FTP->Proxy = Setting(context, 7, "PROXY"); }
 
 void ProxyPort(CommandContext& context) {
-    context.runner.Session.FTP->ProxyPort = PortSetting(Setting(context, 11, "PROXYPORT"));
+    context.session.FTP->ProxyPort = PortSetting(Setting(context, 11, "PROXYPORT"));
 }
 
 void Timeout(CommandContext& context) {
-    context.runner.Session.FTP->Timeout = TimeoutRuleMs(Setting(context, 9, "TIMEOUT"), 60000);
+    context.session.FTP->Timeout = TimeoutRuleMs(Setting(context, 9, "TIMEOUT"), 60000);
 }
 
 void TransTimeout(CommandContext& context) {
-    context.runner.Session.TransferTimeoutMs = TimeoutRuleMs(UnquoteValue(ArgumentText(context.line, 14)), 60000);
+    context.session.TransferTimeoutMs = TimeoutRuleMs(UnquoteValue(ArgumentText(context.line, 14)), 60000);
 }
 
 void ServerType(CommandContext& context) {
     TFtpServerType type = ServerTypeOfName(SplitArguments(ArgumentText(context.line, 12)).first);
-    context.runner.Session.FTP->ServerType = type;
-    if (type == TFtpServerType::fstHp3000) context.runner.Session.WildcardChar = '@';
+    context.session.FTP->ServerType = type;
+    if (type == TFtpServerType::fstHp3000) context.session.WildcardChar = '@';
 }
 
 // A port number the socket cannot carry would connect somewhere else.

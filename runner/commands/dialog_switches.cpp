@@ -11,8 +11,8 @@ namespace {
 
 void Switch(CommandContext& context, bool RunState::*flag, bool on, const char* line) {
     context.runner.pump().processPass();
-    context.runner.State.*flag = on;
-    context.runner.Log.WriteLog(line);
+    context.state.*flag = on;
+    context.log.WriteLog(line);
 }
 
 void NoDialogs(CommandContext& context) {

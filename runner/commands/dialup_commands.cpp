@@ -14,7 +14,7 @@ namespace runner {
 namespace {
 
 void SetVariable(CommandContext& context, const char* name, std::size_t position) {
-    context.runner.Variables.SetTextVariable(name, SplitArguments(ArgumentText(context.line, position)).first);
+    context.variables.SetTextVariable(name, SplitArguments(ArgumentText(context.line, position)).first);
 }
 
 void DialEntry(CommandContext& context) { SetVariable(context, "DIALENTRY", 11); }

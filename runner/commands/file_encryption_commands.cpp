@@ -22,7 +22,7 @@ namespace runner {
 namespace {
 
 void EncryptPassword(CommandContext& context) {
-    context.runner.Variables.SetTextVariable("SCRAMBLEPASSWORD", UnquoteValue(ArgumentText(context.line, 16)));
+    context.variables.SetTextVariable("SCRAMBLEPASSWORD", UnquoteValue(ArgumentText(context.line, 16)));
 }
 
 // A relative name belongs to the local folder, whatever folder the tool runs in.

@@ -33,7 +33,7 @@ constexpr GetVariant kMoveToLocal{13, &ftpclient::TNMFTP::RetrieveFile, "   --->
 
 void DownloadOne(ScriptRunner& runner, const GetVariant& variant, const std::string& remote,
                  const std::string& local) {
-    RetrieveRefusingLinks(runner, variant.download, remote, local);
+    RetrieveRefusingLinks(runner.Session, variant.download, remote, local);
     if (variant.deletesRemote) runner.Session.FTP->DeleteRemote(remote);
 }
 
@@ -41,9 +41,9 @@ void DownloadOne(ScriptRunner& runner, const GetVariant& variant, const std::str
 void GetSet(ScriptRunner& runner, const GetVariant& variant, const std::string& set, const std::string& local) {
     DownloadSet(runner, set, local, "", variant.errorLine,
                 [&](const ListedFile& file, const std::string& folder, SetTally& tally) {
-                    Unwatch unwatch(runner);
+                    Unwatch unwatch(runner.Session);
                     runner.Session.FTP->ExpectedSize = ListedSize(file);
-                    Watch(runner);
+                    Watch(runner.Session);
                     try {
                         DownloadOne(runner, variant, file.name, ListedTarget(folder, file.name));
                     } catch (const std::exception&) {

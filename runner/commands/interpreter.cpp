@@ -25,7 +25,9 @@ void RunLineSteps(ScriptRunner& runner, std::vector<std::string>& lines, int& in
     const TScriptCommand code = MatchCommand(prepared);
     if (auto echo = EchoLine(code, prepared)) runner.Log.WriteLog(*echo);
     if (CommandBody body = FindCommandBody(code)) {
-        CommandContext context{runner, lines, index, prepared, code, marked};
+        CommandContext context{runner,       runner.Log,       runner.State,     runner.Session,
+                               runner.Variables, runner.Mail, runner.ZipFileList, runner.TextFiles,
+                               runner.ScriptWindows, lines, index, prepared, code, marked};
         body(context);
     }
 }

@@ -136,7 +136,7 @@ void WaitForFile(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string mask = QualifyLocalPath(runner, FirstArgument(context, 13));
     runner.Log.WriteLog("   ---> Waiting for the file \"" + mask + "\"...");
-    while (!AnyLocalEntry(mask) && !WaitInterrupted(runner)) runner.pump().waitPass(kWaitSlice);
+    while (!AnyLocalEntry(mask) && !WaitInterrupted(runner.State, runner.pump())) runner.pump().waitPass(kWaitSlice);
 }
 
 constexpr std::array<CommandBodyRow, 7> kRows{{

@@ -69,7 +69,7 @@ void LocalList(CommandContext& context) {
     try {
         const std::vector<LocalEntry> entries = FindLocalEntries(mask);
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if ((stopped = StoreInterrupted(runner, i))) break;
+            if ((stopped = StoreInterrupted(runner.Session, i))) break;
             if (entries[i].folder)
                 variables.SetOutsideVariable("LOCALDIRS_" + std::to_string(++folders), entries[i].name);
             else
@@ -82,7 +82,7 @@ void LocalList(CommandContext& context) {
         return a.sortKey < b.sortKey;
     });
     for (; !stopped && stored < files.size(); ++stored) {
-        if ((stopped = StoreInterrupted(runner, stored))) break;
+        if ((stopped = StoreInterrupted(runner.Session, stored))) break;
         const std::string number = std::to_string(stored + 1);
         variables.SetOutsideVariable("LOCALFILES_" + number, platform::Trim(files[stored].name));
         variables.SetTextVariable("LOCALDATES_" + number, platform::Trim(files[stored].date));

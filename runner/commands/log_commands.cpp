@@ -12,8 +12,8 @@ namespace runner {
 namespace {
 
 void SkipLogging(CommandContext& context) {
-    context.runner.Log.LoggingOff = true;
-    unlink(ToSystemPath(context.runner.Log.LogPath).c_str());
+    context.log.LoggingOff = true;
+    unlink(ToSystemPath(context.log.LogPath).c_str());
 }
 
 constexpr std::array<CommandBodyRow, 1> kRows{{{cmdSkipLogging, SkipLogging}}};

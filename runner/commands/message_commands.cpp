@@ -35,7 +35,7 @@ void Message(CommandContext& context) {
 void Input(CommandContext& context) {
     const auto [name, prompt] = Arguments(context, 7);
     const std::string answer = context.runner.view().inputText("Please provide...", prompt);
-    context.runner.Variables.SetTextVariable(name, answer);
+    context.variables.SetTextVariable(name, answer);
 }
 
 void Title(CommandContext& context) { context.runner.view().setMainCaption(Arguments(context, 6).first); }
@@ -57,13 +57,13 @@ void WinLeft(CommandContext& context) {
 void Silent(CommandContext& context) {
     context.runner.view().minimizeApplication();
     context.runner.pump().processPass();
-    context.runner.Log.WriteLog("   ---> SILENT: Minimized application to taskbar");
+    context.log.WriteLog("   ---> SILENT: Minimized application to taskbar");
 }
 
 void Restore(CommandContext& context) {
     context.runner.view().restoreApplication();
     context.runner.pump().processPass();
-    context.runner.Log.WriteLog("   ---> RESTORE: Restored application From taskbar");
+    context.log.WriteLog("   ---> RESTORE: Restored application From taskbar");
 }
 
 void HideApp(CommandContext& context) {

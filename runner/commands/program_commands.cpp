@@ -27,7 +27,7 @@ void StartProgram(CommandContext& context, std::size_t position, bool wait) {
         programs.ClearProcessFinished();
         programs.Process1.Execute();
         runner.pump().processPass();
-        while (wait && !programs.ProcessFinished() && !WaitInterrupted(runner)) runner.pump().waitPass(kFinishedPoll);
+        while (wait && !programs.ProcessFinished() && !WaitInterrupted(runner.State, runner.pump())) runner.pump().waitPass(kFinishedPoll);
         runner.Log.WriteLog("   ---> Local Executed: " + commandLine);
         runner.State.LastSuccess = true;
     } catch (const std::exception&) {

@@ -40,7 +40,7 @@ void Attempt(ScriptRunner& runner, const std::string& errorLine, const std::func
 
 // The files of the current remote folder that match the set.
 std::vector<std::string> MatchingFiles(ScriptRunner& runner, const std::string& set) {
-    ListRemoteOrEmpty(runner, "");
+    ListRemoteOrEmpty(runner.Session, "");
     std::vector<std::string> names;
     for (const std::string& name : runner.Session.FTP->FileNames)
         if (ftpclient::MatchesWildcard(name, set)) names.push_back(name);
@@ -108,7 +108,7 @@ void Chmod(CommandContext& context) {
     runner.Log.WriteLog("   ---> " + platform::NowText() + ": CHMOD " + mode + " on " + target);
     try {
         if (HoldsWildcard(runner, target) || target.find('?') != std::string::npos) {
-            ListRemoteOrEmpty(runner, target);
+            ListRemoteOrEmpty(runner.Session, target);
             const std::vector<std::string> names = runner.Session.FTP->FileNames;
             if (!names.empty()) runner.State.LastSuccess = true;
             for (const std::string& name : names) {
@@ -149,7 +149,7 @@ void RemoteExists(CommandContext& context) {
     const std::size_t close = rest.find(')');
     if (close == std::string::npos) return;
     const std::string name = SplitArguments(rest.substr(0, close)).first;
-    ListRemoteOrEmpty(runner, name);
+    ListRemoteOrEmpty(runner.Session, name);
     if (runner.Session.FTP->FileNames.empty()) {
         runner.Log.WriteLog("   ---> No Remote file \"" + name + "\"!");
         context.index = static_cast<int>(context.lines.size());
@@ -159,14 +159,13 @@ void RemoteExists(CommandContext& context) {
 }
 
 void HostTzDiff(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
     const std::string hours = FirstArgument(context, 12);
     if (std::optional<int> value = TryStrToInt(hours)) {
-        runner.Session.HostTzHours = *value;
-        runner.Log.WriteLog("   ---> Host timezone difference: " + hours + " hrs");
+        context.session.HostTzHours = *value;
+        context.log.WriteLog("   ---> Host timezone difference: " + hours + " hrs");
     } else {
-        runner.Session.HostTzHours = 0;
-        runner.Log.WriteLog("   ---> ERROR: Host timezone difference froced to: 0 hrs");
+        context.session.HostTzHours = 0;
+        context.log.WriteLog("   ---> ERROR: Host timezone difference froced to: 0 hrs");
     }
 }
 

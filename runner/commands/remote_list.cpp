@@ -22,7 +22,7 @@ void RemoteList(CommandContext& context) {
     const std::string mask = SplitArguments(ArgumentText(context.line, 13)).first;
     runner.Log.WriteLog("   ---> Reading remote filelist " + mask + "!");
     if (!RequireFtpConnection(runner)) return;
-    ListRemoteOrEmpty(runner, mask);
+    ListRemoteOrEmpty(runner.Session, mask);
 
     const ftpclient::TNMFTP& ftp = *runner.Session.FTP;
     TScriptVariables& variables = runner.Variables;
@@ -30,7 +30,7 @@ void RemoteList(CommandContext& context) {
     bool stopped = false;
     // A listed size is a server's text: it is read as a number, never evaluated.
     for (; files < ftp.FileNames.size(); ++files) {
-        if ((stopped = StoreInterrupted(runner, files))) break;
+        if ((stopped = StoreInterrupted(runner.Session, files))) break;
         const std::string n = std::to_string(files + 1);
         variables.SetOutsideVariable("REMOTEFILES_" + n, ftp.FileNames[files]);
         variables.SetOutsideVariable("REMOTEDATES_" + n, ftp.FileDates[files]);
@@ -39,7 +39,7 @@ void RemoteList(CommandContext& context) {
     }
     runner.Numbers.SetVariable("NUMREMOTEFILES", static_cast<double>(files));
     for (; !stopped && folders < ftp.DirNames.size(); ++folders) {
-        if (StoreInterrupted(runner, folders)) break;
+        if (StoreInterrupted(runner.Session, folders)) break;
         variables.SetOutsideVariable("REMOTEDIRS_" + std::to_string(folders + 1), ftp.DirNames[folders]);
     }
     runner.Numbers.SetVariable("NUMREMOTEDIRS", static_cast<double>(folders));

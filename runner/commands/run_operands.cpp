@@ -22,8 +22,8 @@ std::int64_t RunOperands::LocalFileSize(const std::string& name) {
     return runner::LocalFileSize(QualifyLocalPath(runner_, name));
 }
 
-bool RunOperands::RemoteFileExists(const std::string& name) { return runner::RemoteFileExists(runner_, name); }
+bool RunOperands::RemoteFileExists(const std::string& name) { return runner::RemoteFileExists(runner_.Session, name); }
 
-std::int64_t RunOperands::RemoteFileSize(const std::string& name) { return runner::RemoteFileSize(runner_, name); }
+std::int64_t RunOperands::RemoteFileSize(const std::string& name) { return runner::RemoteFileSize(runner_.Session, name); }
 
 }  // namespace runner

@@ -28,9 +28,9 @@ std::optional<int> NumberAt(const std::vector<std::string>& list, std::size_t in
 template <typename Steps>
 void Reporting(CommandContext& context, Steps steps) {
     try {
-        context.runner.State.LastSuccess = steps(context.runner.ScriptWindows);
+        context.state.LastSuccess = steps(context.windows);
     } catch (...) {
-        context.runner.State.LastSuccess = false;
+        context.state.LastSuccess = false;
     }
 }
 

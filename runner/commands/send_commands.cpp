@@ -54,15 +54,15 @@ void SendSet(ScriptRunner& runner, const SendVariant& variant, const std::string
     SetTally tally;
     for (const FoundLocalFile& file : OrdinaryLocalFiles(runner, mask)) {
         runner.pump().processPass();
-        const std::string remote = SetMemberRemoteName(runner, folder, CasedName(runner, file.name));
+        const std::string remote = SetMemberRemoteName(runner, folder, CasedName(runner.Session, file.name));
         runner.Log.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + remote);
-        Watch(runner);
-        Unwatch unwatch(runner);
+        Watch(runner.Session);
+        Unwatch unwatch(runner.Session);
         runner.State.LastSuccess = true;
         try {
             runner.Session.FTP->ExpectedSize = file.size;
-            SendTransferType(runner);
-            LogTransferMode(runner);
+            SendTransferType(runner.Session);
+            LogTransferMode(runner.Session);
             Upload(runner, variant, file.path, remote);
         } catch (const std::exception& error) {
             runner.Log.WriteLog(std::string(23, ' ') + "Failed:  " + file.name + " to " + remote);
@@ -71,7 +71,7 @@ void SendSet(ScriptRunner& runner, const SendVariant& variant, const std::string
             tally.fail();
         }
     }
-    tally.finish(runner);
+    tally.finish(runner.Session);
 }
 
 void RunSend(CommandContext& context, const SendVariant& variant) {
@@ -86,13 +86,13 @@ void RunSend(CommandContext& context, const SendVariant& variant) {
     }
     runner.Log.WriteLog(UploadLine(variant.verb, local, remote));
     runner.State.LastSuccess = true;
-    Unwatch unwatch(runner);
+    Unwatch unwatch(runner.Session);
     try {
         runner.Session.FTP->ExpectedSize = LocalFileSize(local);
-        SendTransferType(runner);
-        LogTransferMode(runner);
-        Watch(runner);
-        Upload(runner, variant, local, CasedName(runner, remote));
+        SendTransferType(runner.Session);
+        LogTransferMode(runner.Session);
+        Watch(runner.Session);
+        Upload(runner, variant, local, CasedName(runner.Session, remote));
     } catch (const std::exception&) {
         runner.State.LastSuccess = false;
     }
@@ -111,13 +111,13 @@ void ResumeSend(CommandContext& context) {
     if (remote.empty() && local.find('*') == std::string::npos) remote = ExtractFileName(local);
     runner.Log.WriteLog(UploadLine("Sending", local, remote));
     runner.State.LastSuccess = true;
-    Watch(runner);
-    Unwatch unwatch(runner);
+    Watch(runner.Session);
+    Unwatch unwatch(runner.Session);
     try {
-        const std::string cased = CasedName(runner, remote);
-        const std::int64_t offset = RemoteFileSize(runner, cased);
-        SendTransferType(runner);
-        LogTransferMode(runner);
+        const std::string cased = CasedName(runner.Session, remote);
+        const std::int64_t offset = RemoteFileSize(runner.Session, cased);
+        SendTransferType(runner.Session);
+        LogTransferMode(runner.Session);
         runner.Session.FTP->ExpectedSize = LocalFileSize(local);
         if (offset > 0)
             runner.Session.FTP->ResumeStore(ToSystemPath(local), cased, offset);

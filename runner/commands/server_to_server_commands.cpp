@@ -17,15 +17,15 @@ std::string Value(const CommandContext& context, std::string_view keyword) {
     return UnquoteValue(ArgumentText(context.line, keyword.size() + 2));
 }
 
-void RecvHost(CommandContext& context) { context.runner.Variables.SetTextVariable("RECVHOST", Value(context, "RECVHOST")); }
-void RecvUser(CommandContext& context) { context.runner.Variables.SetTextVariable("RECVUSER", Value(context, "RECVUSER")); }
+void RecvHost(CommandContext& context) { context.variables.SetTextVariable("RECVHOST", Value(context, "RECVHOST")); }
+void RecvUser(CommandContext& context) { context.variables.SetTextVariable("RECVUSER", Value(context, "RECVUSER")); }
 void RecvPassword(CommandContext& context) {
-    context.runner.Variables.SetTextVariable("RECVPASSWORD", Value(context, "RECVPASSWORD"));
+    context.variables.SetTextVariable("RECVPASSWORD", Value(context, "RECVPASSWORD"));
 }
 void RecvRemotePath(CommandContext& context) {
-    context.runner.Variables.SetTextVariable("RECVPATH", Value(context, "RECVREMOTEPATH"));
+    context.variables.SetTextVariable("RECVPATH", Value(context, "RECVREMOTEPATH"));
 }
-void RecvPort(CommandContext& context) { context.runner.Variables.SetTextVariable("RECVPORT", Value(context, "RECVPORT")); }
+void RecvPort(CommandContext& context) { context.variables.SetTextVariable("RECVPORT", Value(context, "RECVPORT")); }
 
 // Any failure, a copy that a server did not complete included, clears LastSuccess; the
 // window and its two connections go with the command.

@@ -14,7 +14,7 @@ namespace {
 
 void CryptString(CommandContext& context) {
     const auto [text, key] = SplitArguments(TextAfterKeyword(context));
-    context.runner.Variables.SetTextVariable("StringResult", RC4String(text, key));
+    context.variables.SetTextVariable("StringResult", RC4String(text, key));
 }
 
 constexpr std::array<CommandBodyRow, 2> kRows{{{cmdEncryptString, CryptString}, {cmdDecryptString, CryptString}}};

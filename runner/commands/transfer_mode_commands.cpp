@@ -26,15 +26,15 @@ void Ascii(CommandContext& context) { SetTransferMode(context.runner, kAsciiTran
 void Binary(CommandContext& context) { SetTransferMode(context.runner, kBinaryTransfer, "   ---> BINARY transfer on!"); }
 
 void ForceLowerOn(CommandContext& context) {
-    context.runner.Session.ForceLowerCase = true;
-    context.runner.Session.ForceUpperCase = false;
+    context.session.ForceLowerCase = true;
+    context.session.ForceUpperCase = false;
 }
-void ForceLowerOff(CommandContext& context) { context.runner.Session.ForceLowerCase = false; }
+void ForceLowerOff(CommandContext& context) { context.session.ForceLowerCase = false; }
 void ForceUpperOn(CommandContext& context) {
-    context.runner.Session.ForceUpperCase = true;
-    context.runner.Session.ForceLowerCase = false;
+    context.session.ForceUpperCase = true;
+    context.session.ForceLowerCase = false;
 }
-void ForceUpperOff(CommandContext& context) { context.runner.Session.ForceUpperCase = false; }
+void ForceUpperOff(CommandContext& context) { context.session.ForceUpperCase = false; }
 
 constexpr std::array<CommandBodyRow, 6> kRows{{
     {cmdAscii, Ascii},

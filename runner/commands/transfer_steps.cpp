@@ -64,9 +64,9 @@ std::string RemoteFolderArgument(std::string folder) {
 
 std::vector<ListedFile> SafeMatchingFiles(ScriptRunner& runner, std::string_view mask, SetTally& tally) {
     std::vector<ListedFile> files;
-    for (ListedFile& file : ListedFiles(runner)) {
+    for (ListedFile& file : ListedFiles(runner.Session)) {
         if (!ftpclient::MatchesWildcard(file.name, mask)) continue;
-        if (AcceptListedName(runner, file.name))
+        if (AcceptListedName(runner.Session, file.name))
             files.push_back(std::move(file));
         else
             tally.fail();
@@ -76,11 +76,11 @@ std::vector<ListedFile> SafeMatchingFiles(ScriptRunner& runner, std::string_view
 
 void TransferSetMember(ScriptRunner& runner, SetTally& tally, const std::function<void()>& transfer) {
     runner.State.LastSuccess = true;
-    Unwatch unwatch(runner);
+    Unwatch unwatch(runner.Session);
     try {
-        SendTransferType(runner);
-        LogTransferMode(runner);
-        Watch(runner);
+        SendTransferType(runner.Session);
+        LogTransferMode(runner.Session);
+        Watch(runner.Session);
         transfer();
     } catch (const std::exception&) {
         runner.State.LastSuccess = false;
@@ -90,13 +90,13 @@ void TransferSetMember(ScriptRunner& runner, SetTally& tally, const std::functio
 
 void SingleDownload(ScriptRunner& runner, const std::string& remote, std::string_view errorLine,
                     const std::function<void()>& download) {
-    LogTransferMode(runner);
+    LogTransferMode(runner.Session);
     runner.State.LastSuccess = true;
-    Watch(runner);
-    Unwatch unwatch(runner);
+    Watch(runner.Session);
+    Unwatch unwatch(runner.Session);
     try {
-        SendTransferType(runner);
-        runner.Session.FTP->ExpectedSize = RemoteFileSize(runner, remote);
+        SendTransferType(runner.Session);
+        runner.Session.FTP->ExpectedSize = RemoteFileSize(runner.Session, remote);
         download();
     } catch (const std::exception& error) {
         runner.State.LastSuccess = false;
@@ -108,20 +108,20 @@ void DownloadSet(ScriptRunner& runner, const std::string& set, const std::string
                  const std::string& listingMask, std::string_view errorLine, const SetMemberDownload& each) {
     const std::string folder = TargetFolder(runner, local);
     runner.Log.WriteLog(DownloadLine(set, folder));
-    ListRemoteOrEmpty(runner, listingMask);
+    ListRemoteOrEmpty(runner.Session, listingMask);
     if (runner.Session.FTP->FileNames.empty()) return;
     runner.State.LastSuccess = true;
     SetTally tally;
-    Unwatch unwatch(runner);
+    Unwatch unwatch(runner.Session);
     try {
-        SendTransferType(runner);
-        LogTransferMode(runner);
+        SendTransferType(runner.Session);
+        LogTransferMode(runner.Session);
         for (const ListedFile& file : SafeMatchingFiles(runner, set, tally)) each(file, folder, tally);
     } catch (const std::exception& error) {
         runner.State.LastSuccess = false;
         if (!errorLine.empty()) runner.Log.WriteLog(std::string(errorLine) + LogText(error.what()));
     }
-    tally.finish(runner);
+    tally.finish(runner.Session);
 }
 
 void DeleteSentSource(ScriptRunner& runner, const std::string& path) {

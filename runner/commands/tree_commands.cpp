@@ -19,7 +19,7 @@ void RunGetTree(CommandContext& context, std::size_t position, bool newOnly) {
     auto [selection, localFolder] = TransferArguments(context, position);
     if (!RequireFtpConnection(context.runner)) return;
     const TreeSelection remote = SplitRemoteTreeSelection(selection);
-    (void)DownloadTree(context.runner, remote.mask, remote.folder, localFolder, newOnly);
+    (void)DownloadTree(context.session, remote.mask, remote.folder, localFolder, newOnly);
 }
 
 void RunSendTree(CommandContext& context, std::size_t position, bool newOnly) {
@@ -33,7 +33,7 @@ void RunSendTree(CommandContext& context, std::size_t position, bool newOnly) {
         runner.State.LastSuccess = false;
         return;
     }
-    (void)UploadTree(runner, local->mask, local->folder, remoteFolder, newOnly);
+    (void)UploadTree(runner.Session, local->mask, local->folder, remoteFolder, newOnly);
 }
 
 void GetTree(CommandContext& context) { RunGetTree(context, 9, false); }

@@ -31,17 +31,16 @@ std::string ArchiveName(ScriptRunner& runner) {
 }
 
 void PrepareZip(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
-    runner.Variables.SetTextVariable("ZIPFILENAME", FirstArgument(context));
-    runner.Variables.SetTextVariable("ZIPPASSWORD", "");
-    runner.ZipFileList.Clear();
+    context.variables.SetTextVariable("ZIPFILENAME", FirstArgument(context));
+    context.variables.SetTextVariable("ZIPPASSWORD", "");
+    context.zipFiles.Clear();
 }
 
 void ZipPassword(CommandContext& context) {
-    context.runner.Variables.SetTextVariable("ZIPPASSWORD", FirstArgument(context));
+    context.variables.SetTextVariable("ZIPPASSWORD", FirstArgument(context));
 }
 
-void AddToZip(CommandContext& context) { context.runner.ZipFileList.Add(FirstArgument(context)); }
+void AddToZip(CommandContext& context) { context.zipFiles.Add(FirstArgument(context)); }
 
 void PackFileList(ScriptRunner& runner) {
     const std::string archive = ArchiveName(runner);

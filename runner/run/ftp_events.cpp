@@ -31,7 +31,7 @@ void ScriptRunner::CreateFtpClient() {
     ftp.OnPacketRecvd = [this](ftpclient::TPowersock&) { FTPPacketRecvd(); };
     ftp.OnPacketSent = [this](ftpclient::TPowersock&) { FTPPacketSent(); };
     // Cancel, SIGINT and SIGTERM end every wait of the client, not only a running transfer.
-    ftp.WaitCancelled = [this] { return WaitInterrupted(*this); };
+    ftp.WaitCancelled = [this] { return WaitInterrupted(State, pump_); };
 }
 
 void ScriptRunner::FreeFtpClient() {
@@ -47,7 +47,7 @@ void ScriptRunner::FreeFtpClient() {
     client->OnTransactionStop = nullptr;
     // After a cancel the logout still says QUIT, but a server that may be busy with what was
     // cancelled gets only a moment to answer.
-    if (WaitInterrupted(*this)) {
+    if (WaitInterrupted(State, pump_)) {
         const auto deadline = pump_.time().now() + kCancelledLogout;
         client->WaitCancelled = [&pump = pump_, deadline] { return pump.time().now() >= deadline; };
     }

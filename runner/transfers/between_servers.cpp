@@ -137,7 +137,7 @@ bool TBetweenServers::Copy() {
     return WaitForCopy();
 }
 
-bool TBetweenServers::Cancelled() const { return WaitInterrupted(runner_); }
+bool TBetweenServers::Cancelled() const { return WaitInterrupted(runner_.State, runner_.pump()); }
 
 void TBetweenServers::RefuseStart(const TFtpClient& client, const char* side, const std::string& command) {
     std::string line = std::string(side) + " : " + command + " refused, nothing copied";

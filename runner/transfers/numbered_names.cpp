@@ -34,7 +34,7 @@ std::string GenerateRemoteName(ScriptRunner& runner, const std::string& base) {
     const std::string folder = slash == std::string::npos ? "" : slash == 0 ? "/" : base.substr(0, slash);
     const std::string part = base.substr(slash == std::string::npos ? 0 : slash + 1);
     std::vector<std::string> names;
-    for (const std::string& name : ListRemoteFolder(runner, folder).FileNames) {
+    for (const std::string& name : ListRemoteFolder(runner.Session, folder).FileNames) {
         std::string file = RemoteFileName(name);
         if (file.starts_with(part)) names.push_back(std::move(file));
     }

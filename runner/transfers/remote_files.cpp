@@ -3,7 +3,7 @@
 #include "ftpclient/listing/remote_listing.h"
 #include "ftpclient/listing/wildcard.h"
 #include "runner/run/log_text.h"
-#include "runner/run/script_runner.h"
+#include "runner/run/ftp_session.h"
 #include "runner/transfers/listed_files.h"
 #include "runner/transfers/listed_size.h"
 #include "runner/transfers/transfer_names.h"
@@ -21,9 +21,9 @@ std::string PathFilePart(const std::string& name) {
 }
 
 // The size of the first listed file that the name matches; 0 for an empty listing.
-std::int64_t ListedSizeOf(ScriptRunner& runner, const std::string& name) {
-    ListRemoteOrEmpty(runner, "");
-    const ftpclient::TNMFTP& ftp = *runner.Session.FTP;
+std::int64_t ListedSizeOf(FtpSession& session, const std::string& name) {
+    ListRemoteOrEmpty(session, "");
+    const ftpclient::TNMFTP& ftp = *session.FTP;
     if (ftp.FileNames.empty()) return 0;
     const std::string part = PathFilePart(name);
     for (std::size_t i = 0; i < ftp.FileNames.size(); ++i)
@@ -34,41 +34,41 @@ std::int64_t ListedSizeOf(ScriptRunner& runner, const std::string& name) {
 
 }  // namespace
 
-std::int64_t RemoteFileSize(ScriptRunner& runner, const std::string& name) {
+std::int64_t RemoteFileSize(FtpSession& session, const std::string& name) {
     try {
-        runner.Log.WriteLog("   ---> Check \"" + name + "\" existence and size...");
+        session.Log.WriteLog("   ---> Check \"" + name + "\" existence and size...");
         try {
-            return runner.Session.FTP->QuerySize(name);
+            return session.FTP->QuerySize(name);
         } catch (const std::exception& error) {
             const std::string message = LogText(error.what());
-            runner.Log.WriteLog(message);
+            session.Log.WriteLog(message);
             const std::string code = message.substr(0, 3);
             if (code < "500" || code > "502") return -1;
-            runner.Log.WriteLog("   ---> FTP Server responded with No-can-do so try another method...");
-            return ListedSizeOf(runner, name);
+            session.Log.WriteLog("   ---> FTP Server responded with No-can-do so try another method...");
+            return ListedSizeOf(session, name);
         }
     } catch (const std::exception&) {
         return 0;
     }
 }
 
-bool RemoteFileExists(ScriptRunner& runner, const std::string& name) {
-    ListRemoteOrEmpty(runner, "");
-    const ftpclient::TNMFTP& ftp = *runner.Session.FTP;
+bool RemoteFileExists(FtpSession& session, const std::string& name) {
+    ListRemoteOrEmpty(session, "");
+    const ftpclient::TNMFTP& ftp = *session.FTP;
     if (ftp.FileNames.empty() && ftp.DirNames.empty()) {
-        runner.Log.WriteLog("   ---> No Remote file \"" + name + "\"!");
+        session.Log.WriteLog("   ---> No Remote file \"" + name + "\"!");
         return false;
     }
     auto matches = [&name](const std::string& entry) { return ftpclient::MatchesWildcard(entry, name); };
     const bool found = std::any_of(ftp.FileNames.begin(), ftp.FileNames.end(), matches) ||
                        std::any_of(ftp.DirNames.begin(), ftp.DirNames.end(), matches);
-    runner.Log.WriteLog(found ? "   ---> Remote file \"" + RemoteFileName(name) + "\" exists!"
+    session.Log.WriteLog(found ? "   ---> Remote file \"" + RemoteFileName(name) + "\" exists!"
                           : "   ---> No Remote \"" + name + "\"!");
     return found;
 }
 
-ftpclient::ListingResult ListRemoteFolder(ScriptRunner& runner, const std::string& folder) {
-    ftpclient::TNMFTP& ftp = *runner.Session.FTP;
+ftpclient::ListingResult ListRemoteFolder(FtpSession& session, const std::string& folder) {
+    ftpclient::TNMFTP& ftp = *session.FTP;
     // Parsed as it arrives, as REMOTE-LIST does: the listing is never held whole as bytes.
     ftpclient::ListingReceiver listing("", ftp.ServerType,
                                        {platform::LocalDateTime::Now(), platform::FormatSettings::current()},

@@ -1,22 +1,22 @@
 #include "runner/transfers/transfer_setup.h"
 
-#include "runner/run/script_runner.h"
+#include "runner/run/ftp_session.h"
 #include "runner/script/file_names.h"
 #include "runner/transfers/transfer_mode.h"
 #include "runner/transfers/transfer_names.h"
 
 namespace runner {
 
-void SendTransferType(ScriptRunner& runner) { runner.Session.FTP->SetTransferType(runner.Session.TransferMode); }
+void SendTransferType(FtpSession& session) { session.FTP->SetTransferType(session.TransferMode); }
 
-void LogTransferMode(ScriptRunner& runner) { runner.Log.WriteLog(TransferModeLine(runner.Session.TransferMode)); }
+void LogTransferMode(FtpSession& session) { session.Log.WriteLog(TransferModeLine(session.TransferMode)); }
 
-void Watch(ScriptRunner& runner) { runner.Session.StartTransferWatch(runner.Session.TransferTimeoutMs); }
+void Watch(FtpSession& session) { session.StartTransferWatch(session.TransferTimeoutMs); }
 
-Unwatch::~Unwatch() { runner_.Session.StopTransferWatch(); }
+Unwatch::~Unwatch() { session_.StopTransferWatch(); }
 
-void SetTally::finish(ScriptRunner& runner) const {
-    if (failed_ > 0) runner.State.LastSuccess = false;
+void SetTally::finish(FtpSession& session) const {
+    if (failed_ > 0) session.State.LastSuccess = false;
 }
 
 namespace {
@@ -31,14 +31,14 @@ public:
 
 }  // namespace
 
-void RetrieveRefusingLinks(ScriptRunner& runner, DownloadCall call, const std::string& remote,
+void RetrieveRefusingLinks(FtpSession& session, DownloadCall call, const std::string& remote,
                            const std::string& local) {
     RefusedLinks refused;
-    ((*runner.Session.FTP).*call)(remote, ToSystemPath(local));
+    ((*session.FTP).*call)(remote, ToSystemPath(local));
 }
 
-std::string CasedName(const ScriptRunner& runner, std::string_view name) {
-    return CasedRemoteName(name, runner.Session.ForceLowerCase, runner.Session.ForceUpperCase);
+std::string CasedName(const FtpSession& session, std::string_view name) {
+    return CasedRemoteName(name, session.ForceLowerCase, session.ForceUpperCase);
 }
 
 }  // namespace runner
