@@ -1,16 +1,17 @@
 #pragma once
-// The runner's main window without its widgets: the run's state, the log writer, the three
-// lifecycle timers, the interpreter, and the FTP client with its event handlers, transfer
-// watchdog and Cancel button. Windows come from a RunnerView back end.
+// The runner's main window without its widgets: it owns the run's parts (log, flags, FTP
+// session, variables, mail, zip list, text files, windows), the three lifecycle timers, the FTP
+// client's event handlers and the Cancel button, and hands each run to the commands' line
+// loop. Windows come from a RunnerView back end.
 #include "ftpclient/ftp/nmftp.h"
 #include "platform/event_pump.h"
 #include "platform/timer.h"
 #include "runner/local/local_programs.h"
 #include "runner/local/text_file_slots.h"
 #include "runner/mail/mail_state.h"
+#include "runner/run/dial_up.h"
 #include "runner/run/ftp_session.h"
 #include "runner/run/program_arguments.h"
-#include "runner/run/dial_up.h"
 #include "runner/run/run_log.h"
 #include "runner/run/run_state.h"
 #include "runner/run/run_status.h"
@@ -24,7 +25,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +84,7 @@ public:
     TfrmDialUp frmDialUp;
     std::string DialEntry, DialUser, DialPassword;
 
+    // The run log, and the flags that the command bodies read and change.
     RunLog Log;
     RunState State;
     std::string ScriptPath;

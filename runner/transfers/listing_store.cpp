@@ -1,7 +1,7 @@
 #include "runner/transfers/listing_store.h"
 
-#include "runner/run/run_wait.h"
 #include "runner/run/ftp_session.h"
+#include "runner/run/run_wait.h"
 
 namespace runner {
 

@@ -2,8 +2,8 @@
 
 #include "ftpclient/listing/remote_listing.h"
 #include "ftpclient/listing/wildcard.h"
-#include "runner/run/log_text.h"
 #include "runner/run/ftp_session.h"
+#include "runner/run/log_text.h"
 #include "runner/transfers/listed_files.h"
 #include "runner/transfers/listed_size.h"
 #include "runner/transfers/transfer_names.h"

@@ -3,8 +3,8 @@
 #include "fixtures/temp_folder.h"
 #include "platform/cancel_signals.h"
 #include "platform/time_source.h"
-#include "runner/ftp/recording_view.h"
 #include "runner/commands/interpreter.h"
+#include "runner/ftp/recording_view.h"
 #include "runner/run/script_runner.h"
 
 #include <gtest/gtest.h>
