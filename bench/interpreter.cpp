@@ -5,6 +5,7 @@
 // - with a halcrest path: whole processes on an empty script and on the echo script, so the
 //   start timer and the close stand apart from the lines.
 // Usage: bench_interpreter [lines] [passes] [halcrest]
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 #include "runner/ui/headless/headless_view.h"
 
@@ -58,7 +59,7 @@ fs::path WriteScript(const fs::path& folder, const std::string& name, const std:
 double RunInProcess(const fs::path& script) {
     platform::EventPump& pump = platform::EventPump::instance();
     runner::HeadlessRunnerView view(pump);
-    runner::ScriptRunner scriptRunner(runner::TRunnerCommandLine({script.string(), "/hide"}), view, pump);
+    runner::ScriptRunner scriptRunner(runner::TRunnerCommandLine({script.string(), "/hide"}), view, runner::RunScriptLines, pump);
     scriptRunner.Starta.setEnabled(false);
     const auto start = Clock::now();
     scriptRunner.StartaTimer();

@@ -8,6 +8,7 @@
 //   bench_variable_store [remote-lines] [local-files]
 // also lists that many remote lines and local files once (e.g. 1000000 and 200000), with the
 // growth per doubling from the 100,000 row.
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 #include "runner/ui/headless/headless_view.h"
 
@@ -136,7 +137,7 @@ double RunSeconds(const fs::path& folder, const std::string& script, const std::
     std::ofstream(path, std::ios::binary) << script;
     platform::EventPump& pump = platform::EventPump::instance();
     runner::HeadlessRunnerView view(pump);
-    runner::ScriptRunner scriptRunner(runner::TRunnerCommandLine({path.string(), "/hide"}), view, pump);
+    runner::ScriptRunner scriptRunner(runner::TRunnerCommandLine({path.string(), "/hide"}), view, runner::RunScriptLines, pump);
     scriptRunner.Starta.setEnabled(false);
     const auto start = Clock::now();
     scriptRunner.StartaTimer();

@@ -2,7 +2,7 @@
 // every request, which is posted so that OnRequestDone never fires inside the starting call.
 #include "ftpclient/async/custom_ftp_cli.h"
 
-#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/protocol_line.h"
 #include "ftpclient/net/sock_errors.h"
 
 namespace ftpclient {

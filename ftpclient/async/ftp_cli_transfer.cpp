@@ -2,7 +2,7 @@
 // and the statistics line.
 #include "ftpclient/async/custom_ftp_cli.h"
 
-#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/protocol_line.h"
 #include "ftpclient/net/sock_errors.h"
 
 #include <arpa/inet.h>

@@ -2,7 +2,7 @@
 // failing range goes to OnUnSupportedFunction (500-502, where the command allows it), then to
 // OnFailure, which may accept it; otherwise it is raised as FTPException with the reply line.
 #include "ftpclient/ftp/nmftp.h"
-#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/protocol_line.h"
 #include "platform/text.h"
 
 namespace ftpclient {

@@ -2,7 +2,7 @@
 // the USER line names user@host, or the proxy's own login comes first. Any failure during
 // login closes the connection before the failure reaches the caller.
 #include "ftpclient/ftp/nmftp.h"
-#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/protocol_line.h"
 #include "ftpclient/net/reply_reader.h"
 #include "platform/program_folder.h"
 

@@ -2,7 +2,7 @@
 // and the counters the progress display reads. A transfer is a failure when its final reply
 // is 4xx or 5xx, even after all the data came.
 #include "ftpclient/ftp/nmftp.h"
-#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/protocol_line.h"
 #include "ftpclient/net/reply_reader.h"
 #include "platform/text.h"
 

@@ -6,7 +6,7 @@
 #include "ftpclient/ftp/nmftp.h"
 #include "ftpclient/listing/remote_dir_file.h"
 #include "ftpclient/listing/remote_listing.h"
-#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/protocol_line.h"
 #include "platform/text.h"
 
 #include <exception>

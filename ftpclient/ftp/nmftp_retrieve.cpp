@@ -3,7 +3,7 @@
 // data connection closed, the final reply read. A binary download that moved fewer bytes than
 // the file was known to hold fails, whatever the final reply said.
 #include "ftpclient/ftp/nmftp.h"
-#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/protocol_line.h"
 
 namespace ftpclient {
 

@@ -2,7 +2,7 @@
 // accepted, the file sent piece by piece, the data connection closed gracefully, the final
 // reply read. A resumed upload sends a temporary copy of the file's tail with APPE.
 #include "ftpclient/ftp/nmftp.h"
-#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/protocol_line.h"
 #include "platform/text.h"
 
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // TPowersock: sending buffers and text lines, reading counts and lines, and the
 // request/reply exchange.
-#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/protocol_line.h"
 #include "ftpclient/net/psock.h"
 #include "ftpclient/net/reply_reader.h"
 

@@ -37,9 +37,9 @@ void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
     if (!RequireFtpConnection(runner)) return;
     auto [mask, folder] = TransferArguments(context, 12);
     folder = LocalFolderArgument(runner, folder);
-    runner.WriteLog("   ---> " + platform::NowText() + ": Retrieving " + RuleWord(rule) + " " + mask + " to " + folder);
-    ListRemoteOrEmpty(runner, "");
-    if (runner.FTP->Files.empty()) return;
+    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Retrieving " + RuleWord(rule) + " " + mask + " to " + folder);
+    ListRemoteOrEmpty(runner.Session, "");
+    if (runner.Session.FTP->Files.empty()) return;
     const platform::LocalDateTime now = platform::LocalDateTime::Now();
     SetTally tally;
     for (const ListedFile& file : SafeMatchingFiles(runner, mask, tally)) {
@@ -47,15 +47,15 @@ void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
         const std::optional<WallTime> localDate = LocalFileDate(local);
         const std::optional<WallTime> listed = StrToWallTime(file.date, now.year);
         TransferSetMember(runner, tally, [&] {
-            if (RetrieveByDate(rule, localDate, listed, runner.HostTzHours, ToWallTime(now))) {
-                runner.FTP->ExpectedSize = ListedSize(file);
-                RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
+            if (RetrieveByDate(rule, localDate, listed, runner.Session.HostTzHours, ToWallTime(now))) {
+                runner.Session.FTP->ExpectedSize = ListedSize(file);
+                RetrieveRefusingLinks(runner.Session, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
             } else {
-                runner.WriteLog("   ---> Skipped: " + file.name);
+                runner.Log.WriteLog("   ---> Skipped: " + file.name);
             }
         });
     }
-    tally.finish(runner);
+    tally.finish(runner.Session);
 }
 
 void GetIfNewer(CommandContext& context) { RetrieveByDateCommand(context, DateRule::Newer); }
@@ -67,23 +67,23 @@ void GetIfNew(CommandContext& context) {
     if (!RequireFtpConnection(runner)) return;
     auto [mask, folder] = TransferArguments(context, 10);
     folder = LocalFolderArgument(runner, folder);
-    runner.WriteLog("   ---> " + platform::NowText() + ": Retrieving NEW " + mask + " to " + folder);
-    runner.FTP->ListRemote("");
-    if (runner.FTP->Files.empty()) return;
+    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Retrieving NEW " + mask + " to " + folder);
+    runner.Session.FTP->ListRemote("");
+    if (runner.Session.FTP->Files.empty()) return;
     SetTally tally;
     for (const ListedFile& file : SafeMatchingFiles(runner, mask, tally)) {
         const std::string local = ListedTarget(folder, file.name);
         if (!FindLocalEntriesQuietly(local).empty()) {
-            runner.WriteLog("   ---> Skipped: " + file.name);
+            runner.Log.WriteLog("   ---> Skipped: " + file.name);
             continue;
         }
-        runner.WriteLog("            > " + platform::NowText() + ": Retrieving NEW " + local);
+        runner.Log.WriteLog("            > " + platform::NowText() + ": Retrieving NEW " + local);
         TransferSetMember(runner, tally, [&] {
-            runner.FTP->ExpectedSize = ListedSize(file);
-            RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
+            runner.Session.FTP->ExpectedSize = ListedSize(file);
+            RetrieveRefusingLinks(runner.Session, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
         });
     }
-    tally.finish(runner);
+    tally.finish(runner.Session);
 }
 
 // What the listing of the remote folder says about one remote name.
@@ -97,37 +97,37 @@ void SendByDateCommand(CommandContext& context, DateRule rule) {
     ScriptRunner& runner = context.runner;
     if (!RequireFtpConnection(runner)) return;
     auto [mask, remoteFolder] = TransferArguments(context, 13);
-    runner.WriteLog("   ---> " + platform::NowText() + ": Sending " + RuleWord(rule) + " " + mask + " to " + remoteFolder);
+    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Sending " + RuleWord(rule) + " " + mask + " to " + remoteFolder);
     const std::string folder = RemoteFolderArgument(remoteFolder);
     const std::vector<FoundLocalFile> files = OrdinaryLocalFiles(runner, mask);
     if (files.empty()) return;
     ftpclient::ListingResult counterparts;
     try {
-        counterparts = ListRemoteFolder(runner, folder);
+        counterparts = ListRemoteFolder(runner.Session, folder);
     } catch (const std::exception&) {
         // Without the remote dates no decision can be made: nothing is sent.
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         return;
     }
     const platform::LocalDateTime now = platform::LocalDateTime::Now();
     SetTally tally;
     for (const FoundLocalFile& file : files) {
-        const std::string name = CasedName(runner, file.name);
+        const std::string name = CasedName(runner.Session, file.name);
         const std::string remote = folder.empty() ? name : folder + "/" + name;
         const WallTime localDate = ToWallTime(platform::LocalDateTime::FromTimeT(file.modified));
         const RemoteCounterpart counterpart = CounterpartOf(counterparts, name, now.year);
-        if (!SendByDate(rule, localDate, counterpart, runner.HostTzHours, ToWallTime(now))) {
-            runner.WriteLog(std::string(23, ' ') + "Skipped:  " + file.name);
+        if (!SendByDate(rule, localDate, counterpart, runner.Session.HostTzHours, ToWallTime(now))) {
+            runner.Log.WriteLog(std::string(23, ' ') + "Skipped:  " + file.name);
             continue;
         }
-        runner.WriteLog(std::string(23, ' ') + "Processing " + RuleWord(rule) + ":  " + file.name + " to " + folder +
+        runner.Log.WriteLog(std::string(23, ' ') + "Processing " + RuleWord(rule) + ":  " + file.name + " to " + folder +
                         "/" + file.name);
         TransferSetMember(runner, tally, [&] {
-            runner.FTP->ExpectedSize = LocalFileSize(file.path);
-            runner.FTP->StoreFile(ToSystemPath(file.path), remote);
+            runner.Session.FTP->ExpectedSize = LocalFileSize(file.path);
+            runner.Session.FTP->StoreFile(ToSystemPath(file.path), remote);
         });
     }
-    tally.finish(runner);
+    tally.finish(runner.Session);
 }
 
 void SendIfNewer(CommandContext& context) { SendByDateCommand(context, DateRule::Newer); }

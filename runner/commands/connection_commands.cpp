@@ -20,36 +20,36 @@ using ftpclient::TFtpServerType;
 // The value of a "KEYWORD=" line from its 1-based position, and the variable of that name.
 std::string Setting(CommandContext& context, std::size_t position, std::string_view variable) {
     std::string value = UnquoteValue(ArgumentText(context.line, position));
-    context.runner.Variables.SetTextVariable(variable, value);
+    context.variables.SetTextVariable(variable, value);
     return value;
 }
 
-void Host(CommandContext& context) { context.runner.FTP->Host = Setting(context, 6, "HOST"); }
+void Host(CommandContext& context) { context.session.FTP->Host = Setting(context, 6, "HOST"); }
 
-void User(CommandContext& context) { context.runner.FTP->UserID = Setting(context, 6, "USER"); }
+void User(CommandContext& context) { context.session.FTP->UserID = Setting(context, 6, "USER"); }
 
-void Password(CommandContext& context) { context.runner.FTP->Password = Setting(context, 10, "PASSWORD"); }
+void Password(CommandContext& context) { context.session.FTP->Password = Setting(context, 10, "PASSWORD"); }
 
-void Port(CommandContext& context) { context.runner.FTP->Port = PortSetting(Setting(context, 6, "PORT")); }
+void Port(CommandContext& context) { context.session.FTP->Port = PortSetting(Setting(context, 6, "PORT")); }
 
-void Proxy(CommandContext& context) { context.runner.FTP->Proxy = Setting(context, 7, "PROXY"); }
+void Proxy(CommandContext& context) { context.session.FTP->Proxy = Setting(context, 7, "PROXY"); }
 
 void ProxyPort(CommandContext& context) {
-    context.runner.FTP->ProxyPort = PortSetting(Setting(context, 11, "PROXYPORT"));
+    context.session.FTP->ProxyPort = PortSetting(Setting(context, 11, "PROXYPORT"));
 }
 
 void Timeout(CommandContext& context) {
-    context.runner.FTP->Timeout = TimeoutRuleMs(Setting(context, 9, "TIMEOUT"), 60000);
+    context.session.FTP->Timeout = TimeoutRuleMs(Setting(context, 9, "TIMEOUT"), 60000);
 }
 
 void TransTimeout(CommandContext& context) {
-    context.runner.TransferTimeoutMs = TimeoutRuleMs(UnquoteValue(ArgumentText(context.line, 14)), 60000);
+    context.session.TransferTimeoutMs = TimeoutRuleMs(UnquoteValue(ArgumentText(context.line, 14)), 60000);
 }
 
 void ServerType(CommandContext& context) {
     TFtpServerType type = ServerTypeOfName(SplitArguments(ArgumentText(context.line, 12)).first);
-    context.runner.FTP->ServerType = type;
-    if (type == TFtpServerType::fstHp3000) context.runner.WildcardChar = '@';
+    context.session.FTP->ServerType = type;
+    if (type == TFtpServerType::fstHp3000) context.session.WildcardChar = '@';
 }
 
 // A port number the socket cannot carry would connect somewhere else.
@@ -59,7 +59,7 @@ void CheckPort(int port, const char* what) {
 
 void Connect(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    ftpclient::TNMFTP& ftp = *runner.FTP;
+    ftpclient::TNMFTP& ftp = *runner.Session.FTP;
     const TScriptVariables& variables = runner.Variables;
     try {
         ftp.Host = variables.GetTextVariable("HOST");
@@ -77,10 +77,10 @@ void Connect(CommandContext& context) {
         }
         ftp.Connect();
         runner.Variables.SetOutsideVariable("CurrentRemoteDir", ftp.RemoteCurrentDir());
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
-        runner.WriteLog("   ---> Unable to Connect. Message: " + LogText(error.what()));
+        runner.State.LastSuccess = false;
+        runner.Log.WriteLog("   ---> Unable to Connect. Message: " + LogText(error.what()));
     }
 }
 
@@ -91,19 +91,19 @@ void Disconnect(CommandContext& context) {
         runner.Holdup.setEnabled(false);
         return;
     }
-    ftpclient::TNMFTP& ftp = *runner.FTP;
-    runner.QuietDisconnect = true;
+    ftpclient::TNMFTP& ftp = *runner.Session.FTP;
+    runner.State.QuietDisconnect = true;
     try {
         ftp.Disconnect();
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
     }
-    runner.QuietDisconnect = false;
+    runner.State.QuietDisconnect = false;
     ftp.ServerType = TFtpServerType::fstAuto;
     ftp.Proxy.clear();
     ftp.ProxyPort = 21;
-    runner.WildcardChar = '*';
+    runner.Session.WildcardChar = '*';
     runner.Holdup.setEnabled(false);
 }
 

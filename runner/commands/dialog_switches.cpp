@@ -7,26 +7,26 @@ namespace runner {
 
 namespace {
 
-void Switch(CommandContext& context, bool ScriptRunner::*flag, bool on, const char* line) {
+void Switch(CommandContext& context, bool RunState::*flag, bool on, const char* line) {
     context.runner.pump().processPass();
-    context.runner.*flag = on;
-    context.runner.WriteLog(line);
+    context.state.*flag = on;
+    context.log.WriteLog(line);
 }
 
 void NoDialogs(CommandContext& context) {
-    Switch(context, &ScriptRunner::ErrorDialogsOn, false, "   ---> No error dialogs will be shown");
+    Switch(context, &RunState::ErrorDialogsOn, false, "   ---> No error dialogs will be shown");
 }
 
 void ShowDialogs(CommandContext& context) {
-    Switch(context, &ScriptRunner::ErrorDialogsOn, true, "   ---> Error dialogs will be shown");
+    Switch(context, &RunState::ErrorDialogsOn, true, "   ---> Error dialogs will be shown");
 }
 
 void NoTransferDialogs(CommandContext& context) {
-    Switch(context, &ScriptRunner::TransferDialogsOn, false, "   ---> No Transfer dialogs will be shown");
+    Switch(context, &RunState::TransferDialogsOn, false, "   ---> No Transfer dialogs will be shown");
 }
 
 void ShowTransferDialogs(CommandContext& context) {
-    Switch(context, &ScriptRunner::TransferDialogsOn, true, "   ---> Transfer dialogs will be shown");
+    Switch(context, &RunState::TransferDialogsOn, true, "   ---> Transfer dialogs will be shown");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace runner {
 namespace {
 
 void SetVariable(CommandContext& context, const char* name, std::size_t position) {
-    context.runner.Variables.SetTextVariable(name, SplitArguments(ArgumentText(context.line, position)).first);
+    context.variables.SetTextVariable(name, SplitArguments(ArgumentText(context.line, position)).first);
 }
 
 void DialEntry(CommandContext& context) { SetVariable(context, "DIALENTRY", 11); }
@@ -21,10 +21,10 @@ void DialLoginPassword(CommandContext& context) { SetVariable(context, "DIALLOGI
 
 void DialConnection(ScriptRunner& runner, const std::string& entry, const std::string& user, bool silent,
                     const std::string& password) {
-    runner.Dialled = false;
+    runner.State.Dialled = false;
     if (!runner.frmDialUp.Dial(entry, user, silent, password))
         throw ScriptError("Dial failed: " + entry + " / " + user);
-    runner.Dialled = true;
+    runner.State.Dialled = true;
 }
 
 void Dial(CommandContext& context) {
@@ -35,21 +35,21 @@ void Dial(CommandContext& context) {
         runner.DialPassword = runner.Variables.GetTextVariable("DIALLOGINPASSWORD");
         const bool silent = platform::LowerCase(SplitArguments(ArgumentText(context.line, 5)).first) == "silent";
         DialConnection(runner, runner.DialEntry, runner.DialUser, silent, runner.DialPassword);
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } catch (...) {
-        runner.LastSuccess = false;
-        runner.WriteLog("   ---> Dialup: Failed to call " + runner.DialEntry);
+        runner.State.LastSuccess = false;
+        runner.Log.WriteLog("   ---> Dialup: Failed to call " + runner.DialEntry);
     }
 }
 
 void Hangup(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     try {
-        if (runner.Dialled) runner.frmDialUp.HangUp();
-        runner.LastSuccess = true;
+        if (runner.State.Dialled) runner.frmDialUp.HangUp();
+        runner.State.LastSuccess = true;
     } catch (...) {
-        runner.LastSuccess = false;
-        runner.WriteLog("   ---> Hangup: Failed");
+        runner.State.LastSuccess = false;
+        runner.Log.WriteLog("   ---> Hangup: Failed");
     }
 }
 

@@ -21,7 +21,7 @@ namespace runner {
 namespace {
 
 void EncryptPassword(CommandContext& context) {
-    context.runner.Variables.SetTextVariable("SCRAMBLEPASSWORD", UnquoteValue(ArgumentText(context.line, 16)));
+    context.variables.SetTextVariable("SCRAMBLEPASSWORD", UnquoteValue(ArgumentText(context.line, 16)));
 }
 
 // A relative name belongs to the local folder, whatever folder the tool runs in.
@@ -53,21 +53,21 @@ void RunTool(ScriptRunner& runner, const std::string& key, const std::string& fi
 
 void CryptFile(CommandContext& context, bool encrypt) {
     ScriptRunner& runner = context.runner;
-    runner.LastSuccess = false;
+    runner.State.LastSuccess = false;
     const std::string name = encrypt ? "ENCRYPTFILE" : "DECRYPTFILE";
     try {
         const std::string key = platform::Trim(runner.Variables.GetTextVariable("SCRAMBLEPASSWORD"));
         if (key.empty()) {
-            runner.WriteLog(std::string("   ---> Error: No password for the ") + (encrypt ? "encryption" : "Decryption") +
+            runner.Log.WriteLog(std::string("   ---> Error: No password for the ") + (encrypt ? "encryption" : "Decryption") +
                             " has been defined ! ( see command: \"ENCRYPTPASSWORD\" )");
             return;
         }
         const std::string file = QualifyLocalPath(runner, SplitArguments(ArgumentText(context.line, 12)).first);
         RunTool(runner, key, file, encrypt);
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
-        runner.WriteLog("   ---> Error: During " + name + ": " + error.what());
+        runner.State.LastSuccess = false;
+        runner.Log.WriteLog("   ---> Error: During " + name + ": " + error.what());
     }
 }
 

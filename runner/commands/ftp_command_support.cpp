@@ -7,9 +7,9 @@
 namespace runner {
 
 bool RequireFtpConnection(ScriptRunner& runner) {
-    if (runner.FTP->IsConnected()) return true;
-    runner.WriteLog("   ---> Error: Not connected to a server!");
-    runner.LastSuccess = false;
+    if (runner.Session.FTP->IsConnected()) return true;
+    runner.Log.WriteLog("   ---> Error: Not connected to a server!");
+    runner.State.LastSuccess = false;
     return false;
 }
 

@@ -31,17 +31,17 @@ constexpr GetVariant kMoveToLocal{13, &ftpclient::TNMFTP::RetrieveFile, "   --->
 
 void DownloadOne(ScriptRunner& runner, const GetVariant& variant, const std::string& remote,
                  const std::string& local) {
-    RetrieveRefusingLinks(runner, variant.download, remote, local);
-    if (variant.deletesRemote) runner.FTP->DeleteRemote(remote);
+    RetrieveRefusingLinks(runner.Session, variant.download, remote, local);
+    if (variant.deletesRemote) runner.Session.FTP->DeleteRemote(remote);
 }
 
 // A failed file is skipped (the event handlers have logged it), except for "APPEND-GET ".
 void GetSet(ScriptRunner& runner, const GetVariant& variant, const std::string& set, const std::string& local) {
     DownloadSet(runner, set, local, "", variant.errorLine,
                 [&](const ListedFile& file, const std::string& folder, SetTally& tally) {
-                    Unwatch unwatch(runner);
-                    runner.FTP->ExpectedSize = ListedSize(file);
-                    Watch(runner);
+                    Unwatch unwatch(runner.Session);
+                    runner.Session.FTP->ExpectedSize = ListedSize(file);
+                    Watch(runner.Session);
                     try {
                         DownloadOne(runner, variant, file.name, ListedTarget(folder, file.name));
                     } catch (const std::exception&) {
@@ -54,10 +54,10 @@ void GetSet(ScriptRunner& runner, const GetVariant& variant, const std::string& 
 void GetSingle(ScriptRunner& runner, const GetVariant& variant, const std::string& remote, std::string local) {
     if (local.empty()) local = RemoteFileName(remote);
     local = QualifyLocalPath(runner, local);
-    runner.WriteLog(DownloadLine(remote, local));
+    runner.Log.WriteLog(DownloadLine(remote, local));
     SingleDownload(runner, remote, variant.errorLine, [&] {
-        ((*runner.FTP).*variant.download)(remote, ToSystemPath(local), false);
-        if (variant.deletesRemote) runner.FTP->DeleteRemote(remote);
+        ((*runner.Session.FTP).*variant.download)(remote, ToSystemPath(local), false);
+        if (variant.deletesRemote) runner.Session.FTP->DeleteRemote(remote);
     });
 }
 
@@ -81,9 +81,9 @@ void ResumeGet(CommandContext& context) {
     const auto arguments = TransferArguments(context, 11);
     const std::string& remote = arguments.first;
     const std::string local = arguments.second.empty() ? "" : QualifyLocalPath(runner, arguments.second);
-    runner.WriteLog(DownloadLine(remote, local));
+    runner.Log.WriteLog(DownloadLine(remote, local));
     if (!RequireFtpConnection(runner)) return;
-    SingleDownload(runner, remote, "", [&] { runner.FTP->ResumeRetrieve(remote, ToSystemPath(local)); });
+    SingleDownload(runner, remote, "", [&] { runner.Session.FTP->ResumeRetrieve(remote, ToSystemPath(local)); });
 }
 
 }  // namespace

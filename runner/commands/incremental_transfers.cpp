@@ -23,22 +23,22 @@ namespace {
 // The set lists with the remote name as mask; every listed file goes under a numbered name.
 void IncrementalGetSet(ScriptRunner& runner, const std::string& set, const std::string& local) {
     DownloadSet(runner, set, local, set, "", [&](const ListedFile& file, const std::string& folder, SetTally&) {
-        Watch(runner);
-        Unwatch unwatch(runner);
-        runner.FTP->ExpectedSize = ListedSize(file);
+        Watch(runner.Session);
+        Unwatch unwatch(runner.Session);
+        runner.Session.FTP->ExpectedSize = ListedSize(file);
         const std::string base = ListedTarget(folder, file.name);
         runner.Variables.SetOutsideVariable("LastFileName", GenerateLocalName(runner, base));
-        RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, file.name, GenerateLocalName(runner, base));
+        RetrieveRefusingLinks(runner.Session, &ftpclient::TNMFTP::RetrieveFile, file.name, GenerateLocalName(runner, base));
     });
 }
 
 void IncrementalGetSingle(ScriptRunner& runner, const std::string& remote, std::string local) {
     if (local.empty()) local = RemoteFileName(remote);
     local = QualifyLocalPath(runner, local);
-    runner.WriteLog(DownloadLine(remote, local));
+    runner.Log.WriteLog(DownloadLine(remote, local));
     runner.Variables.SetOutsideVariable("LastFileName", GenerateLocalName(runner, local));
     SingleDownload(runner, remote, "", [&] {
-        RetrieveRefusingLinks(runner, &ftpclient::TNMFTP::RetrieveFile, remote, GenerateLocalName(runner, local));
+        RetrieveRefusingLinks(runner.Session, &ftpclient::TNMFTP::RetrieveFile, remote, GenerateLocalName(runner, local));
     });
 }
 
@@ -56,33 +56,33 @@ void IncrementalGet(CommandContext& context) {
 // Numbers and stores one file; a failure leaves LastSuccess false.
 bool StoreNumbered(ScriptRunner& runner, const std::string& path, const std::function<std::int64_t()>& size,
                    const std::string& remote) {
-    Unwatch unwatch(runner);
+    Unwatch unwatch(runner.Session);
     try {
         const std::string numbered = GenerateRemoteName(runner, remote);
-        runner.FTP->ExpectedSize = size();
-        SendTransferType(runner);
-        LogTransferMode(runner);
-        Watch(runner);
-        runner.FTP->StoreFile(ToSystemPath(path), numbered);
+        runner.Session.FTP->ExpectedSize = size();
+        SendTransferType(runner.Session);
+        LogTransferMode(runner.Session);
+        Watch(runner.Session);
+        runner.Session.FTP->StoreFile(ToSystemPath(path), numbered);
         return true;
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         return false;
     }
 }
 
 void IncrementalSendSet(ScriptRunner& runner, const std::string& mask, const std::string& remoteFolder) {
-    runner.WriteLog(UploadLine("Sending", mask, remoteFolder));
+    runner.Log.WriteLog(UploadLine("Sending", mask, remoteFolder));
     const std::string folder = RemoteFolderArgument(remoteFolder);
     SetTally tally;
     for (const FoundLocalFile& file : OrdinaryLocalFiles(runner, mask)) {
-        runner.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + folder + "/" + file.name);
-        const std::string name = CasedName(runner, file.name);
-        runner.LastSuccess = true;
+        runner.Log.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + folder + "/" + file.name);
+        const std::string name = CasedName(runner.Session, file.name);
+        runner.State.LastSuccess = true;
         const std::string remote = folder.empty() ? name : folder + "/" + name;
         if (!StoreNumbered(runner, file.path, [&file] { return file.size; }, remote)) tally.fail();
     }
-    tally.finish(runner);
+    tally.finish(runner.Session);
 }
 
 void IncrementalSend(CommandContext& context) {
@@ -95,10 +95,10 @@ void IncrementalSend(CommandContext& context) {
         IncrementalSendSet(runner, local, remote);
         return;
     }
-    runner.WriteLog(UploadLine("Sending", local, remote));
+    runner.Log.WriteLog(UploadLine("Sending", local, remote));
     if (remote.empty()) remote = ExtractFileName(local);
-    runner.LastSuccess = true;
-    StoreNumbered(runner, local, [&local] { return LocalFileSize(local); }, CasedName(runner, remote));
+    runner.State.LastSuccess = true;
+    StoreNumbered(runner, local, [&local] { return LocalFileSize(local); }, CasedName(runner.Session, remote));
 }
 
 void GenerateLocalNameCommand(CommandContext& context) {
@@ -114,9 +114,9 @@ void GenerateRemoteNameCommand(CommandContext& context) {
     if (RequireFtpConnection(runner)) {
         try {
             name = GenerateRemoteName(runner, name);
-            runner.LastSuccess = true;
+            runner.State.LastSuccess = true;
         } catch (const std::exception&) {
-            runner.LastSuccess = false;
+            runner.State.LastSuccess = false;
         }
     }
     runner.Variables.SetVariableText(variable, name, context.marked.HoldsOutside());

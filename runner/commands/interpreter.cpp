@@ -1,13 +1,11 @@
 // The line loop: prepare each line, find its command, echo it, run its body, and apply the
 // command-level error rule.
 #include "platform/cancel_signals.h"
-#include "platform/program_folder.h"
 #include "platform/text.h"
 #include "runner/commands/command_context.h"
-#include "runner/run/command_line.h"
+#include "runner/commands/interpreter.h"
 #include "runner/run/log_text.h"
 #include "runner/run/script_runner.h"
-#include "runner/script/built_in_variables.h"
 #include "runner/script/echo.h"
 #include "runner/script/line_preparation.h"
 
@@ -16,7 +14,7 @@ namespace runner {
 namespace {
 
 MarkedLine PrepareLine(ScriptRunner& runner, std::string line) {
-    const LineEnvironment environment{runner.Variables, [&runner](const std::string& text) { runner.WriteLog(text); },
+    const LineEnvironment environment{runner.Variables, [&runner](const std::string& text) { runner.Log.WriteLog(text); },
                                       platform::LocalDateTime::Now};
     return PrepareLine(std::move(line), environment);
 }
@@ -25,9 +23,11 @@ void RunLineSteps(ScriptRunner& runner, std::vector<std::string>& lines, int& in
     const MarkedLine marked = PrepareLine(runner, std::move(line));
     const std::string& prepared = marked.text();
     const TScriptCommand code = MatchCommand(prepared);
-    if (auto echo = EchoLine(code, prepared)) runner.WriteLog(*echo);
+    if (auto echo = EchoLine(code, prepared)) runner.Log.WriteLog(*echo);
     if (CommandBody body = FindCommandBody(code)) {
-        CommandContext context{runner, lines, index, prepared, code, marked};
+        CommandContext context{runner,       runner.Log,       runner.State,     runner.Session,
+                               runner.Variables, runner.Mail, runner.ZipFileList, runner.TextFiles,
+                               runner.ScriptWindows, lines, index, prepared, code, marked};
         body(context);
     }
 }
@@ -46,28 +46,21 @@ void RunLine(ScriptRunner& runner, std::vector<std::string>& lines, int& index) 
 
 }  // namespace
 
-void ScriptRunner::ExecuteScript(const std::vector<std::string>& script) {
-    ScriptWindows.forgetAll();
-    std::vector<std::string> parameters;
-    for (int n = 1; n <= commandLine_.parameterCount(); ++n) parameters.push_back(commandLine_.parameter(n));
-    const auto isSwitch = [](const std::string& parameter) { return ClassifySwitch(parameter) != rswNone; };
-    CreateBuiltInVariables(Variables, {platform::ProgramFolder(), LogPath, platform::CurrentDirectory(), parameters,
-                                       isSwitch, platform::LocalDateTime::Now()});
-    ResetFtpSettings();
+void RunScriptLines(ScriptRunner& runner, const std::vector<std::string>& script) {
     std::vector<std::string> lines = script;
 
     int index = -1;
     do {
-        pump_.processPass();
-        if (platform::CancelSignalled()) CancelRequested = true;
-        if (CancelRequested) return;
+        runner.pump().processPass();
+        if (platform::CancelSignalled()) runner.State.CancelRequested = true;
+        if (runner.State.CancelRequested) return;
         ++index;
         if (index < static_cast<int>(lines.size())) {
             try {
-                RunLine(*this, lines, index);
+                RunLine(runner, lines, index);
             } catch (const std::exception& error) {
-                if (ErrorDialogsOn) throw;
-                WriteLog("   ---> Error: " + LogText(error.what()));
+                if (runner.State.ErrorDialogsOn) throw;
+                runner.Log.WriteLog("   ---> Error: " + LogText(error.what()));
             }
         }
     } while (index < static_cast<int>(lines.size()) - 1);

@@ -17,7 +17,7 @@ bool LocalFileExists(ScriptRunner& runner, std::string_view name) {
     const bool found = std::any_of(entries.begin(), entries.end(),
                                    [](const LocalEntry& entry) { return entry.name != "." && entry.name != ".."; });
     const std::string quoted = "\"" + std::string(name) + "\"";
-    runner.WriteLog(found ? "   ---> Local file " + quoted + " exists!" : "   ---> No Local file " + quoted + "!");
+    runner.Log.WriteLog(found ? "   ---> Local file " + quoted + " exists!" : "   ---> No Local file " + quoted + "!");
     return found;
 }
 

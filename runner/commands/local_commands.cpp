@@ -46,10 +46,10 @@ bool DeleteLocalFile(const std::string& path) {
 void LocalCd(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     if (chdir(ToSystemPath(FirstArgument(context, 10)).c_str()) == 0) {
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } else {
-        runner.LastSuccess = false;
-        runner.WriteLog("   ---> Error during Local-CD: " + SystemErrorText());
+        runner.State.LastSuccess = false;
+        runner.Log.WriteLog("   ---> Error during Local-CD: " + SystemErrorText());
     }
     runner.LocalDirectory = platform::CurrentDirectory();
     runner.Variables.SetOutsideVariable("CurrentLocalDir", runner.LocalDirectory);
@@ -59,19 +59,19 @@ void LocalCd(CommandContext& context) {
 void LocalDelete(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string mask = FirstArgument(context, 14);
-    runner.WriteLog("   ---> " + platform::NowText() + ": Deleting " + mask);
+    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Deleting " + mask);
     const std::string qualified = QualifyLocalPath(runner, mask);
-    runner.LastSuccess = true;
+    runner.State.LastSuccess = true;
     try {
         for (const LocalEntry& entry : FindLocalEntries(qualified)) {
             if (entry.folder || entry.hidden()) continue;
             const std::string shown = JoinLocalPath(MaskFolder(mask), entry.name);
             const bool deleted = DeleteLocalFile(JoinLocalPath(MaskFolder(qualified), entry.name));
-            runner.WriteLog((deleted ? "   ---> Local deleted: " : "   ---> Local unable to delete: ") + shown);
+            runner.Log.WriteLog((deleted ? "   ---> Local deleted: " : "   ---> Local unable to delete: ") + shown);
         }
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
-        runner.WriteLog(std::string("   ---> Error during Local-Delete: ") + error.what());
+        runner.State.LastSuccess = false;
+        runner.Log.WriteLog(std::string("   ---> Error during Local-Delete: ") + error.what());
     }
 }
 
@@ -82,15 +82,15 @@ void LocalRenameCommand(CommandContext& context) {
     newName = QualifyLocalPath(runner, newName);
     if (oldName.find('*') != std::string::npos) {
         try {
-            LocalRename(oldName, newName, runner.ErrorDialogsOn);
-            runner.LastSuccess = true;
+            LocalRename(oldName, newName, runner.State.ErrorDialogsOn);
+            runner.State.LastSuccess = true;
         } catch (const std::exception&) {
-            runner.LastSuccess = false;
+            runner.State.LastSuccess = false;
         }
         return;
     }
-    runner.LastSuccess = !RenameNew(ToSystemPath(oldName), ToSystemPath(newName));
-    runner.WriteLog((runner.LastSuccess ? "   ---> Local renamed: " : "   ---> Local unable to rename: ") + oldName +
+    runner.State.LastSuccess = !RenameNew(ToSystemPath(oldName), ToSystemPath(newName));
+    runner.Log.WriteLog((runner.State.LastSuccess ? "   ---> Local renamed: " : "   ---> Local unable to rename: ") + oldName +
                     " to " + newName);
 }
 
@@ -102,10 +102,10 @@ void LocalExists(CommandContext& context) {
     if (close == std::string::npos) return EndRun(context);
     const std::string path = QualifyLocalPath(runner, SplitArguments(text.substr(0, close)).first);
     if (IsExistingLocalFile(path)) {
-        runner.WriteLog("   ---> Local file \"" + path + "\" exists!");
+        runner.Log.WriteLog("   ---> Local file \"" + path + "\" exists!");
         return;
     }
-    runner.WriteLog("   ---> No Local file \"" + path + "\"!");
+    runner.Log.WriteLog("   ---> No Local file \"" + path + "\"!");
     EndRun(context);
 }
 
@@ -115,9 +115,9 @@ void LocalCopyCommand(CommandContext& context) {
     auto [source, target] = SplitArguments(ArgumentText(context.line, 12));
     source = QualifyLocalPath(runner, source);
     target = QualifyLocalPath(runner, target);
-    runner.WriteLog("   ---> Local Copy: \"" + source + "\" to \"" + target + "\"");
+    runner.Log.WriteLog("   ---> Local Copy: \"" + source + "\" to \"" + target + "\"");
     try {
-        LocalCopy(source, target, runner.ErrorDialogsOn);
+        LocalCopy(source, target, runner.State.ErrorDialogsOn);
     } catch (const std::exception&) {
     }
 }
@@ -125,17 +125,17 @@ void LocalCopyCommand(CommandContext& context) {
 void LocalMd(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string folder = QualifyLocalPath(runner, FirstArgument(context, 10));
-    runner.WriteLog("   ---> Local Make Directory: \"" + folder + "\"");
+    runner.Log.WriteLog("   ---> Local Make Directory: \"" + folder + "\"");
     if (mkdir(ToSystemPath(folder).c_str(), 0777) != 0)
-        runner.WriteLog("   ---> Error: Local Make Directory: " + SystemErrorText());
+        runner.Log.WriteLog("   ---> Error: Local Make Directory: " + SystemErrorText());
 }
 
 // Any entry that matches ends the wait, as do Cancel and a cancel signal.
 void WaitForFile(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string mask = QualifyLocalPath(runner, FirstArgument(context, 13));
-    runner.WriteLog("   ---> Waiting for the file \"" + mask + "\"...");
-    while (!AnyLocalEntry(mask) && !WaitInterrupted(runner)) runner.pump().waitPass(kWaitSlice);
+    runner.Log.WriteLog("   ---> Waiting for the file \"" + mask + "\"...");
+    while (!AnyLocalEntry(mask) && !WaitInterrupted(runner.State, runner.pump())) runner.pump().waitPass(kWaitSlice);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace runner {
 namespace {
 
 void SkipLogging(CommandContext& context) {
-    context.runner.LoggingOff = true;
-    unlink(ToSystemPath(context.runner.LogPath).c_str());
+    context.log.LoggingOff = true;
+    unlink(ToSystemPath(context.log.LogPath).c_str());
 }
 
 }  // namespace

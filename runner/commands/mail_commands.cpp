@@ -32,7 +32,7 @@ constexpr RecipientKind kBcc{16, &MailState::MailBccList, "\" as a Blind CC Reci
                              "\" as a Blind CC Recipient of the email message... !"};
 
 void LogErrorMessage(ScriptRunner& runner, const std::exception& error) {
-    runner.WriteLog("           Error message: " + LogText(error.what()));
+    runner.Log.WriteLog("           Error message: " + LogText(error.what()));
 }
 
 void AddRecipient(CommandContext& context, const RecipientKind& kind) {
@@ -40,11 +40,11 @@ void AddRecipient(CommandContext& context, const RecipientKind& kind) {
     const auto [address, name] = SplitArguments(ArgumentText(context.line, kind.position));
     try {
         AddMailEntry(runner.Mail.*kind.list, address, name);
-        runner.LastSuccess = true;
-        runner.WriteLog("   ---> Added \"" + address + kind.added);
+        runner.State.LastSuccess = true;
+        runner.Log.WriteLog("   ---> Added \"" + address + kind.added);
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
-        runner.WriteLog("   ---> *** Unable to add \"" + LogText(address) + kind.failed);
+        runner.State.LastSuccess = false;
+        runner.Log.WriteLog("   ---> *** Unable to add \"" + LogText(address) + kind.failed);
         LogErrorMessage(runner, error);
     }
 }
@@ -59,11 +59,11 @@ void AddAttachment(CommandContext& context) {
     try {
         path = QualifyLocalPath(runner, SplitArguments(ArgumentText(context.line, 14)).first);
         runner.Mail.Attachments.push_back(path);
-        runner.LastSuccess = true;
-        runner.WriteLog("   ---> Added \"" + path + "\" as attachment to an email message... !");
+        runner.State.LastSuccess = true;
+        runner.Log.WriteLog("   ---> Added \"" + path + "\" as attachment to an email message... !");
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
-        runner.WriteLog("   ---> *** Unable to attach \"" + path + "\" to an email message... !");
+        runner.State.LastSuccess = false;
+        runner.Log.WriteLog("   ---> *** Unable to attach \"" + path + "\" to an email message... !");
         LogErrorMessage(runner, error);
     }
 }
@@ -71,7 +71,7 @@ void AddAttachment(CommandContext& context) {
 // The component's events: a log line and, for most, the status label.
 void BindMailEvents(ScriptRunner& runner, TNMSMTP& smtp) {
     auto report = [&runner](const std::string& log, const std::string& status) {
-        if (!log.empty()) runner.WriteLog(log);
+        if (!log.empty()) runner.Log.WriteLog(log);
         if (!status.empty()) runner.view().setStatusText(status);
     };
     auto host = [&smtp] { return LogText(smtp.Host); };
@@ -123,7 +123,7 @@ void SendEmail(CommandContext& context) {
     // The Cancel button, or a cancel signal, ends the running exchange.
     platform::Timer cancelWatch(kCancelPoll, runner.pump());
     cancelWatch.onTimer([&runner, &smtp] {
-        if (runner.CancelRequested) smtp.Cancel();
+        if (runner.State.CancelRequested) smtp.Cancel();
     });
     cancelWatch.setEnabled(true);
     const std::string subject = variable("EmailSubject");
@@ -143,16 +143,16 @@ void SendEmail(CommandContext& context) {
         smtp.FinalHeader.push_back("XMailer: Quenvalt's FTP Vorlane");
         smtp.SendMail();
         AbortQuietly(smtp);
-        runner.WriteLog("   ---> Email with subject \"" + LogText(subject) + " sent... !");
+        runner.Log.WriteLog("   ---> Email with subject \"" + LogText(subject) + " sent... !");
         mail.Clear();
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } catch (const std::exception& error) {
         AbortQuietly(smtp);
-        runner.WriteLog("   ---> ** Error preparing email to \"" + LogText(variable("EmailAddress")) + "\", Subject \"" +
+        runner.Log.WriteLog("   ---> ** Error preparing email to \"" + LogText(variable("EmailAddress")) + "\", Subject \"" +
                         LogText(subject) + "... !");
         LogErrorMessage(runner, error);
-        runner.LastSuccess = false;
-        if (runner.CancelRequested) {
+        runner.State.LastSuccess = false;
+        if (runner.State.CancelRequested) {
             runner.view().setStatusText("");
             throw;
         }

@@ -4,7 +4,6 @@
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
-#include "runner/script/file_names.h"
 
 #include <algorithm>
 
@@ -15,8 +14,6 @@ namespace {
 std::pair<std::string, std::string> Arguments(const CommandContext& context, std::size_t position) {
     return SplitArguments(ArgumentText(context.line, position));
 }
-
-std::string ScriptCaption(ScriptRunner& runner) { return ExtractFileName(runner.commandLine().scriptPath()); }
 
 // The box closes itself after the given seconds: SendEnter presses its OK button.
 void Message(CommandContext& context) {
@@ -31,13 +28,13 @@ void Message(CommandContext& context) {
         platform::Timer& timer;
         ~StopSendEnter() { timer.setEnabled(false); }
     } stop{runner.SendEnter};
-    runner.view().showMessage(UnquoteValue(text), ScriptCaption(runner));
+    runner.view().showMessage(UnquoteValue(text), runner.ScriptCaption());
 }
 
 void Input(CommandContext& context) {
     const auto [name, prompt] = Arguments(context, 7);
     const std::string answer = context.runner.view().inputText("Please provide...", prompt);
-    context.runner.Variables.SetTextVariable(name, answer);
+    context.variables.SetTextVariable(name, answer);
 }
 
 void Title(CommandContext& context) { context.runner.view().setMainCaption(Arguments(context, 6).first); }
@@ -59,31 +56,31 @@ void WinLeft(CommandContext& context) {
 void Silent(CommandContext& context) {
     context.runner.view().minimizeApplication();
     context.runner.pump().processPass();
-    context.runner.WriteLog("   ---> SILENT: Minimized application to taskbar");
+    context.log.WriteLog("   ---> SILENT: Minimized application to taskbar");
 }
 
 void Restore(CommandContext& context) {
     context.runner.view().restoreApplication();
     context.runner.pump().processPass();
-    context.runner.WriteLog("   ---> RESTORE: Restored application From taskbar");
+    context.log.WriteLog("   ---> RESTORE: Restored application From taskbar");
 }
 
 void HideApp(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     runner.view().minimizeApplication();
-    runner.HideFormByScript = true;
+    runner.State.HideFormByScript = true;
     runner.view().hideApplication();
     runner.pump().processPass();
-    runner.WriteLog("   ---> HIDEAPP: Hiding application from taskbar");
+    runner.Log.WriteLog("   ---> HIDEAPP: Hiding application from taskbar");
 }
 
 void ShowApp(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    runner.HideFormByScript = false;
+    runner.State.HideFormByScript = false;
     runner.view().restoreApplication();
     runner.pump().processPass();
     runner.pump().processPass();
-    runner.WriteLog("   ---> SHOWAPP: Re-Showing application on taskbar");
+    runner.Log.WriteLog("   ---> SHOWAPP: Re-Showing application on taskbar");
 }
 
 }  // namespace
@@ -97,10 +94,5 @@ const CommandBody SilentBody = Silent;
 const CommandBody RestoreBody = Restore;
 const CommandBody HideAppBody = HideApp;
 const CommandBody ShowAppBody = ShowApp;
-
-void ScriptRunner::SendEnterTimer() {
-    SendEnter.setEnabled(false);
-    view().pressEnterOn(ScriptCaption(*this));
-}
 
 }  // namespace runner

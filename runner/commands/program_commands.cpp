@@ -26,12 +26,12 @@ void StartProgram(CommandContext& context, std::size_t position, bool wait) {
         programs.ClearProcessFinished();
         programs.Process1.Execute();
         runner.pump().processPass();
-        while (wait && !programs.ProcessFinished() && !WaitInterrupted(runner)) runner.pump().waitPass(kFinishedPoll);
-        runner.WriteLog("   ---> Local Executed: " + commandLine);
-        runner.LastSuccess = true;
+        while (wait && !programs.ProcessFinished() && !WaitInterrupted(runner.State, runner.pump())) runner.pump().waitPass(kFinishedPoll);
+        runner.Log.WriteLog("   ---> Local Executed: " + commandLine);
+        runner.State.LastSuccess = true;
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
-        runner.WriteLog("   ---> Local could not Execute: " + commandLine);
+        runner.State.LastSuccess = false;
+        runner.Log.WriteLog("   ---> Local could not Execute: " + commandLine);
     }
 }
 

@@ -50,7 +50,7 @@ void RegistryRead(CommandContext& context) {
             result = value->text;
         }
     }
-    context.runner.Variables.SetTextVariable("RegResult", result);
+    context.variables.SetTextVariable("RegResult", result);
 }
 
 // Unlike a key the platform could not open, a store that cannot be written is reported: the

@@ -23,25 +23,25 @@ std::string FirstArgument(const CommandContext& context, std::size_t position) {
 }
 
 bool HoldsWildcard(const ScriptRunner& runner, const std::string& name) {
-    return name.find(runner.WildcardChar) != std::string::npos;
+    return name.find(runner.Session.WildcardChar) != std::string::npos;
 }
 
 // Runs `act` once, setting LastSuccess by its outcome; a failure also gets `errorLine` + message.
 void Attempt(ScriptRunner& runner, const std::string& errorLine, const std::function<void()>& act) {
     try {
         act();
-        runner.LastSuccess = true;
+        runner.State.LastSuccess = true;
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
-        runner.WriteLog(errorLine + LogText(error.what()));
+        runner.State.LastSuccess = false;
+        runner.Log.WriteLog(errorLine + LogText(error.what()));
     }
 }
 
 // The files of the current remote folder that match the set.
 std::vector<std::string> MatchingFiles(ScriptRunner& runner, const std::string& set) {
-    ListRemoteOrEmpty(runner, "");
+    ListRemoteOrEmpty(runner.Session, "");
     std::vector<std::string> names;
-    for (const ListedFile& file : runner.FTP->Files)
+    for (const ListedFile& file : runner.Session.FTP->Files)
         if (ftpclient::MatchesWildcard(file.name, set)) names.push_back(file.name);
     return names;
 }
@@ -50,36 +50,36 @@ void RemoteCd(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     if (RequireFtpConnection(runner)) {
         try {
-            runner.FTP->ChangeRemoteDir(FirstArgument(context, 10));
-            runner.LastSuccess = true;
+            runner.Session.FTP->ChangeRemoteDir(FirstArgument(context, 10));
+            runner.State.LastSuccess = true;
         } catch (const std::exception&) {
-            runner.LastSuccess = false;
+            runner.State.LastSuccess = false;
         }
     }
     // The folder name is the server's text.
-    runner.Variables.SetOutsideVariable("CurrentRemoteDir", runner.FTP->RemoteCurrentDir());
+    runner.Variables.SetOutsideVariable("CurrentRemoteDir", runner.Session.FTP->RemoteCurrentDir());
 }
 
 void RemoteMd(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string folder = FirstArgument(context, 11);
-    runner.WriteLog("   ---> Remote Make Directory: \"" + folder + "\"");
+    runner.Log.WriteLog("   ---> Remote Make Directory: \"" + folder + "\"");
     if (!RequireFtpConnection(runner)) return;
-    Attempt(runner, "   ---> Error: Remote Make Directory: ", [&] { runner.FTP->MakeRemoteDir(folder); });
+    Attempt(runner, "   ---> Error: Remote Make Directory: ", [&] { runner.Session.FTP->MakeRemoteDir(folder); });
 }
 
 void RemoteDelete(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string name = FirstArgument(context, 14);
-    runner.WriteLog("   ---> " + platform::NowText() + ": Deleting " + name);
+    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Deleting " + name);
     if (!RequireFtpConnection(runner)) return;
     const std::string errorLine = "   ---> Error during remote-delete: ";
     if (!HoldsWildcard(runner, name)) {
-        Attempt(runner, errorLine, [&] { runner.FTP->DeleteRemote(name); });
+        Attempt(runner, errorLine, [&] { runner.Session.FTP->DeleteRemote(name); });
         return;
     }
     for (const std::string& entry : MatchingFiles(runner, name))
-        Attempt(runner, errorLine, [&] { runner.FTP->DeleteRemote(entry); });
+        Attempt(runner, errorLine, [&] { runner.Session.FTP->DeleteRemote(entry); });
 }
 
 void RemoteRename(CommandContext& context) {
@@ -91,12 +91,12 @@ void RemoteRename(CommandContext& context) {
     if (!RequireFtpConnection(runner)) return;
     const std::string errorLine = "   ---> Error during remote-rename: ";
     if (!HoldsWildcard(runner, oldName)) {
-        Attempt(runner, errorLine, [&] { runner.FTP->RenameRemote(oldName, newName); });
+        Attempt(runner, errorLine, [&] { runner.Session.FTP->RenameRemote(oldName, newName); });
         return;
     }
     for (const std::string& entry : MatchingFiles(runner, oldName)) {
-        const std::string renamed = platform::RenameByMask(entry, newName, runner.WildcardChar);
-        Attempt(runner, errorLine, [&] { runner.FTP->RenameRemote(entry, renamed); });
+        const std::string renamed = platform::RenameByMask(entry, newName, runner.Session.WildcardChar);
+        Attempt(runner, errorLine, [&] { runner.Session.FTP->RenameRemote(entry, renamed); });
     }
 }
 
@@ -104,40 +104,40 @@ void Chmod(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const auto [mode, target] = SplitArguments(ArgumentText(context.line, 7));
     if (!RequireFtpConnection(runner)) return;
-    runner.WriteLog("   ---> " + platform::NowText() + ": CHMOD " + mode + " on " + target);
+    runner.Log.WriteLog("   ---> " + platform::NowText() + ": CHMOD " + mode + " on " + target);
     try {
         if (HoldsWildcard(runner, target) || target.find('?') != std::string::npos) {
-            ListRemoteOrEmpty(runner, target);
-            const std::vector<std::string> names = runner.FTP->FileNames();
-            if (!names.empty()) runner.LastSuccess = true;
+            ListRemoteOrEmpty(runner.Session, target);
+            const std::vector<std::string> names = runner.Session.FTP->FileNames();
+            if (!names.empty()) runner.State.LastSuccess = true;
             for (const std::string& name : names) {
-                runner.StartTransferWatch(runner.TransferTimeoutMs);
-                runner.FTP->ExecuteCommand("SITE CHMOD " + mode + " " + name);
+                runner.Session.StartTransferWatch(runner.Session.TransferTimeoutMs);
+                runner.Session.FTP->ExecuteCommand("SITE CHMOD " + mode + " " + name);
             }
         } else {
-            runner.LastSuccess = true;
-            runner.StartTransferWatch(runner.TransferTimeoutMs);
-            runner.FTP->ExecuteCommand("SITE CHMOD " + mode + " " + target);
+            runner.State.LastSuccess = true;
+            runner.Session.StartTransferWatch(runner.Session.TransferTimeoutMs);
+            runner.Session.FTP->ExecuteCommand("SITE CHMOD " + mode + " " + target);
         }
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
-        runner.WriteLog("   ---> Error during CHMOD: " + LogText(error.what()));
+        runner.State.LastSuccess = false;
+        runner.Log.WriteLog("   ---> Error during CHMOD: " + LogText(error.what()));
     }
-    runner.StopTransferWatch();
+    runner.Session.StopTransferWatch();
 }
 
 // A failure escapes to the line loop: it ends the run while error dialogs are on.
 void DoCommand(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     if (!RequireFtpConnection(runner)) return;
-    runner.FTP->ExecuteCommand(FirstArgument(context, 10));
+    runner.Session.FTP->ExecuteCommand(FirstArgument(context, 10));
 }
 
 void RemoteExec(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     if (!RequireFtpConnection(runner)) return;
     const std::string command = FirstArgument(context, 13);
-    Attempt(runner, "   ---> Error during remote-EXEC: ", [&] { runner.FTP->ExecuteCommand("SITE REXEC " + command); });
+    Attempt(runner, "   ---> Error during remote-EXEC: ", [&] { runner.Session.FTP->ExecuteCommand("SITE REXEC " + command); });
 }
 
 // A name that the listing lacks ends the script.
@@ -148,24 +148,23 @@ void RemoteExists(CommandContext& context) {
     const std::size_t close = rest.find(')');
     if (close == std::string::npos) return;
     const std::string name = SplitArguments(rest.substr(0, close)).first;
-    ListRemoteOrEmpty(runner, name);
-    if (runner.FTP->Files.empty()) {
-        runner.WriteLog("   ---> No Remote file \"" + name + "\"!");
+    ListRemoteOrEmpty(runner.Session, name);
+    if (runner.Session.FTP->Files.empty()) {
+        runner.Log.WriteLog("   ---> No Remote file \"" + name + "\"!");
         context.index = static_cast<int>(context.lines.size());
         return;
     }
-    runner.WriteLog("   ---> Remote file \"" + name + "\" exists!");
+    runner.Log.WriteLog("   ---> Remote file \"" + name + "\" exists!");
 }
 
 void HostTzDiff(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
     const std::string hours = FirstArgument(context, 12);
     if (std::optional<int> value = TryStrToInt(hours)) {
-        runner.HostTzHours = *value;
-        runner.WriteLog("   ---> Host timezone difference: " + hours + " hrs");
+        context.session.HostTzHours = *value;
+        context.log.WriteLog("   ---> Host timezone difference: " + hours + " hrs");
     } else {
-        runner.HostTzHours = 0;
-        runner.WriteLog("   ---> ERROR: Host timezone difference froced to: 0 hrs");
+        context.session.HostTzHours = 0;
+        context.log.WriteLog("   ---> ERROR: Host timezone difference froced to: 0 hrs");
     }
 }
 

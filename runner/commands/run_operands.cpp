@@ -8,11 +8,11 @@
 
 namespace runner {
 
-bool RunOperands::LastSuccess() const { return runner_.LastSuccess; }
+bool RunOperands::LastSuccess() const { return runner_.State.LastSuccess; }
 
 bool RunOperands::HostAvailable() { return HostResolves(runner_, runner_.Variables.GetTextVariable("HOST")); }
 
-bool RunOperands::Connected() { return runner_.FTP && runner_.FTP->IsConnected(); }
+bool RunOperands::Connected() { return runner_.Session.FTP && runner_.Session.FTP->IsConnected(); }
 
 bool RunOperands::LocalFileExists(const std::string& name) {
     return runner::LocalFileExists(runner_, QualifyLocalPath(runner_, name));
@@ -22,8 +22,8 @@ std::int64_t RunOperands::LocalFileSize(const std::string& name) {
     return runner::LocalFileSize(QualifyLocalPath(runner_, name));
 }
 
-bool RunOperands::RemoteFileExists(const std::string& name) { return runner::RemoteFileExists(runner_, name); }
+bool RunOperands::RemoteFileExists(const std::string& name) { return runner::RemoteFileExists(runner_.Session, name); }
 
-std::int64_t RunOperands::RemoteFileSize(const std::string& name) { return runner::RemoteFileSize(runner_, name); }
+std::int64_t RunOperands::RemoteFileSize(const std::string& name) { return runner::RemoteFileSize(runner_.Session, name); }
 
 }  // namespace runner

@@ -26,9 +26,9 @@ std::optional<int> NumberAt(const std::vector<std::string>& list, std::size_t in
 template <typename Steps>
 void Reporting(CommandContext& context, Steps steps) {
     try {
-        context.runner.LastSuccess = steps(context.runner.ScriptWindows);
+        context.state.LastSuccess = steps(context.windows);
     } catch (...) {
-        context.runner.LastSuccess = false;
+        context.state.LastSuccess = false;
     }
 }
 

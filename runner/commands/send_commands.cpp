@@ -30,16 +30,16 @@ constexpr SendVariant kMoveToServer{14, "Moving", false, true};
 
 void Upload(ScriptRunner& runner, const SendVariant& variant, const std::string& path, const std::string& remote) {
     if (variant.appends)
-        runner.FTP->AppendStore(ToSystemPath(path), remote);
+        runner.Session.FTP->AppendStore(ToSystemPath(path), remote);
     else
-        runner.FTP->StoreFile(ToSystemPath(path), remote);
+        runner.Session.FTP->StoreFile(ToSystemPath(path), remote);
     if (variant.deletesSource) DeleteSentSource(runner, path);
 }
 
 // VMS servers take a folder without "/" as the one remote name of every file of the set.
 std::string SetMemberRemoteName(const ScriptRunner& runner, const std::string& folder, const std::string& name) {
     using ftpclient::TFtpServerType;
-    const TFtpServerType type = runner.FTP->ServerType;
+    const TFtpServerType type = runner.Session.FTP->ServerType;
     const bool vms = type == TFtpServerType::fstVmsMultinet || type == TFtpServerType::fstVmsUcx;
     if (vms && folder.find('/') == std::string::npos) return folder;
     return folder.empty() ? name : folder + "/" + name;
@@ -47,29 +47,29 @@ std::string SetMemberRemoteName(const ScriptRunner& runner, const std::string& f
 
 // SendFiles and MoveFilesToServer.
 void SendSet(ScriptRunner& runner, const SendVariant& variant, const std::string& mask, const std::string& remoteFolder) {
-    runner.WriteLog(UploadLine(variant.verb, mask, remoteFolder));
+    runner.Log.WriteLog(UploadLine(variant.verb, mask, remoteFolder));
     const std::string folder = RemoteFolderArgument(remoteFolder);
     SetTally tally;
     for (const FoundLocalFile& file : OrdinaryLocalFiles(runner, mask)) {
         runner.pump().processPass();
-        const std::string remote = SetMemberRemoteName(runner, folder, CasedName(runner, file.name));
-        runner.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + remote);
-        Watch(runner);
-        Unwatch unwatch(runner);
-        runner.LastSuccess = true;
+        const std::string remote = SetMemberRemoteName(runner, folder, CasedName(runner.Session, file.name));
+        runner.Log.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + remote);
+        Watch(runner.Session);
+        Unwatch unwatch(runner.Session);
+        runner.State.LastSuccess = true;
         try {
-            runner.FTP->ExpectedSize = file.size;
-            SendTransferType(runner);
-            LogTransferMode(runner);
+            runner.Session.FTP->ExpectedSize = file.size;
+            SendTransferType(runner.Session);
+            LogTransferMode(runner.Session);
             Upload(runner, variant, file.path, remote);
         } catch (const std::exception& error) {
-            runner.WriteLog(std::string(23, ' ') + "Failed:  " + file.name + " to " + remote);
-            runner.WriteLog(std::string(17, ' ') + "Fail message:  " + LogText(error.what()));
-            runner.LastSuccess = false;
+            runner.Log.WriteLog(std::string(23, ' ') + "Failed:  " + file.name + " to " + remote);
+            runner.Log.WriteLog(std::string(17, ' ') + "Fail message:  " + LogText(error.what()));
+            runner.State.LastSuccess = false;
             tally.fail();
         }
     }
-    tally.finish(runner);
+    tally.finish(runner.Session);
 }
 
 void RunSend(CommandContext& context, const SendVariant& variant) {
@@ -82,17 +82,17 @@ void RunSend(CommandContext& context, const SendVariant& variant) {
         SendSet(runner, variant, local, remote);
         return;
     }
-    runner.WriteLog(UploadLine(variant.verb, local, remote));
-    runner.LastSuccess = true;
-    Unwatch unwatch(runner);
+    runner.Log.WriteLog(UploadLine(variant.verb, local, remote));
+    runner.State.LastSuccess = true;
+    Unwatch unwatch(runner.Session);
     try {
-        runner.FTP->ExpectedSize = LocalFileSize(local);
-        SendTransferType(runner);
-        LogTransferMode(runner);
-        Watch(runner);
-        Upload(runner, variant, local, CasedName(runner, remote));
+        runner.Session.FTP->ExpectedSize = LocalFileSize(local);
+        SendTransferType(runner.Session);
+        LogTransferMode(runner.Session);
+        Watch(runner.Session);
+        Upload(runner, variant, local, CasedName(runner.Session, remote));
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
     }
 }
 
@@ -107,22 +107,22 @@ void ResumeSend(CommandContext& context) {
     auto [local, remote] = TransferArguments(context, 12);
     local = QualifyLocalPath(runner, local);
     if (remote.empty() && local.find('*') == std::string::npos) remote = ExtractFileName(local);
-    runner.WriteLog(UploadLine("Sending", local, remote));
-    runner.LastSuccess = true;
-    Watch(runner);
-    Unwatch unwatch(runner);
+    runner.Log.WriteLog(UploadLine("Sending", local, remote));
+    runner.State.LastSuccess = true;
+    Watch(runner.Session);
+    Unwatch unwatch(runner.Session);
     try {
-        const std::string cased = CasedName(runner, remote);
-        const std::int64_t offset = RemoteFileSize(runner, cased);
-        SendTransferType(runner);
-        LogTransferMode(runner);
-        runner.FTP->ExpectedSize = LocalFileSize(local);
+        const std::string cased = CasedName(runner.Session, remote);
+        const std::int64_t offset = RemoteFileSize(runner.Session, cased);
+        SendTransferType(runner.Session);
+        LogTransferMode(runner.Session);
+        runner.Session.FTP->ExpectedSize = LocalFileSize(local);
         if (offset > 0)
-            runner.FTP->ResumeStore(ToSystemPath(local), cased, offset);
+            runner.Session.FTP->ResumeStore(ToSystemPath(local), cased, offset);
         else
-            runner.FTP->StoreFile(ToSystemPath(local), cased);
+            runner.Session.FTP->StoreFile(ToSystemPath(local), cased);
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
     }
 }
 

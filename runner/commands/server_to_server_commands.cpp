@@ -15,25 +15,25 @@ std::string Value(const CommandContext& context, std::string_view keyword) {
     return UnquoteValue(ArgumentText(context.line, keyword.size() + 2));
 }
 
-void RecvHost(CommandContext& context) { context.runner.Variables.SetTextVariable("RECVHOST", Value(context, "RECVHOST")); }
-void RecvUser(CommandContext& context) { context.runner.Variables.SetTextVariable("RECVUSER", Value(context, "RECVUSER")); }
+void RecvHost(CommandContext& context) { context.variables.SetTextVariable("RECVHOST", Value(context, "RECVHOST")); }
+void RecvUser(CommandContext& context) { context.variables.SetTextVariable("RECVUSER", Value(context, "RECVUSER")); }
 void RecvPassword(CommandContext& context) {
-    context.runner.Variables.SetTextVariable("RECVPASSWORD", Value(context, "RECVPASSWORD"));
+    context.variables.SetTextVariable("RECVPASSWORD", Value(context, "RECVPASSWORD"));
 }
 void RecvRemotePath(CommandContext& context) {
-    context.runner.Variables.SetTextVariable("RECVPATH", Value(context, "RECVREMOTEPATH"));
+    context.variables.SetTextVariable("RECVPATH", Value(context, "RECVREMOTEPATH"));
 }
-void RecvPort(CommandContext& context) { context.runner.Variables.SetTextVariable("RECVPORT", Value(context, "RECVPORT")); }
+void RecvPort(CommandContext& context) { context.variables.SetTextVariable("RECVPORT", Value(context, "RECVPORT")); }
 
 // Any failure, a copy that a server did not complete included, clears LastSuccess; the
 // window and its two connections go with the command.
 void SendServerToServer(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    runner.LastSuccess = true;
+    runner.State.LastSuccess = true;
     try {
         const std::string file = Value(context, "SENDSERVERTOSERVER");
         TBetweenServers window(runner);
-        ftpclient::TNMFTP& ftp = *runner.FTP;
+        ftpclient::TNMFTP& ftp = *runner.Session.FTP;
         window.SourceHost = ftp.Host;
         window.SourceUser = ftp.UserID;
         window.SourcePassword = ftp.Password;
@@ -47,9 +47,9 @@ void SendServerToServer(CommandContext& context) {
         window.DestinationPort = variables.GetTextVariable("RECVPORT");
         window.SourceFileName = file;
         window.DestinationFileName = file;
-        if (!window.Copy()) runner.LastSuccess = false;
+        if (!window.Copy()) runner.State.LastSuccess = false;
     } catch (...) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 void CryptString(CommandContext& context) {
     const auto [text, key] = SplitArguments(TextAfterKeyword(context));
-    context.runner.Variables.SetTextVariable("StringResult", RC4String(text, key));
+    context.variables.SetTextVariable("StringResult", RC4String(text, key));
 }
 
 }  // namespace

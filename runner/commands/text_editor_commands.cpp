@@ -12,7 +12,7 @@ namespace {
 
 void Edit(CommandContext& context, const std::string& name, const TextEditSession& session) {
     const auto lines = context.runner.view().editText(session);
-    context.runner.Variables.SetTextVariable(name, JoinEditedLines(lines));
+    context.variables.SetTextVariable(name, JoinEditedLines(lines));
 }
 
 void EditText(CommandContext& context) {

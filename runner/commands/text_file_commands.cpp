@@ -25,9 +25,9 @@ struct SlotArguments {
 template <typename Step>
 void Guarded(ScriptRunner& runner, Step step) {
     try {
-        runner.LastSuccess = step();
+        runner.State.LastSuccess = step();
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
     }
 }
 
@@ -35,7 +35,7 @@ void Guarded(ScriptRunner& runner, Step step) {
 template <typename Step>
 void SlotCommand(CommandContext& context, std::size_t position, Step step) {
     ScriptRunner& runner = context.runner;
-    runner.LastSuccess = false;
+    runner.State.LastSuccess = false;
     const auto [slot, second] = SplitArguments(ArgumentText(context.line, position));
     const SlotArguments arguments{StrToInt(slot), second};
     Guarded(runner, [&] { return step(runner, arguments); });
@@ -103,7 +103,7 @@ std::string TextFileContent(const std::string& text) {
 
 void WriteWholeText(CommandContext& context, std::size_t position, bool append) {
     ScriptRunner& runner = context.runner;
-    runner.LastSuccess = false;
+    runner.State.LastSuccess = false;
     const auto arguments = SplitArguments(ArgumentText(context.line, position));
     const std::string& name = arguments.first;
     const std::string& text = arguments.second;

@@ -9,14 +9,14 @@ namespace runner {
 namespace {
 
 void SetTransferMode(ScriptRunner& runner, int mode, const char* line) {
-    runner.TransferMode = mode;
-    runner.WriteLog(line);
-    runner.LastSuccess = true;
+    runner.Session.TransferMode = mode;
+    runner.Log.WriteLog(line);
+    runner.State.LastSuccess = true;
     try {
-        runner.FTP->SetTransferType(mode);
+        runner.Session.FTP->SetTransferType(mode);
         runner.pump().processPass();
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
     }
 }
 
@@ -24,15 +24,15 @@ void Ascii(CommandContext& context) { SetTransferMode(context.runner, kAsciiTran
 void Binary(CommandContext& context) { SetTransferMode(context.runner, kBinaryTransfer, "   ---> BINARY transfer on!"); }
 
 void ForceLowerOn(CommandContext& context) {
-    context.runner.ForceLowerCase = true;
-    context.runner.ForceUpperCase = false;
+    context.session.ForceLowerCase = true;
+    context.session.ForceUpperCase = false;
 }
-void ForceLowerOff(CommandContext& context) { context.runner.ForceLowerCase = false; }
+void ForceLowerOff(CommandContext& context) { context.session.ForceLowerCase = false; }
 void ForceUpperOn(CommandContext& context) {
-    context.runner.ForceUpperCase = true;
-    context.runner.ForceLowerCase = false;
+    context.session.ForceUpperCase = true;
+    context.session.ForceLowerCase = false;
 }
-void ForceUpperOff(CommandContext& context) { context.runner.ForceUpperCase = false; }
+void ForceUpperOff(CommandContext& context) { context.session.ForceUpperCase = false; }
 
 }  // namespace
 

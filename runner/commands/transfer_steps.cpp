@@ -21,7 +21,7 @@ std::pair<std::string, std::string> TransferArguments(const CommandContext& cont
 }
 
 bool IsRemoteSet(const ScriptRunner& runner, std::string_view name) {
-    return name.find(runner.WildcardChar) != std::string_view::npos || name.find('?') != std::string_view::npos;
+    return name.find(runner.Session.WildcardChar) != std::string_view::npos || name.find('?') != std::string_view::npos;
 }
 
 std::string DownloadLine(std::string_view remote, std::string_view local) {
@@ -64,9 +64,9 @@ std::string RemoteFolderArgument(std::string folder) {
 
 std::vector<ListedFile> SafeMatchingFiles(ScriptRunner& runner, std::string_view mask, SetTally& tally) {
     std::vector<ListedFile> files;
-    for (const ListedFile& file : runner.FTP->Files) {
+    for (const ListedFile& file : runner.Session.FTP->Files) {
         if (!ftpclient::MatchesWildcard(file.name, mask)) continue;
-        if (AcceptListedName(runner, file.name))
+        if (AcceptListedName(runner.Session, file.name))
             files.push_back(file);
         else
             tally.fail();
@@ -75,58 +75,58 @@ std::vector<ListedFile> SafeMatchingFiles(ScriptRunner& runner, std::string_view
 }
 
 void TransferSetMember(ScriptRunner& runner, SetTally& tally, const std::function<void()>& transfer) {
-    runner.LastSuccess = true;
-    Unwatch unwatch(runner);
+    runner.State.LastSuccess = true;
+    Unwatch unwatch(runner.Session);
     try {
-        SendTransferType(runner);
-        LogTransferMode(runner);
-        Watch(runner);
+        SendTransferType(runner.Session);
+        LogTransferMode(runner.Session);
+        Watch(runner.Session);
         transfer();
     } catch (const std::exception&) {
-        runner.LastSuccess = false;
+        runner.State.LastSuccess = false;
         tally.fail();
     }
 }
 
 void SingleDownload(ScriptRunner& runner, const std::string& remote, std::string_view errorLine,
                     const std::function<void()>& download) {
-    LogTransferMode(runner);
-    runner.LastSuccess = true;
-    Watch(runner);
-    Unwatch unwatch(runner);
+    LogTransferMode(runner.Session);
+    runner.State.LastSuccess = true;
+    Watch(runner.Session);
+    Unwatch unwatch(runner.Session);
     try {
-        SendTransferType(runner);
-        runner.FTP->ExpectedSize = RemoteFileSize(runner, remote);
+        SendTransferType(runner.Session);
+        runner.Session.FTP->ExpectedSize = RemoteFileSize(runner.Session, remote);
         download();
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
-        if (!errorLine.empty()) runner.WriteLog(std::string(errorLine) + LogText(error.what()));
+        runner.State.LastSuccess = false;
+        if (!errorLine.empty()) runner.Log.WriteLog(std::string(errorLine) + LogText(error.what()));
     }
 }
 
 void DownloadSet(ScriptRunner& runner, const std::string& set, const std::string& local,
                  const std::string& listingMask, std::string_view errorLine, const SetMemberDownload& each) {
     const std::string folder = TargetFolder(runner, local);
-    runner.WriteLog(DownloadLine(set, folder));
-    ListRemoteOrEmpty(runner, listingMask);
-    if (runner.FTP->Files.empty()) return;
-    runner.LastSuccess = true;
+    runner.Log.WriteLog(DownloadLine(set, folder));
+    ListRemoteOrEmpty(runner.Session, listingMask);
+    if (runner.Session.FTP->Files.empty()) return;
+    runner.State.LastSuccess = true;
     SetTally tally;
-    Unwatch unwatch(runner);
+    Unwatch unwatch(runner.Session);
     try {
-        SendTransferType(runner);
-        LogTransferMode(runner);
+        SendTransferType(runner.Session);
+        LogTransferMode(runner.Session);
         for (const ListedFile& file : SafeMatchingFiles(runner, set, tally)) each(file, folder, tally);
     } catch (const std::exception& error) {
-        runner.LastSuccess = false;
-        if (!errorLine.empty()) runner.WriteLog(std::string(errorLine) + LogText(error.what()));
+        runner.State.LastSuccess = false;
+        if (!errorLine.empty()) runner.Log.WriteLog(std::string(errorLine) + LogText(error.what()));
     }
-    tally.finish(runner);
+    tally.finish(runner.Session);
 }
 
 void DeleteSentSource(ScriptRunner& runner, const std::string& path) {
     if (unlink(ToSystemPath(path).c_str()) != 0)
-        runner.WriteLog("   ---> " + platform::NowText() + ": UNABLE TO DELETE SOURCE: " + path);
+        runner.Log.WriteLog("   ---> " + platform::NowText() + ": UNABLE TO DELETE SOURCE: " + path);
 }
 
 }  // namespace runner

@@ -17,7 +17,7 @@ void RunGetTree(CommandContext& context, std::size_t position, bool newOnly) {
     auto [selection, localFolder] = TransferArguments(context, position);
     if (!RequireFtpConnection(context.runner)) return;
     const TreeSelection remote = SplitRemoteTreeSelection(selection);
-    (void)DownloadTree(context.runner, remote.mask, remote.folder, localFolder, newOnly);
+    (void)DownloadTree(context.session, remote.mask, remote.folder, localFolder, newOnly);
 }
 
 void RunSendTree(CommandContext& context, std::size_t position, bool newOnly) {
@@ -27,11 +27,11 @@ void RunSendTree(CommandContext& context, std::size_t position, bool newOnly) {
     const auto local = SplitLocalTreeSelection(selection);
     if (!local) {
         // Without a folder the search would start at the root of the file system.
-        runner.WriteLog("   ---> Error: No local folder in \"" + selection + "\"!");
-        runner.LastSuccess = false;
+        runner.Log.WriteLog("   ---> Error: No local folder in \"" + selection + "\"!");
+        runner.State.LastSuccess = false;
         return;
     }
-    (void)UploadTree(runner, local->mask, local->folder, remoteFolder, newOnly);
+    (void)UploadTree(runner.Session, local->mask, local->folder, remoteFolder, newOnly);
 }
 
 void GetTree(CommandContext& context) { RunGetTree(context, 9, false); }

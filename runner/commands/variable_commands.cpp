@@ -13,7 +13,7 @@ namespace runner {
 namespace {
 
 void NumVariable(CommandContext& context) {
-    context.runner.Variables.DeclareNumericVariable(platform::Trim(context.line.substr(11)), 0);
+    context.variables.DeclareNumericVariable(platform::Trim(context.line.substr(11)), 0);
 }
 
 void Let(CommandContext& context) {
@@ -22,7 +22,7 @@ void Let(CommandContext& context) {
     if (equals == std::string::npos) return;
     const std::string value = UnquoteArgument(line.substr(equals + 1));
     const std::string name = platform::UpperCase(platform::Trim(platform::Trim(line.substr(0, equals)).substr(3)));
-    TScriptVariables& variables = context.runner.Variables;
+    TScriptVariables& variables = context.variables;
     if (variables.IsNumericVariable(name)) {
         TParser& numbers = variables.numbers();
         numbers.SetExpression(TParser::StripBlanks(value));

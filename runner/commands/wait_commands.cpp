@@ -16,7 +16,7 @@ std::string FirstArgument(const CommandContext& context, std::size_t position) {
 void WaitSeconds(CommandContext& context) {
     try {
         const std::string seconds = FirstArgument(context, 13);
-        context.runner.WriteLog("   ---> Waiting " + seconds + " seconds...");
+        context.log.WriteLog("   ---> Waiting " + seconds + " seconds...");
         context.runner.PauseSeconds(TryStrToInt(seconds).value_or(0));
     } catch (...) {
     }

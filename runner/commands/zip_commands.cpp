@@ -24,44 +24,43 @@ std::string FirstArgument(const CommandContext& context) { return SplitArguments
 // The archive "PREPAREZIP " named; empty, with the error line logged, when there is none.
 std::string ArchiveName(ScriptRunner& runner) {
     std::string archive = runner.Variables.GetTextVariable("ZIPFILENAME");
-    if (archive.empty()) runner.WriteLog(kNoArchiveName);
+    if (archive.empty()) runner.Log.WriteLog(kNoArchiveName);
     return archive;
 }
 
 void PrepareZip(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
-    runner.Variables.SetTextVariable("ZIPFILENAME", FirstArgument(context));
-    runner.Variables.SetTextVariable("ZIPPASSWORD", "");
-    runner.ZipFileList.Clear();
+    context.variables.SetTextVariable("ZIPFILENAME", FirstArgument(context));
+    context.variables.SetTextVariable("ZIPPASSWORD", "");
+    context.zipFiles.Clear();
 }
 
 void ZipPassword(CommandContext& context) {
-    context.runner.Variables.SetTextVariable("ZIPPASSWORD", FirstArgument(context));
+    context.variables.SetTextVariable("ZIPPASSWORD", FirstArgument(context));
 }
 
-void AddToZip(CommandContext& context) { context.runner.ZipFileList.Add(FirstArgument(context)); }
+void AddToZip(CommandContext& context) { context.zipFiles.Add(FirstArgument(context)); }
 
 void PackFileList(ScriptRunner& runner) {
     const std::string archive = ArchiveName(runner);
     if (archive.empty()) return;
     if (runner.ZipFileList.Empty()) {
-        runner.WriteLog(kNoFiles);
+        runner.Log.WriteLog(kNoFiles);
         return;
     }
     PackZip(ChangeFileExt(archive, ".zip"), runner.ZipFileList.entries(), runner.Variables.GetTextVariable("ZIPPASSWORD"),
             [&](const std::string& name, std::int64_t size) {
                 runner.view().setStatusText("ZIP: " + name + " " + std::to_string(size));
             });
-    runner.LastSuccess = true;
+    runner.State.LastSuccess = true;
 }
 
 void Zip(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    runner.LastSuccess = false;
+    runner.State.LastSuccess = false;
     try {
         PackFileList(runner);
     } catch (const std::exception& error) {
-        runner.WriteLog("   ---> Error: During ZIP: " + LogText(error.what()));
+        runner.Log.WriteLog("   ---> Error: During ZIP: " + LogText(error.what()));
     }
     runner.view().setStatusText("");
 }
@@ -70,18 +69,18 @@ void Zip(CommandContext& context) {
 // fail: the archive did not arrive whole.
 void Unzip(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    runner.LastSuccess = false;
+    runner.State.LastSuccess = false;
     try {
         const std::string archive = ArchiveName(runner);
         if (archive.empty()) return;
         const int skipped = ExtractZip(archive, FirstArgument(context), runner.Variables.GetTextVariable("ZIPPASSWORD"),
                                        [&](const std::string& name, const std::string& reason) {
-                                           runner.WriteLog("   ---> UNZIP skipped " + LogText(name) + ": " + reason);
+                                           runner.Log.WriteLog("   ---> UNZIP skipped " + LogText(name) + ": " + reason);
                                        });
         runner.PauseSeconds(1);
-        runner.LastSuccess = skipped == 0;
+        runner.State.LastSuccess = skipped == 0;
     } catch (const std::exception& error) {
-        runner.WriteLog("   ---> Error: During UNZIP: " + LogText(error.what()));
+        runner.Log.WriteLog("   ---> Error: During UNZIP: " + LogText(error.what()));
     }
 }
 

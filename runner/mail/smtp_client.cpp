@@ -1,6 +1,6 @@
 #include "runner/mail/smtp_client.h"
 
-#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/protocol_line.h"
 #include "ftpclient/net/reply_reader.h"
 #include "platform/text.h"
 #include "runner/mail/mime_message.h"

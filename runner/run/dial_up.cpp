@@ -17,7 +17,7 @@ bool TfrmDialUp::Dial(const std::string& entry, const std::string& user, bool si
     pump_.time().sleep(platform::Millis(1000));
     if (Dialup().IsConnected(entry)) return true;
     if (!silent) {
-        view_.showDialWindow(caption_, [this] { btnCancelClick(); });
+        view_.showDialWindow(caption_, [this] { Cancel(); });
         pump_.processPass();
     }
     bool result = false;
@@ -46,7 +46,7 @@ void TfrmDialUp::HangUp() {
     }
 }
 
-void TfrmDialUp::btnCancelClick() {
+void TfrmDialUp::Cancel() {
     try {
         Dialup().CancelDial();
     } catch (...) {

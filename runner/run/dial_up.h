@@ -24,8 +24,8 @@ public:
                             const std::string& password);
     // Hangs up the connection of the last dial; never raises.
     void HangUp();
-    // The window's Cancel button.
-    void btnCancelClick();
+    // The window's Cancel button: stops the dial and hangs up.
+    void Cancel();
 
     const std::string& caption() const { return caption_; }
 

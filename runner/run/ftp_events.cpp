@@ -9,8 +9,8 @@
 namespace runner {
 
 void ScriptRunner::CreateFtpClient() {
-    FTP = std::make_unique<ftpclient::TNMFTP>(pump_);
-    ftpclient::TNMFTP& ftp = *FTP;
+    Session.FTP = std::make_unique<ftpclient::TNMFTP>(pump_);
+    ftpclient::TNMFTP& ftp = *Session.FTP;
     ftp.Port = 21;
     ftp.ReportLevel = 2;
     ftp.OnStatus = [this](ftpclient::TPowersock&, const std::string& status) { FTPStatus(status); };
@@ -31,13 +31,13 @@ void ScriptRunner::CreateFtpClient() {
     ftp.OnPacketRecvd = [this](ftpclient::TPowersock&) { FTPPacketRecvd(); };
     ftp.OnPacketSent = [this](ftpclient::TPowersock&) { FTPPacketSent(); };
     // Cancel, SIGINT and SIGTERM end every wait of the client, not only a running transfer.
-    ftp.WaitCancelled = [this] { return WaitInterrupted(*this); };
+    ftp.WaitCancelled = [this] { return WaitInterrupted(State, pump_); };
 }
 
 void ScriptRunner::FreeFtpClient() {
-    QuietDisconnect = true;
-    TTimeOut.stop();
-    std::unique_ptr<ftpclient::TNMFTP> client = std::move(FTP);
+    State.QuietDisconnect = true;
+    Session.TTimeOut.stop();
+    std::unique_ptr<ftpclient::TNMFTP> client = std::move(Session.FTP);
     if (!client) return;
     // The run is over: what the logout reports reaches nobody.
     client->OnStatus = nullptr;
@@ -47,7 +47,7 @@ void ScriptRunner::FreeFtpClient() {
     client->OnTransactionStop = nullptr;
     // After a cancel the logout still says QUIT, but a server that may be busy with what was
     // cancelled gets only a moment to answer.
-    if (WaitInterrupted(*this)) {
+    if (WaitInterrupted(State, pump_)) {
         const auto deadline = pump_.time().now() + kCancelledLogout;
         client->WaitCancelled = [&pump = pump_, deadline] { return pump.time().now() >= deadline; };
     }
@@ -57,52 +57,41 @@ void ScriptRunner::FreeFtpClient() {
     }
 }
 
-void ScriptRunner::ResetFtpSettings() {
-    TransferTimeoutMs = 120000;
-    HostTzHours = 0;
-    WildcardChar = '*';
-    TransferMode = 2;
-    ForceLowerCase = false;
-    ForceUpperCase = false;
-    FTP->Timeout = 60000;
-    FTP->ServerType = ftpclient::TFtpServerType::fstAuto;
-}
-
 void ScriptRunner::FTPStatus(const std::string& status) {
-    if (pump_.terminated() || RunFinished) return;
-    if (TTimeOut.enabled()) TTimeOut.restart();
-    StatusReport report = ReportStatus(status, QuietDisconnect, FTP->ReplyCode);
-    for (const std::string& line : report.lines) WriteLog(line);
-    if (report.clearsLastSuccess) LastSuccess = false;
+    if (pump_.terminated() || State.RunFinished) return;
+    if (Session.TTimeOut.enabled()) Session.TTimeOut.restart();
+    StatusReport report = ReportStatus(status, State.QuietDisconnect, Session.FTP->ReplyCode);
+    for (const std::string& line : report.lines) Log.WriteLog(line);
+    if (report.clearsLastSuccess) State.LastSuccess = false;
 }
 
-void ScriptRunner::FTPConnect() { WriteLog("   ---> " + platform::NowText() + ": Connected to " + FTP->Host); }
+void ScriptRunner::FTPConnect() { Log.WriteLog("   ---> " + platform::NowText() + ": Connected to " + Session.FTP->Host); }
 
-void ScriptRunner::FTPHostResolved() { WriteLog("   ---> Resolving host " + FTP->Host); }
+void ScriptRunner::FTPHostResolved() { Log.WriteLog("   ---> Resolving host " + Session.FTP->Host); }
 
 void ScriptRunner::FTPInvalidHost(bool& handled) {
-    WriteLog("   ---> Host " + FTP->Host + " invalid!");
+    Log.WriteLog("   ---> Host " + Session.FTP->Host + " invalid!");
     handled = false;
 }
 
-void ScriptRunner::FTPConnectionFailed() { WriteLog("   ---> Connection to " + FTP->Host + " Failed!"); }
+void ScriptRunner::FTPConnectionFailed() { Log.WriteLog("   ---> Connection to " + Session.FTP->Host + " Failed!"); }
 
 void ScriptRunner::FTPAuthenticationNeeded(bool& handled) {
     handled = false;
     try {
         view_.beep();
-        std::string user = FTP->UserID;
-        std::string password = FTP->Password;
+        std::string user = Session.FTP->UserID;
+        std::string password = Session.FTP->Password;
         switch (view_.askPassword(user, password)) {
         case RunnerView::PasswordAnswer::Ok:
-            FTP->UserID = user;
-            FTP->Password = password;
+            Session.FTP->UserID = user;
+            Session.FTP->Password = password;
             handled = true;
             break;
         case RunnerView::PasswordAnswer::Cancel:
             break;
         case RunnerView::PasswordAnswer::NoWindow:
-            WriteLog("   ---> User name or password missing, and no window to ask for them");
+            Log.WriteLog("   ---> User name or password missing, and no window to ask for them");
             break;
         }
     } catch (...) {
@@ -111,64 +100,64 @@ void ScriptRunner::FTPAuthenticationNeeded(bool& handled) {
 }
 
 void ScriptRunner::FTPAuthenticationFailed(bool& handled) {
-    WriteLog("   ---> Authentication to " + FTP->Host + " Failed!");
+    Log.WriteLog("   ---> Authentication to " + Session.FTP->Host + " Failed!");
     handled = false;
 }
 
 void ScriptRunner::FTPConnectionRequired(bool& handled) { handled = false; }
 
 void ScriptRunner::FTPDisconnect() {
-    if (pump_.terminated() || QuietDisconnect) return;
-    WriteLog("   ---> Disconnected by peer!");
-    WriteLog("   ---> FTP connection closed!");
+    if (pump_.terminated() || State.QuietDisconnect) return;
+    Log.WriteLog("   ---> Disconnected by peer!");
+    Log.WriteLog("   ---> FTP connection closed!");
     try {
-        FTP->Disconnect();
+        Session.FTP->Disconnect();
     } catch (...) {
     }
 }
 
 void ScriptRunner::FTPError(std::uint16_t errorNumber, const std::string& message) {
     if (errorNumber == 10038) return;
-    WriteLog("   ---> Error " + std::to_string(errorNumber) + " - Message: " + message);
-    if (errorNumber == 530) LastSuccess = false;
+    Log.WriteLog("   ---> Error " + std::to_string(errorNumber) + " - Message: " + message);
+    if (errorNumber == 530) State.LastSuccess = false;
 }
 
 void ScriptRunner::FTPFailure(bool& handled, ftpclient::TCmdType type) {
-    for (const std::string& line : ReportFailure(type, QuietDisconnect, FTP->ReplyCode)) WriteLog(line);
+    for (const std::string& line : ReportFailure(type, State.QuietDisconnect, Session.FTP->ReplyCode)) Log.WriteLog(line);
     handled = false;
 }
 
 void ScriptRunner::FTPTransactionStart() {
-    WriteLog("   ---> Starting transaction...");
-    TransferredBytes = 0;
-    TransferStartTick = pump_.time().now();
+    Log.WriteLog("   ---> Starting transaction...");
+    Session.TransferredBytes = 0;
+    Session.TransferStartTick = pump_.time().now();
 }
 
 void ScriptRunner::FTPTransactionStop() {
-    WriteLog("   ---> Transaction finished...");
+    Log.WriteLog("   ---> Transaction finished...");
     if (view_.transferWindowVisible()) view_.hideTransferWindow();
 }
 
-void ScriptRunner::FTPPacketRecvd() { ShowPacketProgress(FTP->BytesReceived(), " bytes received..."); }
+void ScriptRunner::FTPPacketRecvd() { ShowPacketProgress(Session.FTP->BytesReceived(), " bytes received..."); }
 
-void ScriptRunner::FTPPacketSent() { ShowPacketProgress(FTP->BytesSent(), " bytes sent..."); }
+void ScriptRunner::FTPPacketSent() { ShowPacketProgress(Session.FTP->BytesSent(), " bytes sent..."); }
 
 void ScriptRunner::ShowPacketProgress(std::int64_t count, const char* what) {
-    if (TransferDialogsOn) {
+    if (State.TransferDialogsOn) {
         if (!view_.transferWindowVisible()) {
-            if (!FTP->TransferFileName.empty()) {
-                transferProgress_.show(FTP->TransferFileName);
+            if (!Session.FTP->TransferFileName.empty()) {
+                transferProgress_.show(Session.FTP->TransferFileName);
                 view_.showTransferWindow(transferProgress_.labels());
             }
         } else {
-            auto elapsed = std::chrono::duration_cast<platform::Millis>(pump_.time().now() - TransferStartTick);
-            transferProgress_.update(count, elapsed.count(), FTP->ExpectedSize);
-            TransferredBytes = transferProgress_.transferredBytes();
+            auto elapsed = std::chrono::duration_cast<platform::Millis>(pump_.time().now() - Session.TransferStartTick);
+            transferProgress_.update(count, elapsed.count(), Session.FTP->ExpectedSize);
+            Session.TransferredBytes = transferProgress_.transferredBytes();
             view_.updateTransferWindow(transferProgress_.labels());
         }
     }
     view_.setStatusText(std::to_string(count) + what);
-    if (TTimeOut.enabled()) TTimeOut.restart();
+    if (Session.TTimeOut.enabled()) Session.TTimeOut.restart();
 }
 
 }  // namespace runner

@@ -18,7 +18,7 @@ bool HostResolves(ScriptRunner& runner, const std::string& name) {
     auto resolved = std::make_shared<std::optional<bool>>();
     ftpclient::HostLookup lookup(runner.pump(), name,
                                  [resolved](const ftpclient::LookupResult& result) { *resolved = result.error == 0; });
-    while (!*resolved && !WaitInterrupted(runner)) runner.pump().waitPass(kWaitSlice);
+    while (!*resolved && !WaitInterrupted(runner.State, runner.pump())) runner.pump().waitPass(kWaitSlice);
     return resolved->value_or(false);
 }
 

@@ -5,11 +5,11 @@
 
 namespace runner {
 
-void ScriptRunner::Button1Click() {
-    CancelRequested = true;
+void ScriptRunner::Cancel() {
+    State.CancelRequested = true;
     try {
-        if (FTP && FTP->IsConnected()) {
-            FTP->AbortData();
+        if (Session.FTP && Session.FTP->IsConnected()) {
+            Session.FTP->AbortData();
         } else {
             Halta.setEnabled(true);
         }
@@ -21,30 +21,17 @@ void ScriptRunner::Button1Click() {
 void ScriptRunner::PollCancelSignal() {
     if (!platform::CancelSignalled()) return;
     cancelSignalPoll_.setEnabled(false);
-    Button1Click();
+    Cancel();
 }
 
 void ScriptRunner::PauseSeconds(int seconds) {
     if (seconds <= 0) return;
     const auto until = pump_.time().now() + platform::Millis(1000LL * seconds);
-    while (!CancelRequested && !pump_.terminated()) {
+    while (!State.CancelRequested && !pump_.terminated()) {
         auto left = std::chrono::duration_cast<platform::Millis>(until - pump_.time().now());
         if (left.count() <= 0) break;
         pump_.waitPass(std::min(left, platform::Millis(1000)));
     }
-}
-
-void ScriptRunner::StartTransferWatch(int intervalMs) {
-    LastSuccess = true;
-    TTimeOut.start(platform::Millis(intervalMs));
-}
-
-void ScriptRunner::StopTransferWatch() { TTimeOut.stop(); }
-
-void ScriptRunner::TTimeOutTimer() {
-    StopTransferWatch();
-    LastSuccess = false;
-    if (FTP) FTP->ForceTimeout();
 }
 
 }  // namespace runner

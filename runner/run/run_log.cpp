@@ -1,6 +1,5 @@
-// The run log: every line goes to the file beside the script (opened, appended and closed per
-// line, so other programs can read it during the run) and to the 400-line log view.
-#include "runner/run/script_runner.h"
+#include "runner/run/run_log.h"
+
 #include "runner/script/file_names.h"
 
 #include <fcntl.h>
@@ -12,12 +11,12 @@
 
 namespace runner {
 
-void ScriptRunner::WriteLog(const std::string& message) {
+void RunLog::WriteLog(const std::string& message) {
     if (!LoggingOff) AppendToLogFile(message);
     AddToLogView(message);
 }
 
-void ScriptRunner::AppendToLogFile(const std::string& message) {
+void RunLog::AppendToLogFile(const std::string& message) {
     std::string record = message + "\r\n";
     int fd = open(ToSystemPath(LogPath).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     bool written = false;
@@ -40,7 +39,12 @@ void ScriptRunner::AppendToLogFile(const std::string& message) {
     }
 }
 
-void ScriptRunner::AddToLogView(const std::string& message) {
+void RunLog::ClearView() {
+    logView_.clear();
+    view_.clearLog();
+}
+
+void RunLog::AddToLogView(const std::string& message) {
     logView_.push_back(message);
     while (logView_.size() > kLogViewLines) logView_.pop_front();
     try {

@@ -4,6 +4,7 @@
 #include "platform/date_time.h"
 #include "platform/program_folder.h"
 #include "runner/run/log_text.h"
+#include "runner/script/built_in_variables.h"
 #include "runner/script/file_names.h"
 #include "runner/script/includes.h"
 #include "runner/script/scramble.h"
@@ -23,20 +24,23 @@ std::string AbsolutePath(const std::string& path) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, platform::EventPump& pump)
+ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, LineLoop lineLoop,
+                           platform::EventPump& pump)
     : Starta(platform::Millis(100), pump),
       Halta(platform::Millis(1000), pump),
       Holdup(platform::Millis(30000), pump),
       SendEnter(platform::Millis(1000), pump),
       frmDialUp(view, pump),
-      TTimeOut(pump, [this] { TTimeOutTimer(); }),
+      Log(view),
+      Session(pump, Log, State),
       commandLine_(std::move(commandLine)),
+      lineLoop_(std::move(lineLoop)),
       view_(view),
       pump_(pump),
       cancelSignalPoll_(platform::Millis(100), pump) {
     LocalDirectory = platform::CurrentDirectory();
     if (commandLine_.hidden()) view_.hideApplication();
-    Numbers.OnParserError = [this](TParser&, const ScriptError& error) { WriteLog(NumbersParserErrorLine(error)); };
+    Numbers.OnParserError = [this](TParser&, const ScriptError& error) { Log.WriteLog(NumbersParserErrorLine(error)); };
     Starta.onTimer([this] { StartaTimer(); });
     Halta.onTimer([this] { HaltaTimer(); });
     Holdup.onTimer([this] { HoldupTimer(); });
@@ -52,27 +56,26 @@ ScriptRunner::~ScriptRunner() { FreeFtpClient(); }
 void ScriptRunner::StartaTimer() {
     Starta.setEnabled(false);
     runInProgress_ = true;
-    CancelRequested = false;
-    QuietDisconnect = false;
-    LoggingOff = false;
+    State.CancelRequested = false;
+    State.QuietDisconnect = false;
+    Log.LoggingOff = false;
 
     const std::string parameter1 = commandLine_.scriptPath();
-    LogPath = AbsolutePath(ChangeFileExt(parameter1, ".History.txt"));
-    unlink(ToSystemPath(LogPath).c_str());
-    logView_.clear();
-    view_.clearLog();
+    Log.LogPath = AbsolutePath(ChangeFileExt(parameter1, ".History.txt"));
+    unlink(ToSystemPath(Log.LogPath).c_str());
+    Log.ClearView();
     ScriptFileName = ExtractFileName(parameter1);
     ScriptPath = parameter1;
 
-    WriteLog("**** " + platform::NowText() + ": Start script " + ScriptFileName + " ** (V:3.20) **");
-    WriteLog("");
+    Log.WriteLog("**** " + platform::NowText() + ": Start script " + ScriptFileName + " ** (V:3.20) **");
+    Log.WriteLog("");
     RunScriptFile();
     outcome_.cancelSignal = platform::CancelSignalNumber();
     WriteFrameLines({"", "**** " + platform::NowText() + ": End script " + ScriptFileName + " ****", ""});
     outcome_.reachedEndLine = true;
 
-    if (!commandLine_.hidden() && HideFormByScript) {
-        HideFormByScript = false;
+    if (!commandLine_.hidden() && State.HideFormByScript) {
+        State.HideFormByScript = false;
         view_.restoreApplication();
         pump_.processPass();
         pump_.processPass();
@@ -86,9 +89,9 @@ void ScriptRunner::RunScriptFile() {
         std::vector<std::string> lines = memoryLines_ ? *memoryLines_ : LoadScriptFile(ScriptPath);
         ExpandIncludes(lines, includeSearch());
         UnscrambleScriptLines(lines, 0);
-        RunFinished = false;
+        State.RunFinished = false;
         ExecuteScript(lines);
-        RunFinished = true;
+        State.RunFinished = true;
     } catch (const std::exception& error) {
         HandleUncaughtError(error.what());
     } catch (...) {
@@ -96,29 +99,47 @@ void ScriptRunner::RunScriptFile() {
     }
 }
 
+void ScriptRunner::ExecuteScript(const std::vector<std::string>& script) {
+    ScriptWindows.forgetAll();
+    std::vector<std::string> parameters;
+    for (int n = 1; n <= commandLine_.parameterCount(); ++n) parameters.push_back(commandLine_.parameter(n));
+    const auto isSwitch = [](const std::string& parameter) { return ClassifySwitch(parameter) != rswNone; };
+    CreateBuiltInVariables(Variables, {platform::ProgramFolder(), Log.LogPath, platform::CurrentDirectory(), parameters,
+                                       isSwitch, platform::LocalDateTime::Now()});
+    Session.ResetFtpSettings();
+    lineLoop_(*this, script);
+}
+
+std::string ScriptRunner::ScriptCaption() const { return ExtractFileName(commandLine_.scriptPath()); }
+
+void ScriptRunner::SendEnterTimer() {
+    SendEnter.setEnabled(false);
+    view_.pressEnterOn(ScriptCaption());
+}
+
 IncludeSearch ScriptRunner::includeSearch() const {
     return {platform::ProgramFolder(), ScriptPath, commandLine_.parameterCount()};
 }
 
 void ScriptRunner::HandleUncaughtError(const std::string& message) {
-    RunFinished = true;
+    State.RunFinished = true;
     outcome_.errorPath = true;
     Holdup.setEnabled(true);
-    WriteLog("Error: " + LogText(message));
-    QuietDisconnect = true;
-    if (FTP && FTP->IsConnected()) {
+    Log.WriteLog("Error: " + LogText(message));
+    State.QuietDisconnect = true;
+    if (Session.FTP && Session.FTP->IsConnected()) {
         try {
-            FTP->Disconnect();
+            Session.FTP->Disconnect();
         } catch (...) {
             Holdup.setEnabled(false);
         }
     }
-    QuietDisconnect = false;
-    if (Dialled) frmDialUp.HangUp();
+    State.QuietDisconnect = false;
+    if (State.Dialled) frmDialUp.HangUp();
 }
 
 void ScriptRunner::WriteFrameLines(const std::vector<std::string>& lines) {
-    for (const auto& line : lines) WriteLog(line);
+    for (const auto& line : lines) Log.WriteLog(line);
 }
 
 void ScriptRunner::HaltaTimer() {
@@ -131,21 +152,21 @@ void ScriptRunner::CloseRunner() {
     // Closing frees the FTP client, unless the run still works with it (Cancel closes early).
     // A logout that hangs is cut short by the guard timer.
     if (!runInProgress_) {
-        if (FTP && FTP->IsConnected()) Holdup.setEnabled(true);
+        if (Session.FTP && Session.FTP->IsConnected()) Holdup.setEnabled(true);
         FreeFtpClient();
     }
     if (commandLine_.hidden()) {
         view_.terminateApplication();
     } else {
-        FormCloseQuery();
+        CloseRequested();
         view_.closeMainWindow();
     }
 }
 
-void ScriptRunner::FormCloseQuery() { QuietDisconnect = true; }
+void ScriptRunner::CloseRequested() { State.QuietDisconnect = true; }
 
 void ScriptRunner::HoldupTimer() {
-    if (Dialled) frmDialUp.HangUp();
+    if (State.Dialled) frmDialUp.HangUp();
     view_.haltProcess(ExitStatus());
 }
 

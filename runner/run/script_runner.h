@@ -1,19 +1,22 @@
 #pragma once
-// The runner's main window without its widgets: the run's state, the log writer, the three
-// lifecycle timers, the interpreter, and the FTP client with its event handlers, transfer
-// watchdog and Cancel button. Windows come from a RunnerView back end.
+// The runner's main window without its widgets: it owns the run's parts (log, flags, FTP
+// session, variables, mail, zip list, text files, windows), the three lifecycle timers, the FTP
+// client's event handlers and the Cancel button, and hands each run to the commands' line
+// loop. Windows come from a RunnerView back end.
 #include "ftpclient/ftp/nmftp.h"
 #include "platform/event_pump.h"
 #include "platform/timer.h"
 #include "runner/local/local_programs.h"
 #include "runner/local/text_file_slots.h"
 #include "runner/mail/mail_state.h"
-#include "runner/run/command_line.h"
 #include "runner/run/dial_up.h"
+#include "runner/run/ftp_session.h"
+#include "runner/run/program_arguments.h"
+#include "runner/run/run_log.h"
+#include "runner/run/run_state.h"
 #include "runner/run/run_status.h"
 #include "runner/run/runner_view.h"
 #include "runner/run/transfer_progress.h"
-#include "runner/run/transfer_watch.h"
 #include "runner/script/includes.h"
 #include "runner/script/parser.h"
 #include "runner/script/text_variables.h"
@@ -21,33 +24,31 @@
 #include "runner/zip/zip_file_list.h"
 
 #include <cstdint>
-#include <deque>
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace runner {
 
+class ScriptRunner;
+
+// The commands' line loop, which the program entry hands over: the run itself knows no command.
+using LineLoop = std::function<void(ScriptRunner&, const std::vector<std::string>&)>;
+
 class ScriptRunner {
 public:
-    static constexpr std::size_t kLogViewLines = 400;
-
-    ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view,
+    ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, LineLoop lineLoop,
                  platform::EventPump& pump = platform::EventPump::instance());
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-    // Appends one line to the log file (unless logging is off) and to the log view.
-    void WriteLog(const std::string& message);
-    // The lines the log view holds: at most the last 400.
-    const std::deque<std::string>& logView() const { return logView_; }
-
     // Lines to run in place of the script file's (a redistributable executable carries its own).
     void UseScriptLines(std::vector<std::string> lines) { memoryLines_ = std::move(lines); }
 
-    // Runs the prepared lines; raises when an error escapes a command while error dialogs are on.
+    // Sets up the built-in variables and FTP settings, then hands the lines to the line loop;
+    // raises when an error escapes a command while error dialogs are on.
     void ExecuteScript(const std::vector<std::string>& lines);
 
     // Lifecycle handlers, public so that tests can drive them.
@@ -55,24 +56,15 @@ public:
     void HaltaTimer();
     void HoldupTimer();
     void CloseRunner();
-    void FormCloseQuery();
+    void CloseRequested();
     // The process's exit status for the run as it ended so far (see run_status.h).
     int ExitStatus() const;
 
     // The Cancel button; SIGINT and SIGTERM press it in a run without a window.
-    void Button1Click();
+    void Cancel();
     // Waits while the pump runs, until the seconds passed, the run is cancelled or the
     // application ends.
     void PauseSeconds(int seconds);
-
-    // The transfer watchdog TTimeOut: armed around each transfer, fired when neither a status
-    // text nor a packet came for the interval.
-    void StartTransferWatch(int intervalMs);
-    void StopTransferWatch();
-    void TTimeOutTimer();
-
-    // The FTP settings every run starts with.
-    void ResetFtpSettings();
 
     const TRunnerCommandLine& commandLine() const { return commandLine_; }
     RunnerView& view() { return view_; }
@@ -84,23 +76,17 @@ public:
     // Presses Enter on the box of a "MESSAGE " with seconds.
     platform::Timer SendEnter;
     void SendEnterTimer();
+    // The caption of the script's message boxes: the script file's name.
+    std::string ScriptCaption() const;
     // The script's ten windows.
     ScriptWindowSlots ScriptWindows;
     // The dial-up window, and the copies of the dial-up variables that "DIAL" takes.
     TfrmDialUp frmDialUp;
     std::string DialEntry, DialUser, DialPassword;
 
-    // Run state read and changed by the command bodies.
-    bool CancelRequested = false;
-    bool RunFinished = false;
-    bool QuietDisconnect = false;
-    bool LastSuccess = true;
-    bool ErrorDialogsOn = true;
-    bool TransferDialogsOn = false;
-    bool LoggingOff = false;
-    bool Dialled = false;
-    bool HideFormByScript = false;  // a script hid the window and did not show it again
-    std::string LogPath;
+    // The run log, and the flags that the command bodies read and change.
+    RunLog Log;
+    RunState State;
     std::string ScriptPath;
     std::string ScriptFileName;
     std::string LocalDirectory;
@@ -120,20 +106,8 @@ public:
     TextFileSlots TextFiles;
     LocalPrograms Programs;
 
-    // Settings that the interpreter's set-up gives and commands change.
-    int TransferTimeoutMs = 120000;
-    int HostTzHours = 0;       // added to remote listing dates
-    char WildcardChar = '*';   // marks a remote name as a set of names
-    int TransferMode = 2;      // 1 ASCII, 2 binary: the TYPE every transfer sends
-    bool ForceLowerCase = false;  // the case of uploaded remote names
-    bool ForceUpperCase = false;
-
-    // The run's FTP client; null once the runner has closed.
-    std::unique_ptr<ftpclient::TNMFTP> FTP;
-    TransferWatch TTimeOut;
-    // The running transfer as the progress display last showed it.
-    std::int64_t TransferredBytes = 0;
-    platform::Clock::time_point TransferStartTick{};
+    // The FTP client, its watchdog and settings.
+    FtpSession Session;
 
     // Handlers of the FTP client's events.
     void FTPStatus(const std::string& status);
@@ -156,19 +130,16 @@ private:
     void RunScriptFile();
     void HandleUncaughtError(const std::string& message);
     void WriteFrameLines(const std::vector<std::string>& lines);
-    void AppendToLogFile(const std::string& message);
-    void AddToLogView(const std::string& message);
     void CreateFtpClient();
     void FreeFtpClient();
     void ShowPacketProgress(std::int64_t count, const char* what);
     void PollCancelSignal();
 
     TRunnerCommandLine commandLine_;
+    LineLoop lineLoop_;
     std::optional<std::vector<std::string>> memoryLines_;
     RunnerView& view_;
     platform::EventPump& pump_;
-    std::deque<std::string> logView_;
-    bool logFileWarned_ = false;
     bool runInProgress_ = false;
     RunOutcome outcome_;
     TransferProgress transferProgress_;

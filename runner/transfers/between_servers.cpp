@@ -73,7 +73,7 @@ TBetweenServers::~TBetweenServers() = default;
 
 void TBetweenServers::Note(const std::string& line) {
     Memo1->addLine(line);
-    runner_.WriteLog(line);
+    runner_.Log.WriteLog(line);
 }
 
 // Refusals show only as reply lines in the log; the copy goes on.
@@ -91,7 +91,7 @@ void TBetweenServers::LogInAndChangeDir(TFtpClient& client, const std::string& h
     (void)client.CwdAndWait();
 }
 
-void TBetweenServers::btnConnect1Click() {
+void TBetweenServers::ConnectSource() {
     SourceDone = false;
     SourceArmed = false;
     LogInAndChangeDir(FTP1, SourceHost, SourceUser, SourcePassword, SourcePort, SourceDir);
@@ -101,7 +101,7 @@ void TBetweenServers::btnConnect1Click() {
 }
 
 // An empty port gives the FTP port, as an unset one would.
-void TBetweenServers::btnConnect2Click() {
+void TBetweenServers::ConnectDestination() {
     DestinationDone = false;
     DestinationArmed = false;
     LogInAndChangeDir(FTP2, DestinationHost, DestinationUser, DestinationPassword,
@@ -110,7 +110,7 @@ void TBetweenServers::btnConnect2Click() {
 
 // Only an address from this copy's own 227 reply goes to the source: without it the source
 // would get a PORT with a stale address, or with none.
-void TBetweenServers::btnTransferClick() {
+void TBetweenServers::RequestTransfer() {
     FTP2.LocalFileName = "TYPE I";
     Note("Dest : Sending TYPE...");
     (void)FTP2.QuoteAndWait();
@@ -129,15 +129,15 @@ void TBetweenServers::btnTransferClick() {
 }
 
 bool TBetweenServers::Copy() {
-    btnConnect1Click();
+    ConnectSource();
     if (Cancelled()) return false;
-    btnConnect2Click();
+    ConnectDestination();
     if (Cancelled()) return false;
-    btnTransferClick();
+    RequestTransfer();
     return WaitForCopy();
 }
 
-bool TBetweenServers::Cancelled() const { return WaitInterrupted(runner_); }
+bool TBetweenServers::Cancelled() const { return WaitInterrupted(runner_.State, runner_.pump()); }
 
 void TBetweenServers::RefuseStart(const TFtpClient& client, const char* side, const std::string& command) {
     std::string line = std::string(side) + " : " + command + " refused, nothing copied";

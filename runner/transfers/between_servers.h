@@ -38,11 +38,11 @@ public:
     ftpclient::TFtpClient FTP1;
     ftpclient::TFtpClient FTP2;
 
-    void btnConnect1Click();
-    void btnConnect2Click();
-    void btnTransferClick();
+    void ConnectSource();
+    void ConnectDestination();
+    void RequestTransfer();
 
-    // The three clicks and the wait; stops at once when the run is cancelled. True only for a
+    // The three steps and the wait; stops at once when the run is cancelled. True only for a
     // copy both servers reported complete.
     [[nodiscard]] bool Copy();
 

@@ -1,26 +1,26 @@
 #include "runner/transfers/listed_files.h"
 
-#include "runner/run/script_runner.h"
+#include "runner/run/ftp_session.h"
 #include "runner/script/conversions.h"
 #include "runner/transfers/listed_size.h"
 #include "runner/transfers/transfer_names.h"
 
 namespace runner {
 
-void ListRemoteOrEmpty(ScriptRunner& runner, const std::string& mask) {
+void ListRemoteOrEmpty(FtpSession& session, const std::string& mask) {
     try {
-        runner.FTP->ListRemote(mask);
+        session.FTP->ListRemote(mask);
     } catch (const std::exception& error) {
-        runner.FTP->Files.clear();
-        runner.FTP->Dirs.clear();
+        session.FTP->Files.clear();
+        session.FTP->Dirs.clear();
         // A listing cut off at its bound is no listing: the command fails.
-        if (dynamic_cast<const ftpclient::EListingTooLong*>(&error)) runner.LastSuccess = false;
+        if (dynamic_cast<const ftpclient::EListingTooLong*>(&error)) session.State.LastSuccess = false;
     }
 }
 
-bool AcceptListedName(ScriptRunner& runner, const std::string& name) {
+bool AcceptListedName(FtpSession& session, const std::string& name) {
     if (IsSafeListedName(name)) return true;
-    runner.WriteLog("   ---> Skipped unsafe remote name " + QuotedLogName(name));
+    session.Log.WriteLog("   ---> Skipped unsafe remote name " + QuotedLogName(name));
     return false;
 }
 

@@ -8,10 +8,10 @@
 
 namespace runner {
 
-class ScriptRunner;
+class FtpSession;
 
 // Lists the current remote folder with the mask; a failure leaves no rows.
-void ListRemoteOrEmpty(ScriptRunner& runner, const std::string& mask);
+void ListRemoteOrEmpty(FtpSession& session, const std::string& mask);
 
 // A file row of the client's listing.
 using ListedFile = ftpclient::ListingRow;
@@ -19,6 +19,6 @@ using ListedFile = ftpclient::ListingRow;
 std::int64_t ListedSize(const ListedFile& file);
 
 // False, with a log line, for a listed name that would leave the local target folder.
-bool AcceptListedName(ScriptRunner& runner, const std::string& name);
+bool AcceptListedName(FtpSession& session, const std::string& name);
 
 }  // namespace runner

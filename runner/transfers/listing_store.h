@@ -5,12 +5,12 @@
 
 namespace runner {
 
-class ScriptRunner;
+class FtpSession;
 
 inline constexpr std::size_t kStoreSlice = 4096;
 
 // Called with the number of entries stored so far. After each slice: true, with the run's Cancel
 // set, when the run was cancelled or the application ends; the caller then stops storing.
-[[nodiscard]] bool StoreInterrupted(ScriptRunner& runner, std::size_t stored);
+[[nodiscard]] bool StoreInterrupted(FtpSession& session, std::size_t stored);
 
 }  // namespace runner

@@ -25,7 +25,7 @@ std::string GenerateLocalName(ScriptRunner& runner, const std::string& base) {
     std::vector<std::string> names;
     for (const LocalEntry& entry : FindLocalEntriesQuietly(base + ".*")) names.push_back(entry.name);
     const std::string result = NumberedName(runner, base, names);
-    runner.WriteLog("   ---> Generated Local name \"" + result + "\"");
+    runner.Log.WriteLog("   ---> Generated Local name \"" + result + "\"");
     return result;
 }
 
@@ -34,12 +34,12 @@ std::string GenerateRemoteName(ScriptRunner& runner, const std::string& base) {
     const std::string folder = slash == std::string::npos ? "" : slash == 0 ? "/" : base.substr(0, slash);
     const std::string part = base.substr(slash == std::string::npos ? 0 : slash + 1);
     std::vector<std::string> names;
-    for (const ftpclient::ListingRow& listed : ListRemoteFolder(runner, folder).Files) {
+    for (const ftpclient::ListingRow& listed : ListRemoteFolder(runner.Session, folder).Files) {
         std::string file = RemoteFileName(listed.name);
         if (file.starts_with(part)) names.push_back(std::move(file));
     }
     const std::string result = NumberedName(runner, base, names);
-    runner.WriteLog("   ---> Generated Remote name \"" + result + "\"");
+    runner.Log.WriteLog("   ---> Generated Remote name \"" + result + "\"");
     return result;
 }
 

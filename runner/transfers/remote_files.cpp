@@ -2,8 +2,8 @@
 
 #include "ftpclient/listing/remote_listing.h"
 #include "ftpclient/listing/wildcard.h"
+#include "runner/run/ftp_session.h"
 #include "runner/run/log_text.h"
-#include "runner/run/script_runner.h"
 #include "runner/transfers/listed_files.h"
 #include "runner/transfers/listed_size.h"
 #include "runner/transfers/transfer_names.h"
@@ -21,9 +21,9 @@ std::string PathFilePart(const std::string& name) {
 }
 
 // The size of the first listed file that the name matches; 0 for an empty listing.
-std::int64_t ListedSizeOf(ScriptRunner& runner, const std::string& name) {
-    ListRemoteOrEmpty(runner, "");
-    const ftpclient::TNMFTP& ftp = *runner.FTP;
+std::int64_t ListedSizeOf(FtpSession& session, const std::string& name) {
+    ListRemoteOrEmpty(session, "");
+    const ftpclient::TNMFTP& ftp = *session.FTP;
     if (ftp.Files.empty()) return 0;
     const std::string part = PathFilePart(name);
     for (const ListedFile& file : ftp.Files)
@@ -33,40 +33,40 @@ std::int64_t ListedSizeOf(ScriptRunner& runner, const std::string& name) {
 
 }  // namespace
 
-std::int64_t RemoteFileSize(ScriptRunner& runner, const std::string& name) {
+std::int64_t RemoteFileSize(FtpSession& session, const std::string& name) {
     try {
-        runner.WriteLog("   ---> Check \"" + name + "\" existence and size...");
+        session.Log.WriteLog("   ---> Check \"" + name + "\" existence and size...");
         try {
-            return runner.FTP->QuerySize(name);
+            return session.FTP->QuerySize(name);
         } catch (const std::exception& error) {
             const std::string message = LogText(error.what());
-            runner.WriteLog(message);
+            session.Log.WriteLog(message);
             const std::string code = message.substr(0, 3);
             if (code < "500" || code > "502") return -1;
-            runner.WriteLog("   ---> FTP Server responded with No-can-do so try another method...");
-            return ListedSizeOf(runner, name);
+            session.Log.WriteLog("   ---> FTP Server responded with No-can-do so try another method...");
+            return ListedSizeOf(session, name);
         }
     } catch (const std::exception&) {
         return 0;
     }
 }
 
-bool RemoteFileExists(ScriptRunner& runner, const std::string& name) {
-    ListRemoteOrEmpty(runner, "");
-    const ftpclient::TNMFTP& ftp = *runner.FTP;
+bool RemoteFileExists(FtpSession& session, const std::string& name) {
+    ListRemoteOrEmpty(session, "");
+    const ftpclient::TNMFTP& ftp = *session.FTP;
     if (ftp.Files.empty() && ftp.Dirs.empty()) {
-        runner.WriteLog("   ---> No Remote file \"" + name + "\"!");
+        session.Log.WriteLog("   ---> No Remote file \"" + name + "\"!");
         return false;
     }
     auto matches = [&name](const ftpclient::ListingRow& entry) { return ftpclient::MatchesWildcard(entry.name, name); };
     const bool found = std::ranges::any_of(ftp.Files, matches) || std::ranges::any_of(ftp.Dirs, matches);
-    runner.WriteLog(found ? "   ---> Remote file \"" + RemoteFileName(name) + "\" exists!"
+    session.Log.WriteLog(found ? "   ---> Remote file \"" + RemoteFileName(name) + "\" exists!"
                           : "   ---> No Remote \"" + name + "\"!");
     return found;
 }
 
-ftpclient::ListingResult ListRemoteFolder(ScriptRunner& runner, const std::string& folder) {
-    ftpclient::TNMFTP& ftp = *runner.FTP;
+ftpclient::ListingResult ListRemoteFolder(FtpSession& session, const std::string& folder) {
+    ftpclient::TNMFTP& ftp = *session.FTP;
     // Parsed as it arrives, as REMOTE-LIST does: the listing is never held whole as bytes.
     ftpclient::ListingReceiver listing("", ftp.ServerType,
                                        {platform::LocalDateTime::Now(), platform::FormatSettings::current()},

@@ -8,19 +8,19 @@
 
 namespace runner {
 
-class ScriptRunner;
+class FtpSession;
 
 // Size by "SIZE"; when the server answers 500 to 502, by a listing of the current remote folder
 // (0 for an empty listing, -1 when no entry matches or its size is no number). -1 for any other
 // failure reply, 0 for an unexpected error.
-std::int64_t RemoteFileSize(ScriptRunner& runner, const std::string& name);
+std::int64_t RemoteFileSize(FtpSession& session, const std::string& name);
 
 // Is there a file or folder in the current remote folder that the name or mask matches? Logs
 // the answer.
-bool RemoteFileExists(ScriptRunner& runner, const std::string& name);
+bool RemoteFileExists(FtpSession& session, const std::string& name);
 
 // The entries of one remote folder ("" the current one), in lists of their own: the client's
 // lists stay as they are. A failed or incomplete listing raises.
-ftpclient::ListingResult ListRemoteFolder(ScriptRunner& runner, const std::string& folder);
+ftpclient::ListingResult ListRemoteFolder(FtpSession& session, const std::string& folder);
 
 }  // namespace runner

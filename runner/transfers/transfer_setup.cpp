@@ -1,31 +1,31 @@
 #include "runner/transfers/transfer_setup.h"
 
-#include "runner/run/script_runner.h"
+#include "runner/run/ftp_session.h"
 #include "runner/script/file_names.h"
 #include "runner/transfers/transfer_mode.h"
 #include "runner/transfers/transfer_names.h"
 
 namespace runner {
 
-void SendTransferType(ScriptRunner& runner) { runner.FTP->SetTransferType(runner.TransferMode); }
+void SendTransferType(FtpSession& session) { session.FTP->SetTransferType(session.TransferMode); }
 
-void LogTransferMode(ScriptRunner& runner) { runner.WriteLog(TransferModeLine(runner.TransferMode)); }
+void LogTransferMode(FtpSession& session) { session.Log.WriteLog(TransferModeLine(session.TransferMode)); }
 
-void Watch(ScriptRunner& runner) { runner.StartTransferWatch(runner.TransferTimeoutMs); }
+void Watch(FtpSession& session) { session.StartTransferWatch(session.TransferTimeoutMs); }
 
-Unwatch::~Unwatch() { runner_.StopTransferWatch(); }
+Unwatch::~Unwatch() { session_.StopTransferWatch(); }
 
-void SetTally::finish(ScriptRunner& runner) const {
-    if (failed_ > 0) runner.LastSuccess = false;
+void SetTally::finish(FtpSession& session) const {
+    if (failed_ > 0) session.State.LastSuccess = false;
 }
 
-void RetrieveRefusingLinks(ScriptRunner& runner, DownloadCall call, const std::string& remote,
+void RetrieveRefusingLinks(FtpSession& session, DownloadCall call, const std::string& remote,
                            const std::string& local) {
-    ((*runner.FTP).*call)(remote, ToSystemPath(local), true);
+    ((*session.FTP).*call)(remote, ToSystemPath(local), true);
 }
 
-std::string CasedName(const ScriptRunner& runner, std::string_view name) {
-    return CasedRemoteName(name, runner.ForceLowerCase, runner.ForceUpperCase);
+std::string CasedName(const FtpSession& session, std::string_view name) {
+    return CasedRemoteName(name, session.ForceLowerCase, session.ForceUpperCase);
 }
 
 }  // namespace runner

@@ -8,30 +8,30 @@
 
 namespace runner {
 
-class ScriptRunner;
+class FtpSession;
 
 // TYPE: the current transfer mode to the server. MODE: its log line.
-void SendTransferType(ScriptRunner& runner);
-void LogTransferMode(ScriptRunner& runner);
+void SendTransferType(FtpSession& session);
+void LogTransferMode(FtpSession& session);
 
 // WATCH: starts the watchdog (LastSuccess becomes true). UNWATCH comes with the scope's end.
-void Watch(ScriptRunner& runner);
+void Watch(FtpSession& session);
 class Unwatch {
 public:
-    explicit Unwatch(ScriptRunner& runner) : runner_(runner) {}
+    explicit Unwatch(FtpSession& session) : session_(session) {}
     ~Unwatch();
     Unwatch(const Unwatch&) = delete;
     Unwatch& operator=(const Unwatch&) = delete;
 
 private:
-    ScriptRunner& runner_;
+    FtpSession& session_;
 };
 
 // Failures inside a set: a set in which any file failed ends with LastSuccess false.
 class SetTally {
 public:
     void fail() { ++failed_; }
-    void finish(ScriptRunner& runner) const;
+    void finish(FtpSession& session) const;
 
 private:
     int failed_ = 0;
@@ -39,10 +39,10 @@ private:
 
 using DownloadCall = void (ftpclient::TNMFTP::*)(const std::string& remote, const std::string& local, bool refuseLinks);
 // A download whose local file is opened without following a link planted in its place.
-void RetrieveRefusingLinks(ScriptRunner& runner, DownloadCall call, const std::string& remote,
+void RetrieveRefusingLinks(FtpSession& session, DownloadCall call, const std::string& remote,
                            const std::string& local);
 
 // The cased remote name of an upload.
-std::string CasedName(const ScriptRunner& runner, std::string_view name);
+std::string CasedName(const FtpSession& session, std::string_view name);
 
 }  // namespace runner

@@ -8,8 +8,8 @@
 #include "ftpclient/listing/wildcard.h"
 #include "platform/date_time.h"
 #include "runner/local/local_files.h"
+#include "runner/run/ftp_session.h"
 #include "runner/run/log_text.h"
-#include "runner/run/script_runner.h"
 #include "runner/script/file_names.h"
 #include "runner/script/script_error.h"
 #include "runner/transfers/listed_files.h"
@@ -82,8 +82,8 @@ void EnterScriptFolder(const std::string& folder) {
 
 class TreeDownload {
 public:
-    TreeDownload(ScriptRunner& runner, std::string mask, bool newOnly)
-        : runner_(runner), mask_(std::move(mask)), newOnly_(newOnly) {}
+    TreeDownload(FtpSession& session, std::string mask, bool newOnly)
+        : session_(session), mask_(std::move(mask)), newOnly_(newOnly) {}
 
     // One call of the walk; `startRemote` is the current remote folder at its start.
     bool walk(const std::string& startRemote, const std::string& remoteFolder, const std::string& localFolder,
@@ -100,10 +100,10 @@ public:
     }
 
     // A walk in which any file failed ends with LastSuccess false, whatever the last file did.
-    void settle() const { failures_.finish(runner_); }
+    void settle() const { failures_.finish(session_); }
 
 private:
-    ftpclient::TNMFTP& ftp() { return *runner_.FTP; }
+    ftpclient::TNMFTP& ftp() { return *session_.FTP; }
 
     [[nodiscard]] bool restore(const SavedDirectory& local, const std::string& remote) {
         bool restored = local.enter();
@@ -117,7 +117,7 @@ private:
 
     bool copyFolder(const std::string& startLocal, const std::string& startRemote, const std::string& remoteFolder,
                     const std::string& localFolder, int depth) {
-        runner_.WriteLog("   ---> Local Directory " + localFolder);
+        session_.Log.WriteLog("   ---> Local Directory " + localFolder);
         if (depth == 0)
             EnterScriptFolder(localFolder);
         else
@@ -129,11 +129,11 @@ private:
         }
         const std::string here = ftp().RemoteCurrentDir();
         if (!visited_.insert(here).second) {
-            runner_.WriteLog("   ---> Skipped remote folder \"" + here + "\": it was copied already");
+            session_.Log.WriteLog("   ---> Skipped remote folder \"" + here + "\": it was copied already");
             return true;
         }
         // One listing gives both the files and the sub-folders.
-        ListRemoteOrEmpty(runner_, "");
+        ListRemoteOrEmpty(session_, "");
         const ftpclient::ListingResult folders = ftp();
         for (const ListedFile& file : folders.Files) {
             if (mask_.empty() || ftpclient::MatchesWildcard(file.name, mask_))
@@ -143,7 +143,7 @@ private:
             const std::string& name = folders.Dirs[i].name;
             if (name == "." || name == ".." || !enters(folders, i, here, depth)) continue;
             if (!walk(here, name, name, depth + 1)) return false;
-            runner_.pump().processPass();
+            session_.pump().processPass();
         }
         return true;
     }
@@ -151,19 +151,19 @@ private:
     // Whether the walk goes into the listed sub-folder `index`; logs why not.
     bool enters(const ftpclient::ListingResult& folders, std::size_t index, const std::string& here, int depth) {
         const std::string& name = folders.Dirs[index].name;
-        if (!AcceptListedName(runner_, name)) return false;
+        if (!AcceptListedName(session_, name)) return false;
         if (const auto target = ListedLinkTarget(folders, index);
             target && IsSameOrAbove(ResolveRemotePath(here, *target), here)) {
-            runner_.WriteLog("   ---> Skipped remote link \"" + name + "\": it leads back up the tree");
+            session_.Log.WriteLog("   ---> Skipped remote link \"" + name + "\": it leads back up the tree");
             return false;
         }
         if (depth + 1 > kTreeDepthLimit) {
-            runner_.WriteLog("   ---> Skipped remote folder \"" + name + "\": more than " +
+            session_.Log.WriteLog("   ---> Skipped remote folder \"" + name + "\": more than " +
                              std::to_string(kTreeDepthLimit) + " levels deep");
             return false;
         }
         if (IsLocalLink(name)) {
-            runner_.WriteLog("   ---> Skipped local link \"" + name + "\"");
+            session_.Log.WriteLog("   ---> Skipped local link \"" + name + "\"");
             return false;
         }
         return true;
@@ -171,30 +171,30 @@ private:
 
     void copyFile(const ListedFile& file, const std::string& startLocal, const std::string& startRemote,
                   const std::string& remoteFolder, const std::string& localFolder) {
-        if (!AcceptListedName(runner_, file.name)) return;
+        if (!AcceptListedName(session_, file.name)) return;
         if (IsLocalLink(file.name)) {
-            runner_.WriteLog("   ---> Skipped local link \"" + file.name + "\"");
+            session_.Log.WriteLog("   ---> Skipped local link \"" + file.name + "\"");
             return;
         }
         if (newOnly_ && isComplete(file)) return;
-        runner_.pump().processPass();
-        runner_.WriteLog("   ---> " + platform::NowText() + ": Downloading " + startRemote + "/" + remoteFolder + "/" +
+        session_.pump().processPass();
+        session_.Log.WriteLog("   ---> " + platform::NowText() + ": Downloading " + startRemote + "/" + remoteFolder + "/" +
                          file.name + "  " + startLocal + "/" + localFolder + "/" + file.name);
-        runner_.LastSuccess = true;
+        session_.State.LastSuccess = true;
         {
-            Unwatch unwatch(runner_);
+            Unwatch unwatch(session_);
             try {
                 ftp().ExpectedSize = ListedSize(file);
-                SendTransferType(runner_);
-                LogTransferMode(runner_);
-                Watch(runner_);
-                RetrieveRefusingLinks(runner_, &ftpclient::TNMFTP::RetrieveFile, file.name, file.name);
+                SendTransferType(session_);
+                LogTransferMode(session_);
+                Watch(session_);
+                RetrieveRefusingLinks(session_, &ftpclient::TNMFTP::RetrieveFile, file.name, file.name);
             } catch (const std::exception&) {
-                runner_.LastSuccess = false;
+                session_.State.LastSuccess = false;
                 failures_.fail();
             }
         }
-        runner_.pump().processPass();
+        session_.pump().processPass();
     }
 
     // New-only: the local copy is at least as long as the listed file.
@@ -202,13 +202,13 @@ private:
         try {
             return LocalFileSize(file.name) >= ListedSize(file);
         } catch (const std::exception& error) {
-            runner_.WriteLog("   ---> " + platform::NowText() +
+            session_.Log.WriteLog("   ---> " + platform::NowText() +
                              ": *** Remote Size Evalutaion error: " + LogText(error.what()));
             return false;
         }
     }
 
-    ScriptRunner& runner_;
+    FtpSession& session_;
     const std::string mask_;
     const bool newOnly_;
     std::set<std::string> visited_;
@@ -217,12 +217,12 @@ private:
 
 }  // namespace
 
-bool DownloadTree(ScriptRunner& runner, const std::string& mask, const std::string& remoteFolder,
+bool DownloadTree(FtpSession& session, const std::string& mask, const std::string& remoteFolder,
                   const std::string& localFolder, bool newOnly) {
-    TreeDownload download(runner, mask, newOnly);
+    TreeDownload download(session, mask, newOnly);
     bool walked = false;
     try {
-        walked = download.walk(runner.FTP->RemoteCurrentDir(), remoteFolder, localFolder, 0);
+        walked = download.walk(session.FTP->RemoteCurrentDir(), remoteFolder, localFolder, 0);
     } catch (...) {
         download.settle();
         throw;

@@ -4,14 +4,14 @@
 
 namespace runner {
 
-class ScriptRunner;
+class FtpSession;
 
 // Copies the files that `mask` selects (empty: every file) of `remoteFolder` and of every
 // folder below it into `localFolder`, recreating the folders. With `newOnly` a file is copied
 // only when the local copy is missing or shorter. The current remote folder and the process's
 // current directory follow the walk and are restored at its end. True when the whole tree
 // was walked; a local folder that cannot be entered raises.
-bool DownloadTree(ScriptRunner& runner, const std::string& mask, const std::string& remoteFolder,
+bool DownloadTree(FtpSession& session, const std::string& mask, const std::string& remoteFolder,
                   const std::string& localFolder, bool newOnly);
 
 }  // namespace runner

@@ -7,8 +7,8 @@
 #include "platform/date_time.h"
 #include "runner/local/local_files.h"
 #include "runner/local/local_search.h"
+#include "runner/run/ftp_session.h"
 #include "runner/run/log_text.h"
-#include "runner/run/script_runner.h"
 #include "runner/transfers/remote_files.h"
 #include "runner/transfers/transfer_setup.h"
 #include "runner/transfers/tree_loops.h"
@@ -24,8 +24,8 @@ namespace {
 
 class TreeUpload {
 public:
-    TreeUpload(ScriptRunner& runner, std::string mask, bool newOnly)
-        : runner_(runner), mask_(std::move(mask)), newOnly_(newOnly) {}
+    TreeUpload(FtpSession& session, std::string mask, bool newOnly)
+        : session_(session), mask_(std::move(mask)), newOnly_(newOnly) {}
 
     // One call of the walk; `startRemote` is the current remote folder at its start.
     bool walk(const std::string& startRemote, const std::string& localFolder, const std::string& remoteFolder,
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    ftpclient::TNMFTP& ftp() { return *runner_.FTP; }
+    ftpclient::TNMFTP& ftp() { return *session_.FTP; }
 
     [[nodiscard]] bool restore(const std::string& remote) {
         try {
@@ -60,7 +60,7 @@ private:
 
     bool sendFolder(const std::string& startRemote, const std::string& localFolder, const std::string& remoteFolder,
                     int depth) {
-        runner_.WriteLog("   ---> Remote Directory " + remoteFolder);
+        session_.Log.WriteLog("   ---> Remote Directory " + remoteFolder);
         try {
             ftp().MakeRemoteDir(remoteFolder);
         } catch (const std::exception&) {
@@ -81,7 +81,7 @@ private:
             if (entry.name == "." || entry.name == ".." || !entry.folder || !enters(path, entry, depth)) continue;
             if (here.empty()) here = ftp().RemoteCurrentDir();
             if (!walk(here, path, entry.name, depth + 1)) return false;
-            runner_.pump().processPass();
+            session_.pump().processPass();
         }
         return true;
     }
@@ -90,17 +90,17 @@ private:
     bool enters(const std::string& path, const LocalEntry& entry, int depth) {
         struct stat info {};
         if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            runner_.WriteLog("   ---> Skipped local link \"" + path + "\"");
+            session_.Log.WriteLog("   ---> Skipped local link \"" + path + "\"");
             return false;
         }
         if (entry.hidden() || IsReadOnlyLocalFile(path, info.st_mode)) return false;
         if (depth + 1 > kTreeDepthLimit) {
-            runner_.WriteLog("   ---> Skipped local folder \"" + path + "\": more than " +
+            session_.Log.WriteLog("   ---> Skipped local folder \"" + path + "\": more than " +
                              std::to_string(kTreeDepthLimit) + " levels deep");
             return false;
         }
         if (!visited_.insert({info.st_dev, info.st_ino}).second) {
-            runner_.WriteLog("   ---> Skipped local folder \"" + path + "\": it was sent already");
+            session_.Log.WriteLog("   ---> Skipped local folder \"" + path + "\": it was sent already");
             return false;
         }
         return true;
@@ -111,23 +111,23 @@ private:
                   const std::string& name) {
         struct stat info {};
         if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-            runner_.WriteLog("   ---> Skipped \"" + path + "\": " +
+            session_.Log.WriteLog("   ---> Skipped \"" + path + "\": " +
                              (S_ISLNK(info.st_mode) ? "a local link" : "not a plain file"));
             return true;
         }
-        const std::string remoteName = CasedName(runner_, name);
+        const std::string remoteName = CasedName(session_, name);
         if (newOnly_ && isComplete(remoteName, path)) return true;
-        runner_.pump().processPass();
-        runner_.WriteLog("   ---> " + platform::NowText() + ": Uploading " + startRemote + "/" + remoteFolder + "/" +
+        session_.pump().processPass();
+        session_.Log.WriteLog("   ---> " + platform::NowText() + ": Uploading " + startRemote + "/" + remoteFolder + "/" +
                          remoteName);
-        runner_.LastSuccess = true;
+        session_.State.LastSuccess = true;
         bool sent = true;
         {
-            Unwatch unwatch(runner_);
+            Unwatch unwatch(session_);
             try {
-                SendTransferType(runner_);
-                LogTransferMode(runner_);
-                Watch(runner_);
+                SendTransferType(session_);
+                LogTransferMode(session_);
+                Watch(session_);
                 ftp().ExpectedSize = LocalFileSize(path);
                 ftp().StoreFile(path, remoteName);
             } catch (const std::exception&) {
@@ -135,25 +135,25 @@ private:
             }
         }
         if (!sent) {
-            runner_.LastSuccess = false;
+            session_.State.LastSuccess = false;
             return false;
         }
-        runner_.pump().processPass();
+        session_.pump().processPass();
         return true;
     }
 
     // New-only: the remote copy is at least as long as the local file.
     bool isComplete(const std::string& remoteName, const std::string& path) {
         try {
-            return RemoteFileSize(runner_, remoteName) >= LocalFileSize(path);
+            return RemoteFileSize(session_, remoteName) >= LocalFileSize(path);
         } catch (const std::exception& error) {
-            runner_.WriteLog("   ---> " + platform::NowText() +
+            session_.Log.WriteLog("   ---> " + platform::NowText() +
                              ": *** File Size Evalutaion error: " + LogText(error.what()));
             return false;
         }
     }
 
-    ScriptRunner& runner_;
+    FtpSession& session_;
     const std::string mask_;
     const bool newOnly_;
     std::set<std::pair<dev_t, ino_t>> visited_;
@@ -161,11 +161,11 @@ private:
 
 }  // namespace
 
-bool UploadTree(ScriptRunner& runner, const std::string& mask, const std::string& localFolder,
+bool UploadTree(FtpSession& session, const std::string& mask, const std::string& localFolder,
                 const std::string& remoteFolder, bool newOnly) {
-    TreeUpload upload(runner, mask, newOnly);
+    TreeUpload upload(session, mask, newOnly);
     upload.remember(localFolder);
-    return upload.walk(runner.FTP->RemoteCurrentDir(), localFolder, remoteFolder, 0);
+    return upload.walk(session.FTP->RemoteCurrentDir(), localFolder, remoteFolder, 0);
 }
 
 }  // namespace runner

@@ -4,13 +4,13 @@
 
 namespace runner {
 
-class ScriptRunner;
+class FtpSession;
 
 // Sends the files that `mask` selects in `localFolder` (a system path) and in every plain
 // sub-folder below it into `remoteFolder`, making the remote folders. With `newOnly` a file is
 // sent only when the remote copy is missing or shorter. The current remote folder follows the
 // walk and is restored at its end. The first file that fails ends the walk; false then.
-bool UploadTree(ScriptRunner& runner, const std::string& mask, const std::string& localFolder,
+bool UploadTree(FtpSession& session, const std::string& mask, const std::string& localFolder,
                 const std::string& remoteFolder, bool newOnly);
 
 }  // namespace runner

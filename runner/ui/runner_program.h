@@ -4,6 +4,7 @@
 // ScriptRunner before its run begins (the stub hands over the script lines it carries).
 #include "platform/cancel_signals.h"
 #include "platform/event_pump.h"
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 #include "runner/ui/headless/headless_view.h"
 
@@ -32,7 +33,7 @@ inline bool DisplayAvailable() {
 inline int RunHeadless(const TRunnerCommandLine& commandLine, const PrepareRunner& prepare) {
     auto& pump = platform::EventPump::instance();
     HeadlessRunnerView view(pump);
-    ScriptRunner scriptRunner(commandLine, view, pump);
+    ScriptRunner scriptRunner(commandLine, view, RunScriptLines, pump);
     if (prepare) prepare(scriptRunner);
     pump.run();
     return scriptRunner.ExitStatus();
@@ -46,10 +47,10 @@ inline int RunWithWindow(int argc, char** argv, const TRunnerCommandLine& comman
     auto& pump = platform::EventPump::instance();
     pump.setAfterPass([] { QCoreApplication::processEvents(); });
     QtRunnerWindow window(pump);
-    ScriptRunner scriptRunner(commandLine, window, pump);
+    ScriptRunner scriptRunner(commandLine, window, RunScriptLines, pump);
     if (prepare) prepare(scriptRunner);
-    window.onCancel([&] { scriptRunner.Button1Click(); });
-    window.onCloseQuery([&] { scriptRunner.FormCloseQuery(); });
+    window.onCancel([&] { scriptRunner.Cancel(); });
+    window.onCloseQuery([&] { scriptRunner.CloseRequested(); });
     if (!commandLine.hidden()) window.show();
     pump.run();
     return scriptRunner.ExitStatus();

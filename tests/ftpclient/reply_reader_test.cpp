@@ -1,5 +1,5 @@
 // The shared reply reader: reply numbers and which lines belong to one reply.
-#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/protocol_line.h"
 #include "ftpclient/net/reply_reader.h"
 #include "ftpclient/net/sock_errors.h"
 

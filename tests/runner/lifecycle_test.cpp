@@ -3,6 +3,7 @@
 // way of ending gives.
 #include "fixtures/halcrest_run.h"
 #include "fixtures/temp_folder.h"
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 
 #include <gtest/gtest.h>
@@ -61,13 +62,13 @@ protected:
 
 TEST_F(Lifecycle, RunsOnceAfterAHundredMillisecondsAndClosesTwoSecondsLater) {
     folder.write("job.ftp", "HOST=a\r\n");
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
     advance(99);
     EXPECT_TRUE(view.lines.empty());
     advance(1);
     ASSERT_EQ(view.lines.size(), 6u);
     EXPECT_EQ(view.lines[2], " HOST=a");
-    EXPECT_TRUE(runner.RunFinished);
+    EXPECT_TRUE(runner.State.RunFinished);
     EXPECT_TRUE(runner.Halta.enabled());
     EXPECT_FALSE(runner.Holdup.enabled());
 
@@ -78,7 +79,7 @@ TEST_F(Lifecycle, RunsOnceAfterAHundredMillisecondsAndClosesTwoSecondsLater) {
     EXPECT_TRUE(view.closed);
     EXPECT_FALSE(view.terminated);
     EXPECT_EQ(time.now() - before, Millis(2000)) << "one timer second, then one blocking second";
-    EXPECT_TRUE(runner.QuietDisconnect);
+    EXPECT_TRUE(runner.State.QuietDisconnect);
 
     advance(100);
     EXPECT_EQ(view.lines.size(), 6u) << "the run happens once per process";
@@ -86,7 +87,7 @@ TEST_F(Lifecycle, RunsOnceAfterAHundredMillisecondsAndClosesTwoSecondsLater) {
 
 TEST_F(Lifecycle, HiddenRunsTerminateInsteadOfClosing) {
     folder.write("job.ftp", "");
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string(), "/HIDE"}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string(), "/HIDE"}), view, RunScriptLines, pump);
     EXPECT_TRUE(view.hidden);
     advance(100);
     advance(1000);
@@ -95,7 +96,7 @@ TEST_F(Lifecycle, HiddenRunsTerminateInsteadOfClosing) {
 }
 
 TEST_F(Lifecycle, AnUncaughtErrorArmsTheThirtySecondGuard) {
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "missing.ftp").string(), "/hide"}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "missing.ftp").string(), "/hide"}), view, RunScriptLines, pump);
     advance(100);
     ASSERT_GE(view.lines.size(), 3u);
     EXPECT_EQ(view.lines[2].rfind("Error: Cannot open file \"", 0), 0u) << view.lines[2];
@@ -136,7 +137,7 @@ TEST_F(Lifecycle, EachWayOfEndingGivesItsExitStatus) {
         platform::ManualTime clock;
         platform::EventPump rowPump{clock};
         RecordingView rowView;
-        ScriptRunner runner(TRunnerCommandLine(parameters), rowView, rowPump);
+        ScriptRunner runner(TRunnerCommandLine(parameters), rowView, RunScriptLines, rowPump);
         clock.advance(Millis(100));
         rowPump.processPass();
         ASSERT_GE(rowView.lines.size(), 3u);
@@ -147,33 +148,33 @@ TEST_F(Lifecycle, EachWayOfEndingGivesItsExitStatus) {
 
 TEST_F(Lifecycle, TheCancelButtonEndsTheRunWithTheStatusOfItsEnd) {
     folder.write("job.ftp", "WAITSECONDS 30\r\nHOST=never\r\n");
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
     view.onLine = [&](const std::string& line) {
-        if (line == "   ---> Waiting 30 seconds...") pump.post([&runner] { runner.Button1Click(); });
+        if (line == "   ---> Waiting 30 seconds...") pump.post([&runner] { runner.Cancel(); });
     };
     advance(100);
-    EXPECT_TRUE(runner.CancelRequested);
+    EXPECT_TRUE(runner.State.CancelRequested);
     EXPECT_EQ(fixtures::MaskDates(view.lines.at(view.lines.size() - 2)), "**** <now>: End script job.ftp ****");
     EXPECT_EQ(runner.ExitStatus(), kExitNormalEnd);
 }
 
 TEST_F(Lifecycle, ARunThatHasNotEndedIsNoNormalEnd) {
     folder.write("job.ftp", "HOST=a\r\n");
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
     EXPECT_EQ(runner.ExitStatus(), kExitErrorPath) << "closed before the run began";
     advance(100);
     EXPECT_EQ(runner.ExitStatus(), kExitNormalEnd);
 }
 
 TEST_F(Lifecycle, TheLogViewKeepsTheLastFourHundredLinesAndTheFileKeepsAll) {
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
-    runner.LogPath = (folder.path() / "job.History.txt").string();
-    for (int i = 1; i <= 450; ++i) runner.WriteLog("line " + std::to_string(i));
-    runner.WriteLog("");
-    ASSERT_EQ(runner.logView().size(), 400u);
-    EXPECT_EQ(runner.logView().front(), "line 52");
-    EXPECT_EQ(runner.logView().back(), "");
-    auto file = fixtures::ReadLogLines(runner.LogPath);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
+    runner.Log.LogPath = (folder.path() / "job.History.txt").string();
+    for (int i = 1; i <= 450; ++i) runner.Log.WriteLog("line " + std::to_string(i));
+    runner.Log.WriteLog("");
+    ASSERT_EQ(runner.Log.logView().size(), 400u);
+    EXPECT_EQ(runner.Log.logView().front(), "line 52");
+    EXPECT_EQ(runner.Log.logView().back(), "");
+    auto file = fixtures::ReadLogLines(runner.Log.LogPath);
     ASSERT_EQ(file.size(), 451u);
     EXPECT_EQ(file.front(), "line 1");
     EXPECT_EQ(file.back(), "");
@@ -181,11 +182,11 @@ TEST_F(Lifecycle, TheLogViewKeepsTheLastFourHundredLinesAndTheFileKeepsAll) {
 
 TEST_F(Lifecycle, AnUnwritableLogDoesNotStopTheRun) {
     folder.write("job.ftp", "HOST=a\r\n");
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
     advance(100);
-    runner.LogPath = (folder.path() / "no-such-folder" / "x.History.txt").string();
-    runner.WriteLog("still shown");
-    EXPECT_EQ(runner.logView().back(), "still shown");
+    runner.Log.LogPath = (folder.path() / "no-such-folder" / "x.History.txt").string();
+    runner.Log.WriteLog("still shown");
+    EXPECT_EQ(runner.Log.logView().back(), "still shown");
     advance(1000);
     EXPECT_TRUE(view.closed);
 }

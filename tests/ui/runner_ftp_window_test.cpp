@@ -2,6 +2,7 @@
 // window follows a transfer, and the password prompt fills in the login.
 #include "fixtures/temp_folder.h"
 #include "platform/event_pump.h"
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 #include "runner/ui/qt/input_password.h"
 #include "runner/ui/qt/runner_window.h"
@@ -25,7 +26,7 @@ class FtpWindow : public ::testing::Test {
 protected:
     FtpWindow() {
         runner.Starta.setEnabled(false);
-        runner.LogPath = (folder.path() / "job.History.txt").string();
+        runner.Log.LogPath = (folder.path() / "job.History.txt").string();
     }
     QString Label(const char* name) const {
         return window.transferDialog()->findChild<QLabel*>(name)->text();
@@ -36,13 +37,13 @@ protected:
     platform::ManualTime time;
     platform::EventPump pump{time};
     QtRunnerWindow window{pump};
-    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), window, pump};
+    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), window, RunScriptLines, pump};
 };
 
 TEST_F(FtpWindow, TheTransferWindowAppearsWithTheFirstPacketAndHidesAtTheStop) {
-    runner.TransferDialogsOn = true;
-    runner.FTP->TransferFileName = "big.zip";
-    runner.FTP->ExpectedSize = 3000000;
+    runner.State.TransferDialogsOn = true;
+    runner.Session.FTP->TransferFileName = "big.zip";
+    runner.Session.FTP->ExpectedSize = 3000000;
     runner.FTPTransactionStart();
     runner.FTPPacketRecvd();
     ASSERT_TRUE(window.transferDialog()->isVisible());
@@ -63,7 +64,7 @@ TEST_F(FtpWindow, TheTransferWindowAppearsWithTheFirstPacketAndHidesAtTheStop) {
 }
 
 TEST_F(FtpWindow, ThePasswordPromptFillsInTheLoginOnOk) {
-    runner.FTP->UserID = "anna";
+    runner.Session.FTP->UserID = "anna";
     QTimer::singleShot(0, [] {
         auto* prompt = qobject_cast<TfrmInputPassword*>(QApplication::activeModalWidget());
         ASSERT_NE(prompt, nullptr);
@@ -77,13 +78,13 @@ TEST_F(FtpWindow, ThePasswordPromptFillsInTheLoginOnOk) {
     bool handled = false;
     runner.FTPAuthenticationNeeded(handled);
     EXPECT_TRUE(handled);
-    EXPECT_EQ(runner.FTP->UserID, "bert");
-    EXPECT_EQ(runner.FTP->Password, "s3cret");
+    EXPECT_EQ(runner.Session.FTP->UserID, "bert");
+    EXPECT_EQ(runner.Session.FTP->Password, "s3cret");
 }
 
 TEST_F(FtpWindow, ThePasswordPromptCancelledChangesNothing) {
-    runner.FTP->UserID = "anna";
-    runner.FTP->Password = "old";
+    runner.Session.FTP->UserID = "anna";
+    runner.Session.FTP->Password = "old";
     QTimer::singleShot(0, [] {
         auto* prompt = qobject_cast<TfrmInputPassword*>(QApplication::activeModalWidget());
         ASSERT_NE(prompt, nullptr);
@@ -93,8 +94,8 @@ TEST_F(FtpWindow, ThePasswordPromptCancelledChangesNothing) {
     bool handled = true;
     runner.FTPAuthenticationNeeded(handled);
     EXPECT_FALSE(handled);
-    EXPECT_EQ(runner.FTP->UserID, "anna");
-    EXPECT_EQ(runner.FTP->Password, "old");
+    EXPECT_EQ(runner.Session.FTP->UserID, "anna");
+    EXPECT_EQ(runner.Session.FTP->Password, "old");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "fixtures/temp_folder.h"
 #include "platform/event_pump.h"
 #include "platform/ini_file.h"
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 #include "runner/ui/qt/dial_up_window.h"
 #include "runner/ui/qt/message_form.h"
@@ -126,9 +127,9 @@ TEST(ScriptWindowsUi, MessageWithSecondsIsClosedByTheEnterTimer) {
     TickingPump ticking;
     fixtures::TempFolder folder("ui-message");
     QtRunnerWindow window(ticking.pump);
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), window, ticking.pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), window, RunScriptLines, ticking.pump);
     runner.Starta.setEnabled(false);
-    runner.LogPath = (folder.path() / "job.History.txt").string();
+    runner.Log.LogPath = (folder.path() / "job.History.txt").string();
     QString seenText, seenCaption;
     ticking.at(Millis(1000), [&] {
         auto* box = TopLevel<QMessageBox>("ScriptMessage");

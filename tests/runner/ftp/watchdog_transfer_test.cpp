@@ -4,6 +4,7 @@
 #include "fixtures/fake_ftp_peer.h"
 #include "fixtures/temp_folder.h"
 #include "recording_view.h"
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 
 #include <gtest/gtest.h>
@@ -25,29 +26,29 @@ TEST(TransferWatchdog, EndsAStalledDownloadAndLeavesTheNextOneAlone) {
     platform::SystemTime time;
     platform::EventPump pump(time);
     RecordingView view;
-    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump);
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump);
     runner.Starta.setEnabled(false);
-    runner.LogPath = (folder.path() / "job.History.txt").string();
-    runner.FTP->Host = peer.host();
-    runner.FTP->Port = peer.port();
-    runner.FTP->UserID = "anna";
-    runner.FTP->Password = "pw";
-    runner.FTP->Connect();
+    runner.Log.LogPath = (folder.path() / "job.History.txt").string();
+    runner.Session.FTP->Host = peer.host();
+    runner.Session.FTP->Port = peer.port();
+    runner.Session.FTP->UserID = "anna";
+    runner.Session.FTP->Password = "pw";
+    runner.Session.FTP->Connect();
 
-    runner.StartTransferWatch(1000);
-    EXPECT_ANY_THROW(runner.FTP->RetrieveFile("stalled.bin", (folder.path() / "stalled.bin").string()));
-    EXPECT_FALSE(runner.LastSuccess);
-    EXPECT_FALSE(runner.TTimeOut.enabled());
-    runner.StopTransferWatch();
+    runner.Session.StartTransferWatch(1000);
+    EXPECT_ANY_THROW(runner.Session.FTP->RetrieveFile("stalled.bin", (folder.path() / "stalled.bin").string()));
+    EXPECT_FALSE(runner.State.LastSuccess);
+    EXPECT_FALSE(runner.Session.TTimeOut.enabled());
+    runner.Session.StopTransferWatch();
     EXPECT_EQ(folder.read("stalled.bin"), "12345") << "what came stays";
 
-    runner.StartTransferWatch(1000);
-    runner.FTP->RetrieveFile("next.bin", (folder.path() / "next.bin").string());
-    runner.StopTransferWatch();
-    EXPECT_TRUE(runner.LastSuccess);
+    runner.Session.StartTransferWatch(1000);
+    runner.Session.FTP->RetrieveFile("next.bin", (folder.path() / "next.bin").string());
+    runner.Session.StopTransferWatch();
+    EXPECT_TRUE(runner.State.LastSuccess);
     EXPECT_EQ(folder.read("next.bin"), "abc");
 
-    runner.FTP->Disconnect();
+    runner.Session.FTP->Disconnect();
     EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
 }
 

@@ -3,6 +3,7 @@
 #include "fixtures/temp_folder.h"
 #include "platform/cancel_signals.h"
 #include "platform/time_source.h"
+#include "runner/commands/interpreter.h"
 #include "runner/ftp/recording_view.h"
 #include "runner/run/script_runner.h"
 
@@ -30,14 +31,14 @@ Lines InterruptedListing(const std::function<void(ScriptRunner&, platform::Event
     platform::SystemTime time;
     platform::EventPump pump{time};
     RecordingView view;
-    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump};
+    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump};
     runner.Starta.setEnabled(false);
-    runner.LogPath = (folder.path() / "job.History.txt").string();
+    runner.Log.LogPath = (folder.path() / "job.History.txt").string();
     view.onLine = [&](const std::string& line) {
         if (line.rfind("   ---> Reading local filelist", 0) == 0) interrupt(runner, pump);
     };
     runner.ExecuteScript({"LOCAL-LIST " + (folder.path() / "many").string() + "/*", "LET after=ran"});
-    EXPECT_TRUE(runner.CancelRequested);
+    EXPECT_TRUE(runner.State.CancelRequested);
     EXPECT_EQ(runner.Variables.GetTextVariable("after"), "");
     return view.lines;
 }
@@ -53,7 +54,7 @@ long StoredFiles(const Lines& lines) {
 
 TEST(ListingCancel, TheCancelButtonEndsTheStore) {
     const Lines lines = InterruptedListing(
-        [](ScriptRunner& runner, platform::EventPump& pump) { pump.post([&runner] { runner.CancelRequested = true; }); });
+        [](ScriptRunner& runner, platform::EventPump& pump) { pump.post([&runner] { runner.State.CancelRequested = true; }); });
     const long stored = StoredFiles(lines);
     EXPECT_GE(stored, 0) << ::testing::PrintToString(lines);
     EXPECT_LT(stored, kFiles);

@@ -3,6 +3,7 @@
 #include "fixtures/socket_io.h"
 #include "fixtures/temp_folder.h"
 #include "platform/time_source.h"
+#include "runner/commands/interpreter.h"
 #include "runner/ftp/recording_view.h"
 #include "runner/run/script_runner.h"
 
@@ -21,14 +22,14 @@ TEST(MailCancel, CancelDuringASendFailsItAndEndsTheRun) {
     platform::SystemTime time;
     platform::EventPump pump{time};
     RecordingView view;
-    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump};
+    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump};
     runner.Starta.setEnabled(false);
-    runner.LogPath = (folder.path() / "job.History.txt").string();
+    runner.Log.LogPath = (folder.path() / "job.History.txt").string();
 
     fixtures::Fd listener = fixtures::ListenLoopback();
     std::thread silentServer([&] {
         fixtures::Fd peer = fixtures::AcceptUntil(listener.get(), fixtures::DeadlineIn(std::chrono::seconds(30)));
-        pump.post([&runner] { runner.CancelRequested = true; });
+        pump.post([&runner] { runner.State.CancelRequested = true; });
         fixtures::LineReader reader;
         (void)reader.readAll(peer.get(), fixtures::DeadlineIn(std::chrono::seconds(30)));
     });
@@ -44,7 +45,7 @@ TEST(MailCancel, CancelDuringASendFailsItAndEndsTheRun) {
     }
     silentServer.join();
     EXPECT_TRUE(escaped) << "with error dialogs on, the cancelled send ends the run";
-    EXPECT_FALSE(runner.LastSuccess);
+    EXPECT_FALSE(runner.State.LastSuccess);
     EXPECT_NE(std::find(view.lines.begin(), view.lines.end(), "           Error message: Mail send canceled"),
               view.lines.end())
         << ::testing::PrintToString(view.lines);

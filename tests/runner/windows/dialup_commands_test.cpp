@@ -92,8 +92,8 @@ TEST(DialupCommands, Rules) {
         EXPECT_EQ(Lines(log.begin() + 3, log.end()), row.logTail) << row.rule;
         EXPECT_EQ(calls, row.calls) << row.rule;
         EXPECT_EQ(run.view.ops, row.windowOps) << row.rule;
-        EXPECT_EQ(run.runner.LastSuccess, row.lastSuccess) << row.rule;
-        EXPECT_EQ(run.runner.Dialled, row.dialled) << row.rule;
+        EXPECT_EQ(run.runner.State.LastSuccess, row.lastSuccess) << row.rule;
+        EXPECT_EQ(run.runner.State.Dialled, row.dialled) << row.rule;
         if (!row.calls.empty()) {
             EXPECT_EQ(run.runner.DialEntry, "Provider") << row.rule;
         }
@@ -110,7 +110,7 @@ TEST(DialupCommands, AnEntryOutsideThePhoneBookShowsTheErrorBoxAndFails) {
                                    "error box: Wrong Dial-up setting: Nowhere does not exists!", "dial window closed"}));
     EXPECT_TRUE(calls.empty()) << "nothing is dialled";
     EXPECT_EQ(log.back(), "   ---> Dialup: Failed to call Nowhere");
-    EXPECT_FALSE(run.runner.LastSuccess);
+    EXPECT_FALSE(run.runner.State.LastSuccess);
 }
 
 TEST(DialupCommands, TheWindowsCancelButtonCancelsAndHangsUp) {
@@ -130,7 +130,7 @@ TEST(DialupCommands, TheGuardTimerHangsUpWhatTheRunDialled) {
     Lines calls;
     run.runner.frmDialUp.setDialup(std::make_unique<FakeDialup>(calls, Lines{"Provider"}));
     run.run({"DIALENTRY=Provider", "DIAL silent"});
-    ASSERT_TRUE(run.runner.Dialled);
+    ASSERT_TRUE(run.runner.State.Dialled);
     EXPECT_THROW(run.runner.HoldupTimer(), std::logic_error);
     EXPECT_EQ(calls.back(), "hang up Provider");
 }

@@ -86,9 +86,9 @@ TEST(WindowShapeCommands, Rules) {
 TEST(WindowShapeCommands, HideAppIsRememberedUntilShowApp) {
     WindowsRun run;
     run.run({"HIDEAPP"});
-    EXPECT_TRUE(run.runner.HideFormByScript);
+    EXPECT_TRUE(run.runner.State.HideFormByScript);
     run.run({"SHOWAPP"});
-    EXPECT_FALSE(run.runner.HideFormByScript);
+    EXPECT_FALSE(run.runner.State.HideFormByScript);
 }
 
 struct WaitRow {
@@ -115,7 +115,7 @@ TEST(WaitCommands, Rules) {
         const auto start = run.time.now();
         if (row.cancelAt.count() > 0)
             run.onTick = [&] {
-                if (run.time.now() - start >= row.cancelAt) run.runner.CancelRequested = true;
+                if (run.time.now() - start >= row.cancelAt) run.runner.State.CancelRequested = true;
             };
         auto log = run.run({row.line});
         const auto waited = run.time.now() - start;

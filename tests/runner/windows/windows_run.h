@@ -2,6 +2,7 @@
 // Runs script lines in a runner over a hand-moved clock: every pass of the pump moves the clock
 // by one tick, so waits end without real time passing.
 #include "fixtures/temp_folder.h"
+#include "runner/commands/interpreter.h"
 #include "runner/run/script_runner.h"
 #include "windows_view.h"
 
@@ -21,7 +22,7 @@ public:
             if (onTick) onTick();
         });
         runner.Starta.setEnabled(false);
-        runner.LogPath = (folder.path() / "job.History.txt").string();
+        runner.Log.LogPath = (folder.path() / "job.History.txt").string();
     }
     ~WindowsRun() {
         pump.unwatchSocket(clockWatch_);
@@ -45,7 +46,7 @@ public:
     platform::ManualTime time;
     platform::EventPump pump{time};
     WindowsView view;
-    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, pump};
+    ScriptRunner runner{TRunnerCommandLine({(folder.path() / "job.ftp").string()}), view, RunScriptLines, pump};
     std::function<void()> onTick;
 
 private:

@@ -1,4 +1,4 @@
-#include "ftpclient/net/command_line.h"
+#include "ftpclient/net/protocol_line.h"
 
 #include "ftpclient/net/sock_errors.h"
 

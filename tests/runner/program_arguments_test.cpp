@@ -1,4 +1,4 @@
-#include "runner/run/command_line.h"
+#include "runner/run/program_arguments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,54 @@
+#pragma once
+// The run's FTP connection as transfers see it: the client, the transfer watchdog and the FTP
+// settings, with the log, flags and event pump that a transfer reports to and waits on.
+#include "ftpclient/ftp/nmftp.h"
+#include "platform/event_pump.h"
+#include "runner/run/run_log.h"
+#include "runner/run/run_state.h"
+#include "runner/run/transfer_watch.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace runner {
+
+class FtpSession {
+public:
+    FtpSession(platform::EventPump& pump, RunLog& log, RunState& state);
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
+
+    // The FTP settings every run starts with.
+    void ResetFtpSettings();
+
+    // The transfer watchdog TTimeOut: armed around each transfer, fired when neither a status
+    // text nor a packet came for the interval.
+    void StartTransferWatch(int intervalMs);
+    void StopTransferWatch();
+    void TTimeOutTimer();
+
+    platform::EventPump& pump() { return pump_; }
+    RunLog& Log;
+    RunState& State;
+
+    // The run's FTP client; null once the runner has closed.
+    std::unique_ptr<ftpclient::TNMFTP> FTP;
+    TransferWatch TTimeOut;
+
+    // Settings that the interpreter's set-up gives and commands change.
+    int TransferTimeoutMs = 120000;
+    int HostTzHours = 0;       // added to remote listing dates
+    char WildcardChar = '*';   // marks a remote name as a set of names
+    int TransferMode = 2;      // 1 ASCII, 2 binary: the TYPE every transfer sends
+    bool ForceLowerCase = false;  // the case of uploaded remote names
+    bool ForceUpperCase = false;
+
+    // The running transfer as the progress display last showed it.
+    std::int64_t TransferredBytes = 0;
+    platform::Clock::time_point TransferStartTick{};
+
+private:
+    platform::EventPump& pump_;
+};
+
+}  // namespace runner
