@@ -1,6 +1,6 @@
 #pragma once
 // What a command body gets: the parts of the run it works on (log, flags, FTP session,
-// variables, mail, zip list, text files, windows), the runner itself for the bodies that drive
+// variables, mail, zip list, text files, windows, local folder), the runner itself for the bodies that drive
 // the whole run, the run's working list, the line index (which only jumps and includes move)
 // and the prepared line, with its outside text marked.
 #include "runner/script/keywords.h"
@@ -32,6 +32,7 @@ struct CommandContext {
     ZipFileMasks& zipFiles;
     TextFileSlots& textFiles;
     ScriptWindowSlots& windows;
+    std::string& localDirectory;
     std::vector<std::string>& lines;
     int& index;
     const std::string& line;

@@ -12,7 +12,7 @@ namespace runner {
 namespace {
 
 void If(CommandContext& context) {
-    RunOperands operands(context.runner);
+    RunOperands operands(context);
     if (!EvaluateCondition(ArgumentText(context.line, 4), operands))
         context.index = SkipToElseOrEndIf(context.lines, context.index);
 }

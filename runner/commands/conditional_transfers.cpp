@@ -22,8 +22,8 @@ namespace {
 
 const char* RuleWord(DateRule rule) { return rule == DateRule::Newer ? "NEWER" : "OLDER"; }
 
-std::string LocalFolderArgument(const ScriptRunner& runner, const std::string& folder) {
-    return folder.empty() ? folder : QualifyLocalPath(runner, folder);
+std::string LocalFolderArgument(const CommandContext& context, const std::string& folder) {
+    return folder.empty() ? folder : QualifyLocalPath(context, folder);
 }
 
 std::optional<WallTime> LocalFileDate(const std::string& path) {
@@ -33,29 +33,28 @@ std::optional<WallTime> LocalFileDate(const std::string& path) {
 }
 
 void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
-    ScriptRunner& runner = context.runner;
-    if (!RequireFtpConnection(runner)) return;
+    if (!RequireFtpConnection(context.session)) return;
     auto [mask, folder] = TransferArguments(context, 12);
-    folder = LocalFolderArgument(runner, folder);
-    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Retrieving " + RuleWord(rule) + " " + mask + " to " + folder);
-    ListRemoteOrEmpty(runner.Session, "");
-    if (runner.Session.FTP->Files.empty()) return;
+    folder = LocalFolderArgument(context, folder);
+    context.log.WriteLog("   ---> " + platform::NowText() + ": Retrieving " + RuleWord(rule) + " " + mask + " to " + folder);
+    ListRemoteOrEmpty(context.session, "");
+    if (context.session.FTP->Files.empty()) return;
     const platform::LocalDateTime now = platform::LocalDateTime::Now();
     SetTally tally;
-    for (const ListedFile& file : SafeMatchingFiles(runner, mask, tally)) {
+    for (const ListedFile& file : SafeMatchingFiles(context.session, mask, tally)) {
         const std::string local = ListedTarget(folder, file.name);
         const std::optional<WallTime> localDate = LocalFileDate(local);
         const std::optional<WallTime> listed = StrToWallTime(file.date, now.year);
-        TransferSetMember(runner, tally, [&] {
-            if (RetrieveByDate(rule, localDate, listed, runner.Session.HostTzHours, ToWallTime(now))) {
-                runner.Session.FTP->ExpectedSize = ListedSize(file);
-                RetrieveRefusingLinks(runner.Session, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
+        TransferSetMember(context.session, tally, [&] {
+            if (RetrieveByDate(rule, localDate, listed, context.session.HostTzHours, ToWallTime(now))) {
+                context.session.FTP->ExpectedSize = ListedSize(file);
+                RetrieveRefusingLinks(context.session, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
             } else {
-                runner.Log.WriteLog("   ---> Skipped: " + file.name);
+                context.log.WriteLog("   ---> Skipped: " + file.name);
             }
         });
     }
-    tally.finish(runner.Session);
+    tally.finish(context.session);
 }
 
 void GetIfNewer(CommandContext& context) { RetrieveByDateCommand(context, DateRule::Newer); }
@@ -63,27 +62,26 @@ void GetIfOlder(CommandContext& context) { RetrieveByDateCommand(context, DateRu
 
 // Files missing locally. An error of the listing escapes the command.
 void GetIfNew(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
-    if (!RequireFtpConnection(runner)) return;
+    if (!RequireFtpConnection(context.session)) return;
     auto [mask, folder] = TransferArguments(context, 10);
-    folder = LocalFolderArgument(runner, folder);
-    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Retrieving NEW " + mask + " to " + folder);
-    runner.Session.FTP->ListRemote("");
-    if (runner.Session.FTP->Files.empty()) return;
+    folder = LocalFolderArgument(context, folder);
+    context.log.WriteLog("   ---> " + platform::NowText() + ": Retrieving NEW " + mask + " to " + folder);
+    context.session.FTP->ListRemote("");
+    if (context.session.FTP->Files.empty()) return;
     SetTally tally;
-    for (const ListedFile& file : SafeMatchingFiles(runner, mask, tally)) {
+    for (const ListedFile& file : SafeMatchingFiles(context.session, mask, tally)) {
         const std::string local = ListedTarget(folder, file.name);
         if (!FindLocalEntriesQuietly(local).empty()) {
-            runner.Log.WriteLog("   ---> Skipped: " + file.name);
+            context.log.WriteLog("   ---> Skipped: " + file.name);
             continue;
         }
-        runner.Log.WriteLog("            > " + platform::NowText() + ": Retrieving NEW " + local);
-        TransferSetMember(runner, tally, [&] {
-            runner.Session.FTP->ExpectedSize = ListedSize(file);
-            RetrieveRefusingLinks(runner.Session, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
+        context.log.WriteLog("            > " + platform::NowText() + ": Retrieving NEW " + local);
+        TransferSetMember(context.session, tally, [&] {
+            context.session.FTP->ExpectedSize = ListedSize(file);
+            RetrieveRefusingLinks(context.session, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
         });
     }
-    tally.finish(runner.Session);
+    tally.finish(context.session);
 }
 
 // What the listing of the remote folder says about one remote name.
@@ -94,40 +92,39 @@ RemoteCounterpart CounterpartOf(const ftpclient::ListingResult& listing, const s
 }
 
 void SendByDateCommand(CommandContext& context, DateRule rule) {
-    ScriptRunner& runner = context.runner;
-    if (!RequireFtpConnection(runner)) return;
+    if (!RequireFtpConnection(context.session)) return;
     auto [mask, remoteFolder] = TransferArguments(context, 13);
-    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Sending " + RuleWord(rule) + " " + mask + " to " + remoteFolder);
+    context.log.WriteLog("   ---> " + platform::NowText() + ": Sending " + RuleWord(rule) + " " + mask + " to " + remoteFolder);
     const std::string folder = RemoteFolderArgument(remoteFolder);
-    const std::vector<FoundLocalFile> files = OrdinaryLocalFiles(runner, mask);
+    const std::vector<FoundLocalFile> files = OrdinaryLocalFiles(context, mask);
     if (files.empty()) return;
     ftpclient::ListingResult counterparts;
     try {
-        counterparts = ListRemoteFolder(runner.Session, folder);
+        counterparts = ListRemoteFolder(context.session, folder);
     } catch (const std::exception&) {
         // Without the remote dates no decision can be made: nothing is sent.
-        runner.State.LastSuccess = false;
+        context.state.LastSuccess = false;
         return;
     }
     const platform::LocalDateTime now = platform::LocalDateTime::Now();
     SetTally tally;
     for (const FoundLocalFile& file : files) {
-        const std::string name = CasedName(runner.Session, file.name);
+        const std::string name = CasedName(context.session, file.name);
         const std::string remote = folder.empty() ? name : folder + "/" + name;
         const WallTime localDate = ToWallTime(platform::LocalDateTime::FromTimeT(file.modified));
         const RemoteCounterpart counterpart = CounterpartOf(counterparts, name, now.year);
-        if (!SendByDate(rule, localDate, counterpart, runner.Session.HostTzHours, ToWallTime(now))) {
-            runner.Log.WriteLog(std::string(23, ' ') + "Skipped:  " + file.name);
+        if (!SendByDate(rule, localDate, counterpart, context.session.HostTzHours, ToWallTime(now))) {
+            context.log.WriteLog(std::string(23, ' ') + "Skipped:  " + file.name);
             continue;
         }
-        runner.Log.WriteLog(std::string(23, ' ') + "Processing " + RuleWord(rule) + ":  " + file.name + " to " + folder +
+        context.log.WriteLog(std::string(23, ' ') + "Processing " + RuleWord(rule) + ":  " + file.name + " to " + folder +
                         "/" + file.name);
-        TransferSetMember(runner, tally, [&] {
-            runner.Session.FTP->ExpectedSize = LocalFileSize(file.path);
-            runner.Session.FTP->StoreFile(ToSystemPath(file.path), remote);
+        TransferSetMember(context.session, tally, [&] {
+            context.session.FTP->ExpectedSize = LocalFileSize(file.path);
+            context.session.FTP->StoreFile(ToSystemPath(file.path), remote);
         });
     }
-    tally.finish(runner.Session);
+    tally.finish(context.session);
 }
 
 void SendIfNewer(CommandContext& context) { SendByDateCommand(context, DateRule::Newer); }

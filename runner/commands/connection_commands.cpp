@@ -58,9 +58,8 @@ void CheckPort(int port, const char* what) {
 }
 
 void Connect(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
-    ftpclient::TNMFTP& ftp = *runner.Session.FTP;
-    const TScriptVariables& variables = runner.Variables;
+    ftpclient::TNMFTP& ftp = *context.session.FTP;
+    const TScriptVariables& variables = context.variables;
     try {
         ftp.Host = variables.GetTextVariable("HOST");
         ftp.UserID = variables.GetTextVariable("USER");
@@ -71,39 +70,39 @@ void Connect(CommandContext& context) {
         ftp.ProxyPort = PortSetting(variables.GetTextVariable("PROXYPORT"));
         if (platform::Trim(ftp.Proxy).empty()) {
             CheckPort(ftp.Port, "port");
-            if (!HostResolves(runner, ftp.Host)) throw platform::Exception("Unable to find host: " + ftp.Host);
+            if (!HostResolves(context.session, ftp.Host)) throw platform::Exception("Unable to find host: " + ftp.Host);
         } else {
             CheckPort(ftp.ProxyPort, "proxy port");
         }
         ftp.Connect();
-        runner.Variables.SetOutsideVariable("CurrentRemoteDir", ftp.RemoteCurrentDir());
-        runner.State.LastSuccess = true;
+        context.variables.SetOutsideVariable("CurrentRemoteDir", ftp.RemoteCurrentDir());
+        context.state.LastSuccess = true;
     } catch (const std::exception& error) {
-        runner.State.LastSuccess = false;
-        runner.Log.WriteLog("   ---> Unable to Connect. Message: " + LogText(error.what()));
+        context.state.LastSuccess = false;
+        context.log.WriteLog("   ---> Unable to Connect. Message: " + LogText(error.what()));
     }
 }
 
 void Disconnect(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     runner.Holdup.setEnabled(true);
-    if (!RequireFtpConnection(runner)) {
+    if (!RequireFtpConnection(context.session)) {
         runner.Holdup.setEnabled(false);
         return;
     }
-    ftpclient::TNMFTP& ftp = *runner.Session.FTP;
-    runner.State.QuietDisconnect = true;
+    ftpclient::TNMFTP& ftp = *context.session.FTP;
+    context.state.QuietDisconnect = true;
     try {
         ftp.Disconnect();
-        runner.State.LastSuccess = true;
+        context.state.LastSuccess = true;
     } catch (const std::exception&) {
-        runner.State.LastSuccess = false;
+        context.state.LastSuccess = false;
     }
-    runner.State.QuietDisconnect = false;
+    context.state.QuietDisconnect = false;
     ftp.ServerType = TFtpServerType::fstAuto;
     ftp.Proxy.clear();
     ftp.ProxyPort = 21;
-    runner.Session.WildcardChar = '*';
+    context.session.WildcardChar = '*';
     runner.Holdup.setEnabled(false);
 }
 

@@ -30,26 +30,26 @@ void DialConnection(ScriptRunner& runner, const std::string& entry, const std::s
 void Dial(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     try {
-        runner.DialEntry = runner.Variables.GetTextVariable("DIALENTRY");
-        runner.DialUser = runner.Variables.GetTextVariable("DIALLOGINUSER");
-        runner.DialPassword = runner.Variables.GetTextVariable("DIALLOGINPASSWORD");
+        runner.DialEntry = context.variables.GetTextVariable("DIALENTRY");
+        runner.DialUser = context.variables.GetTextVariable("DIALLOGINUSER");
+        runner.DialPassword = context.variables.GetTextVariable("DIALLOGINPASSWORD");
         const bool silent = platform::LowerCase(SplitArguments(ArgumentText(context.line, 5)).first) == "silent";
         DialConnection(runner, runner.DialEntry, runner.DialUser, silent, runner.DialPassword);
-        runner.State.LastSuccess = true;
+        context.state.LastSuccess = true;
     } catch (...) {
-        runner.State.LastSuccess = false;
-        runner.Log.WriteLog("   ---> Dialup: Failed to call " + runner.DialEntry);
+        context.state.LastSuccess = false;
+        context.log.WriteLog("   ---> Dialup: Failed to call " + runner.DialEntry);
     }
 }
 
 void Hangup(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     try {
-        if (runner.State.Dialled) runner.frmDialUp.HangUp();
-        runner.State.LastSuccess = true;
+        if (context.state.Dialled) runner.frmDialUp.HangUp();
+        context.state.LastSuccess = true;
     } catch (...) {
-        runner.State.LastSuccess = false;
-        runner.Log.WriteLog("   ---> Hangup: Failed");
+        context.state.LastSuccess = false;
+        context.log.WriteLog("   ---> Hangup: Failed");
     }
 }
 

@@ -37,19 +37,19 @@ void WriteEventLog(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const auto [categoryText, text] = SplitArguments(TextAfterKeyword(context));
     const int category = TryStrToInt(platform::Trim(categoryText)).value_or(0);
-    runner.State.LastSuccess = true;
+    context.state.LastSuccess = true;
     try {
         platform::RegistryStore registry;
         TEventLog eventLog(runner.ScriptFileName, registry, platform::SyslogSocketPath());
         eventLog.InstallSource(RunnerExecutable());
         eventLog.WriteEvent(EventKindOf(context.code), static_cast<std::uint16_t>(category), text);
     } catch (const std::exception& error) {
-        runner.State.LastSuccess = false;
-        if (runner.State.ErrorDialogsOn)
+        context.state.LastSuccess = false;
+        if (context.state.ErrorDialogsOn)
             runner.view().showErrorBox(std::string("This user is unable to write to the NT's Eventlogs !\n\n") +
                                        "Returned problem text: " + error.what());
         else
-            runner.Log.WriteLog("   ---> Error: This user can't write to NT's Eventlogs: " + LogText(error.what()));
+            context.log.WriteLog("   ---> Error: This user can't write to NT's Eventlogs: " + LogText(error.what()));
     }
 }
 

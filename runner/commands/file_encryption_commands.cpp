@@ -25,10 +25,10 @@ void EncryptPassword(CommandContext& context) {
 }
 
 // A relative name belongs to the local folder, whatever folder the tool runs in.
-std::string ToolPath(const ScriptRunner& runner, const std::string& path) {
+std::string ToolPath(const CommandContext& context, const std::string& path) {
     const std::string systemPath = ToSystemPath(path);
     if (!systemPath.empty() && systemPath.front() == '/') return systemPath;
-    return JoinLocalPath(runner.LocalDirectory, systemPath);
+    return JoinLocalPath(context.localDirectory, systemPath);
 }
 
 std::string ToolFailure(const platform::ProgramOutput& result, const std::string& tool) {
@@ -40,34 +40,33 @@ std::string ToolFailure(const platform::ProgramOutput& result, const std::string
 }
 
 // Blocks without running the event pump until the tool has ended.
-void RunTool(ScriptRunner& runner, const std::string& key, const std::string& file, bool encrypt) {
+void RunTool(CommandContext& context, const std::string& key, const std::string& file, bool encrypt) {
     const std::string tool = JoinLocalPath(platform::ProgramFolder(), "numbrel32");
     const std::string output = encrypt ? file + ".rc4" : ChangeFileExt(file, "");
     platform::ProgramRequest request;
     request.program = tool;
-    request.arguments = {encrypt ? "/E" : "/D", "/I" + ToolPath(runner, file), "/O" + ToolPath(runner, output), "/K"};
+    request.arguments = {encrypt ? "/E" : "/D", "/I" + ToolPath(context, file), "/O" + ToolPath(context, output), "/K"};
     request.input = key;
     const platform::ProgramOutput result = platform::RunProgram(request);
     if (!result.started || result.exitCode != 0) throw std::runtime_error(ToolFailure(result, tool));
 }
 
 void CryptFile(CommandContext& context, bool encrypt) {
-    ScriptRunner& runner = context.runner;
-    runner.State.LastSuccess = false;
+    context.state.LastSuccess = false;
     const std::string name = encrypt ? "ENCRYPTFILE" : "DECRYPTFILE";
     try {
-        const std::string key = platform::Trim(runner.Variables.GetTextVariable("SCRAMBLEPASSWORD"));
+        const std::string key = platform::Trim(context.variables.GetTextVariable("SCRAMBLEPASSWORD"));
         if (key.empty()) {
-            runner.Log.WriteLog(std::string("   ---> Error: No password for the ") + (encrypt ? "encryption" : "Decryption") +
+            context.log.WriteLog(std::string("   ---> Error: No password for the ") + (encrypt ? "encryption" : "Decryption") +
                             " has been defined ! ( see command: \"ENCRYPTPASSWORD\" )");
             return;
         }
-        const std::string file = QualifyLocalPath(runner, SplitArguments(ArgumentText(context.line, 12)).first);
-        RunTool(runner, key, file, encrypt);
-        runner.State.LastSuccess = true;
+        const std::string file = QualifyLocalPath(context, SplitArguments(ArgumentText(context.line, 12)).first);
+        RunTool(context, key, file, encrypt);
+        context.state.LastSuccess = true;
     } catch (const std::exception& error) {
-        runner.State.LastSuccess = false;
-        runner.Log.WriteLog("   ---> Error: During " + name + ": " + error.what());
+        context.state.LastSuccess = false;
+        context.log.WriteLog("   ---> Error: During " + name + ": " + error.what());
     }
 }
 

@@ -1,15 +1,15 @@
 #include "runner/commands/ftp_command_support.h"
 
 #include "platform/text.h"
-#include "runner/run/script_runner.h"
+#include "runner/run/ftp_session.h"
 #include "runner/script/conversions.h"
 
 namespace runner {
 
-bool RequireFtpConnection(ScriptRunner& runner) {
-    if (runner.Session.FTP->IsConnected()) return true;
-    runner.Log.WriteLog("   ---> Error: Not connected to a server!");
-    runner.State.LastSuccess = false;
+bool RequireFtpConnection(FtpSession& session) {
+    if (session.FTP->IsConnected()) return true;
+    session.Log.WriteLog("   ---> Error: Not connected to a server!");
+    session.State.LastSuccess = false;
     return false;
 }
 

@@ -6,11 +6,11 @@
 
 namespace runner {
 
-class ScriptRunner;
+class FtpSession;
 
 // With no FTP connection open: "   ---> Error: Not connected to a server!", LastSuccess false,
 // and false for the caller, which then does nothing else.
-[[nodiscard]] bool RequireFtpConnection(ScriptRunner& runner);
+[[nodiscard]] bool RequireFtpConnection(FtpSession& session);
 
 // The time-out rule: below 1000 the number counts as seconds, from 1000 up as milliseconds;
 // `fallbackMs` when the text is not a number, 0 (no limit) for a negative one.

@@ -6,7 +6,7 @@
 #include "runner/commands/ftp_command_support.h"
 #include "runner/commands/local_command_support.h"
 #include "runner/commands/transfer_steps.h"
-#include "runner/run/script_runner.h"
+#include "runner/run/ftp_session.h"
 #include "runner/script/file_names.h"
 #include "runner/transfers/transfer_names.h"
 
@@ -29,21 +29,21 @@ constexpr GetVariant kAppendGet{11, &ftpclient::TNMFTP::AppendRetrieve, "   --->
                                 false, true};
 constexpr GetVariant kMoveToLocal{13, &ftpclient::TNMFTP::RetrieveFile, "   ---> Error during GET: ", true};
 
-void DownloadOne(ScriptRunner& runner, const GetVariant& variant, const std::string& remote,
+void DownloadOne(FtpSession& session, const GetVariant& variant, const std::string& remote,
                  const std::string& local) {
-    RetrieveRefusingLinks(runner.Session, variant.download, remote, local);
-    if (variant.deletesRemote) runner.Session.FTP->DeleteRemote(remote);
+    RetrieveRefusingLinks(session, variant.download, remote, local);
+    if (variant.deletesRemote) session.FTP->DeleteRemote(remote);
 }
 
 // A failed file is skipped (the event handlers have logged it), except for "APPEND-GET ".
-void GetSet(ScriptRunner& runner, const GetVariant& variant, const std::string& set, const std::string& local) {
-    DownloadSet(runner, set, local, "", variant.errorLine,
+void GetSet(CommandContext& context, const GetVariant& variant, const std::string& set, const std::string& local) {
+    DownloadSet(context, set, local, "", variant.errorLine,
                 [&](const ListedFile& file, const std::string& folder, SetTally& tally) {
-                    Unwatch unwatch(runner.Session);
-                    runner.Session.FTP->ExpectedSize = ListedSize(file);
-                    Watch(runner.Session);
+                    Unwatch unwatch(context.session);
+                    context.session.FTP->ExpectedSize = ListedSize(file);
+                    Watch(context.session);
                     try {
-                        DownloadOne(runner, variant, file.name, ListedTarget(folder, file.name));
+                        DownloadOne(context.session, variant, file.name, ListedTarget(folder, file.name));
                     } catch (const std::exception&) {
                         if (variant.appends) throw;
                         tally.fail();
@@ -51,25 +51,24 @@ void GetSet(ScriptRunner& runner, const GetVariant& variant, const std::string& 
                 });
 }
 
-void GetSingle(ScriptRunner& runner, const GetVariant& variant, const std::string& remote, std::string local) {
+void GetSingle(CommandContext& context, const GetVariant& variant, const std::string& remote, std::string local) {
     if (local.empty()) local = RemoteFileName(remote);
-    local = QualifyLocalPath(runner, local);
-    runner.Log.WriteLog(DownloadLine(remote, local));
-    SingleDownload(runner, remote, variant.errorLine, [&] {
-        ((*runner.Session.FTP).*variant.download)(remote, ToSystemPath(local), false);
-        if (variant.deletesRemote) runner.Session.FTP->DeleteRemote(remote);
+    local = QualifyLocalPath(context, local);
+    context.log.WriteLog(DownloadLine(remote, local));
+    SingleDownload(context.session, remote, variant.errorLine, [&] {
+        ((*context.session.FTP).*variant.download)(remote, ToSystemPath(local), false);
+        if (variant.deletesRemote) context.session.FTP->DeleteRemote(remote);
     });
 }
 
 void RunGet(CommandContext& context, const GetVariant& variant) {
-    ScriptRunner& runner = context.runner;
     auto [remote, local] = TransferArguments(context, variant.position);
-    if (variant.appends && !local.empty()) local = QualifyLocalPath(runner, local);
-    if (!RequireFtpConnection(runner)) return;
-    if (IsRemoteSet(runner, remote))
-        GetSet(runner, variant, remote, local);
+    if (variant.appends && !local.empty()) local = QualifyLocalPath(context, local);
+    if (!RequireFtpConnection(context.session)) return;
+    if (IsRemoteSet(context.session, remote))
+        GetSet(context, variant, remote, local);
     else
-        GetSingle(runner, variant, remote, local);
+        GetSingle(context, variant, remote, local);
 }
 
 void Get(CommandContext& context) { RunGet(context, kGet); }
@@ -77,13 +76,12 @@ void AppendGet(CommandContext& context) { RunGet(context, kAppendGet); }
 void MoveToLocal(CommandContext& context) { RunGet(context, kMoveToLocal); }
 
 void ResumeGet(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
     const auto arguments = TransferArguments(context, 11);
     const std::string& remote = arguments.first;
-    const std::string local = arguments.second.empty() ? "" : QualifyLocalPath(runner, arguments.second);
-    runner.Log.WriteLog(DownloadLine(remote, local));
-    if (!RequireFtpConnection(runner)) return;
-    SingleDownload(runner, remote, "", [&] { runner.Session.FTP->ResumeRetrieve(remote, ToSystemPath(local)); });
+    const std::string local = arguments.second.empty() ? "" : QualifyLocalPath(context, arguments.second);
+    context.log.WriteLog(DownloadLine(remote, local));
+    if (!RequireFtpConnection(context.session)) return;
+    SingleDownload(context.session, remote, "", [&] { context.session.FTP->ResumeRetrieve(remote, ToSystemPath(local)); });
 }
 
 }  // namespace

@@ -21,105 +21,105 @@ namespace runner {
 namespace {
 
 // The set lists with the remote name as mask; every listed file goes under a numbered name.
-void IncrementalGetSet(ScriptRunner& runner, const std::string& set, const std::string& local) {
-    DownloadSet(runner, set, local, set, "", [&](const ListedFile& file, const std::string& folder, SetTally&) {
-        Watch(runner.Session);
-        Unwatch unwatch(runner.Session);
-        runner.Session.FTP->ExpectedSize = ListedSize(file);
+void IncrementalGetSet(CommandContext& context, const std::string& set, const std::string& local) {
+    ScriptRunner& runner = context.runner;
+    DownloadSet(context, set, local, set, "", [&](const ListedFile& file, const std::string& folder, SetTally&) {
+        Watch(context.session);
+        Unwatch unwatch(context.session);
+        context.session.FTP->ExpectedSize = ListedSize(file);
         const std::string base = ListedTarget(folder, file.name);
-        runner.Variables.SetOutsideVariable("LastFileName", GenerateLocalName(runner, base));
-        RetrieveRefusingLinks(runner.Session, &ftpclient::TNMFTP::RetrieveFile, file.name, GenerateLocalName(runner, base));
+        context.variables.SetOutsideVariable("LastFileName", GenerateLocalName(runner, base));
+        RetrieveRefusingLinks(context.session, &ftpclient::TNMFTP::RetrieveFile, file.name, GenerateLocalName(runner, base));
     });
 }
 
-void IncrementalGetSingle(ScriptRunner& runner, const std::string& remote, std::string local) {
+void IncrementalGetSingle(CommandContext& context, const std::string& remote, std::string local) {
+    ScriptRunner& runner = context.runner;
     if (local.empty()) local = RemoteFileName(remote);
-    local = QualifyLocalPath(runner, local);
-    runner.Log.WriteLog(DownloadLine(remote, local));
-    runner.Variables.SetOutsideVariable("LastFileName", GenerateLocalName(runner, local));
-    SingleDownload(runner, remote, "", [&] {
-        RetrieveRefusingLinks(runner.Session, &ftpclient::TNMFTP::RetrieveFile, remote, GenerateLocalName(runner, local));
+    local = QualifyLocalPath(context, local);
+    context.log.WriteLog(DownloadLine(remote, local));
+    context.variables.SetOutsideVariable("LastFileName", GenerateLocalName(runner, local));
+    SingleDownload(context.session, remote, "", [&] {
+        RetrieveRefusingLinks(context.session, &ftpclient::TNMFTP::RetrieveFile, remote, GenerateLocalName(runner, local));
     });
 }
 
 void IncrementalGet(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
     auto [remote, local] = TransferArguments(context, 16);
-    if (!local.empty()) local = QualifyLocalPath(runner, local);
-    if (!RequireFtpConnection(runner)) return;
-    if (IsRemoteSet(runner, remote))
-        IncrementalGetSet(runner, remote, local);
+    if (!local.empty()) local = QualifyLocalPath(context, local);
+    if (!RequireFtpConnection(context.session)) return;
+    if (IsRemoteSet(context.session, remote))
+        IncrementalGetSet(context, remote, local);
     else
-        IncrementalGetSingle(runner, remote, local);
+        IncrementalGetSingle(context, remote, local);
 }
 
 // Numbers and stores one file; a failure leaves LastSuccess false.
-bool StoreNumbered(ScriptRunner& runner, const std::string& path, const std::function<std::int64_t()>& size,
+bool StoreNumbered(CommandContext& context, const std::string& path, const std::function<std::int64_t()>& size,
                    const std::string& remote) {
-    Unwatch unwatch(runner.Session);
+    Unwatch unwatch(context.session);
     try {
-        const std::string numbered = GenerateRemoteName(runner, remote);
-        runner.Session.FTP->ExpectedSize = size();
-        SendTransferType(runner.Session);
-        LogTransferMode(runner.Session);
-        Watch(runner.Session);
-        runner.Session.FTP->StoreFile(ToSystemPath(path), numbered);
+        const std::string numbered = GenerateRemoteName(context.runner, remote);
+        context.session.FTP->ExpectedSize = size();
+        SendTransferType(context.session);
+        LogTransferMode(context.session);
+        Watch(context.session);
+        context.session.FTP->StoreFile(ToSystemPath(path), numbered);
         return true;
     } catch (const std::exception&) {
-        runner.State.LastSuccess = false;
+        context.state.LastSuccess = false;
         return false;
     }
 }
 
-void IncrementalSendSet(ScriptRunner& runner, const std::string& mask, const std::string& remoteFolder) {
-    runner.Log.WriteLog(UploadLine("Sending", mask, remoteFolder));
+void IncrementalSendSet(CommandContext& context, const std::string& mask, const std::string& remoteFolder) {
+    context.log.WriteLog(UploadLine("Sending", mask, remoteFolder));
     const std::string folder = RemoteFolderArgument(remoteFolder);
     SetTally tally;
-    for (const FoundLocalFile& file : OrdinaryLocalFiles(runner, mask)) {
-        runner.Log.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + folder + "/" + file.name);
-        const std::string name = CasedName(runner.Session, file.name);
-        runner.State.LastSuccess = true;
+    for (const FoundLocalFile& file : OrdinaryLocalFiles(context, mask)) {
+        context.log.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + folder + "/" + file.name);
+        const std::string name = CasedName(context.session, file.name);
+        context.state.LastSuccess = true;
         const std::string remote = folder.empty() ? name : folder + "/" + name;
-        if (!StoreNumbered(runner, file.path, [&file] { return file.size; }, remote)) tally.fail();
+        if (!StoreNumbered(context, file.path, [&file] { return file.size; }, remote)) tally.fail();
     }
-    tally.finish(runner.Session);
+    tally.finish(context.session);
 }
 
 void IncrementalSend(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
     const auto arguments = TransferArguments(context, 17);
-    const std::string local = QualifyLocalPath(runner, arguments.first);
+    const std::string local = QualifyLocalPath(context, arguments.first);
     std::string remote = arguments.second;
-    if (!RequireFtpConnection(runner)) return;
+    if (!RequireFtpConnection(context.session)) return;
     if (HasWildcard(local)) {
-        IncrementalSendSet(runner, local, remote);
+        IncrementalSendSet(context, local, remote);
         return;
     }
-    runner.Log.WriteLog(UploadLine("Sending", local, remote));
+    context.log.WriteLog(UploadLine("Sending", local, remote));
     if (remote.empty()) remote = ExtractFileName(local);
-    runner.State.LastSuccess = true;
-    StoreNumbered(runner, local, [&local] { return LocalFileSize(local); }, CasedName(runner.Session, remote));
+    context.state.LastSuccess = true;
+    StoreNumbered(context, local, [&local] { return LocalFileSize(local); }, CasedName(context.session, remote));
 }
 
 void GenerateLocalNameCommand(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const auto [variable, name] = TransferArguments(context, 18);
-    runner.Variables.SetVariableText(variable, GenerateLocalName(runner, QualifyLocalPath(runner, name)),
+    context.variables.SetVariableText(variable, GenerateLocalName(runner, QualifyLocalPath(context, name)),
                                      context.marked.HoldsOutside());
 }
 
 void GenerateRemoteNameCommand(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     auto [variable, name] = TransferArguments(context, 19);
-    if (RequireFtpConnection(runner)) {
+    if (RequireFtpConnection(context.session)) {
         try {
             name = GenerateRemoteName(runner, name);
-            runner.State.LastSuccess = true;
+            context.state.LastSuccess = true;
         } catch (const std::exception&) {
-            runner.State.LastSuccess = false;
+            context.state.LastSuccess = false;
         }
     }
-    runner.Variables.SetVariableText(variable, name, context.marked.HoldsOutside());
+    context.variables.SetVariableText(variable, name, context.marked.HoldsOutside());
 }
 
 }  // namespace

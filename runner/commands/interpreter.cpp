@@ -27,7 +27,7 @@ void RunLineSteps(ScriptRunner& runner, std::vector<std::string>& lines, int& in
     if (CommandBody body = FindCommandBody(code)) {
         CommandContext context{runner,       runner.Log,       runner.State,     runner.Session,
                                runner.Variables, runner.Mail, runner.ZipFileList, runner.TextFiles,
-                               runner.ScriptWindows, lines, index, prepared, code, marked};
+                               runner.ScriptWindows, runner.LocalDirectory, lines, index, prepared, code, marked};
         body(context);
     }
 }

@@ -6,13 +6,14 @@
 
 namespace runner {
 
-class ScriptRunner;
+class RunLog;
+struct CommandContext;
 
 // The name qualified with the run's local folder (the rule of the overload in local_files.h).
-std::string QualifyLocalPath(const ScriptRunner& runner, std::string_view name);
+std::string QualifyLocalPath(const CommandContext& context, std::string_view name);
 
-// Is there any entry but "." and ".." (folders count) for the qualified name or mask? Logs the
-// answer with the name as given.
-bool LocalFileExists(ScriptRunner& runner, std::string_view name);
+// Is there any entry but "." and ".." (folders count) for the name or mask qualified with
+// `localDirectory`? Logs the answer with the name as given.
+bool LocalFileExists(RunLog& log, std::string_view localDirectory, std::string_view name);
 
 }  // namespace runner

@@ -44,98 +44,92 @@ bool DeleteLocalFile(const std::string& path) {
 }
 
 void LocalCd(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
     if (chdir(ToSystemPath(FirstArgument(context, 10)).c_str()) == 0) {
-        runner.State.LastSuccess = true;
+        context.state.LastSuccess = true;
     } else {
-        runner.State.LastSuccess = false;
-        runner.Log.WriteLog("   ---> Error during Local-CD: " + SystemErrorText());
+        context.state.LastSuccess = false;
+        context.log.WriteLog("   ---> Error during Local-CD: " + SystemErrorText());
     }
-    runner.LocalDirectory = platform::CurrentDirectory();
-    runner.Variables.SetOutsideVariable("CurrentLocalDir", runner.LocalDirectory);
+    context.localDirectory = platform::CurrentDirectory();
+    context.variables.SetOutsideVariable("CurrentLocalDir", context.localDirectory);
 }
 
 // Hidden files and folders are never deleted; a file that stays does not clear LastSuccess.
 void LocalDelete(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
     const std::string mask = FirstArgument(context, 14);
-    runner.Log.WriteLog("   ---> " + platform::NowText() + ": Deleting " + mask);
-    const std::string qualified = QualifyLocalPath(runner, mask);
-    runner.State.LastSuccess = true;
+    context.log.WriteLog("   ---> " + platform::NowText() + ": Deleting " + mask);
+    const std::string qualified = QualifyLocalPath(context, mask);
+    context.state.LastSuccess = true;
     try {
         for (const LocalEntry& entry : FindLocalEntries(qualified)) {
             if (entry.folder || entry.hidden()) continue;
             const std::string shown = JoinLocalPath(MaskFolder(mask), entry.name);
             const bool deleted = DeleteLocalFile(JoinLocalPath(MaskFolder(qualified), entry.name));
-            runner.Log.WriteLog((deleted ? "   ---> Local deleted: " : "   ---> Local unable to delete: ") + shown);
+            context.log.WriteLog((deleted ? "   ---> Local deleted: " : "   ---> Local unable to delete: ") + shown);
         }
     } catch (const std::exception& error) {
-        runner.State.LastSuccess = false;
-        runner.Log.WriteLog(std::string("   ---> Error during Local-Delete: ") + error.what());
+        context.state.LastSuccess = false;
+        context.log.WriteLog(std::string("   ---> Error during Local-Delete: ") + error.what());
     }
 }
 
 void LocalRenameCommand(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
     auto [oldName, newName] = SplitArguments(ArgumentText(context.line, 14));
-    oldName = QualifyLocalPath(runner, oldName);
-    newName = QualifyLocalPath(runner, newName);
+    oldName = QualifyLocalPath(context, oldName);
+    newName = QualifyLocalPath(context, newName);
     if (oldName.find('*') != std::string::npos) {
         try {
-            LocalRename(oldName, newName, runner.State.ErrorDialogsOn);
-            runner.State.LastSuccess = true;
+            LocalRename(oldName, newName, context.state.ErrorDialogsOn);
+            context.state.LastSuccess = true;
         } catch (const std::exception&) {
-            runner.State.LastSuccess = false;
+            context.state.LastSuccess = false;
         }
         return;
     }
-    runner.State.LastSuccess = !RenameNew(ToSystemPath(oldName), ToSystemPath(newName));
-    runner.Log.WriteLog((runner.State.LastSuccess ? "   ---> Local renamed: " : "   ---> Local unable to rename: ") + oldName +
+    context.state.LastSuccess = !RenameNew(ToSystemPath(oldName), ToSystemPath(newName));
+    context.log.WriteLog((context.state.LastSuccess ? "   ---> Local renamed: " : "   ---> Local unable to rename: ") + oldName +
                     " to " + newName);
 }
 
 // A missing file, or a missing ")", ends the run in good order.
 void LocalExists(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
     const std::string text = ArgumentText(context.line, 14);
     const std::size_t close = text.find(')');
     if (close == std::string::npos) return EndRun(context);
-    const std::string path = QualifyLocalPath(runner, SplitArguments(text.substr(0, close)).first);
+    const std::string path = QualifyLocalPath(context, SplitArguments(text.substr(0, close)).first);
     if (IsExistingLocalFile(path)) {
-        runner.Log.WriteLog("   ---> Local file \"" + path + "\" exists!");
+        context.log.WriteLog("   ---> Local file \"" + path + "\" exists!");
         return;
     }
-    runner.Log.WriteLog("   ---> No Local file \"" + path + "\"!");
+    context.log.WriteLog("   ---> No Local file \"" + path + "\"!");
     EndRun(context);
 }
 
 // A failed copy leaves no trace.
 void LocalCopyCommand(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
     auto [source, target] = SplitArguments(ArgumentText(context.line, 12));
-    source = QualifyLocalPath(runner, source);
-    target = QualifyLocalPath(runner, target);
-    runner.Log.WriteLog("   ---> Local Copy: \"" + source + "\" to \"" + target + "\"");
+    source = QualifyLocalPath(context, source);
+    target = QualifyLocalPath(context, target);
+    context.log.WriteLog("   ---> Local Copy: \"" + source + "\" to \"" + target + "\"");
     try {
-        LocalCopy(source, target, runner.State.ErrorDialogsOn);
+        LocalCopy(source, target, context.state.ErrorDialogsOn);
     } catch (const std::exception&) {
     }
 }
 
 void LocalMd(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
-    const std::string folder = QualifyLocalPath(runner, FirstArgument(context, 10));
-    runner.Log.WriteLog("   ---> Local Make Directory: \"" + folder + "\"");
+    const std::string folder = QualifyLocalPath(context, FirstArgument(context, 10));
+    context.log.WriteLog("   ---> Local Make Directory: \"" + folder + "\"");
     if (mkdir(ToSystemPath(folder).c_str(), 0777) != 0)
-        runner.Log.WriteLog("   ---> Error: Local Make Directory: " + SystemErrorText());
+        context.log.WriteLog("   ---> Error: Local Make Directory: " + SystemErrorText());
 }
 
 // Any entry that matches ends the wait, as do Cancel and a cancel signal.
 void WaitForFile(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    const std::string mask = QualifyLocalPath(runner, FirstArgument(context, 13));
-    runner.Log.WriteLog("   ---> Waiting for the file \"" + mask + "\"...");
-    while (!AnyLocalEntry(mask) && !WaitInterrupted(runner.State, runner.pump())) runner.pump().waitPass(kWaitSlice);
+    const std::string mask = QualifyLocalPath(context, FirstArgument(context, 13));
+    context.log.WriteLog("   ---> Waiting for the file \"" + mask + "\"...");
+    while (!AnyLocalEntry(mask) && !WaitInterrupted(context.state, runner.pump())) runner.pump().waitPass(kWaitSlice);
 }
 
 }  // namespace

@@ -54,12 +54,11 @@ void SetListedNumber(TScriptVariables& variables, const std::string& name, doubl
 }
 
 void LocalList(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
-    TScriptVariables& variables = runner.Variables;
+    TScriptVariables& variables = context.variables;
     auto [mask, option] = SplitArguments(ArgumentText(context.line, 12));
     option = platform::LowerCase(option);
-    mask = QualifyLocalPath(runner, mask.empty() ? "*.*" : mask);
-    runner.Log.WriteLog("   ---> Reading local filelist " + mask + "!");
+    mask = QualifyLocalPath(context, mask.empty() ? "*.*" : mask);
+    context.log.WriteLog("   ---> Reading local filelist " + mask + "!");
 
     std::size_t folders = 0, stored = 0;
     bool stopped = false;
@@ -68,7 +67,7 @@ void LocalList(CommandContext& context) {
     try {
         const std::vector<LocalEntry> entries = FindLocalEntries(mask);
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if ((stopped = StoreInterrupted(runner.Session, i))) break;
+            if ((stopped = StoreInterrupted(context.session, i))) break;
             if (entries[i].folder)
                 variables.SetOutsideVariable("LOCALDIRS_" + std::to_string(++folders), entries[i].name);
             else
@@ -81,7 +80,7 @@ void LocalList(CommandContext& context) {
         return a.sortKey < b.sortKey;
     });
     for (; !stopped && stored < files.size(); ++stored) {
-        if ((stopped = StoreInterrupted(runner.Session, stored))) break;
+        if ((stopped = StoreInterrupted(context.session, stored))) break;
         const std::string number = std::to_string(stored + 1);
         variables.SetOutsideVariable("LOCALFILES_" + number, platform::Trim(files[stored].name));
         variables.SetTextVariable("LOCALDATES_" + number, platform::Trim(files[stored].date));
@@ -89,7 +88,7 @@ void LocalList(CommandContext& context) {
     }
     SetListedNumber(variables, "NUMLOCALDIRS", static_cast<double>(folders));
     SetListedNumber(variables, "NUMLOCALFILES", static_cast<double>(stored));
-    runner.Log.WriteLog("   ---> Local filelist contains " + std::to_string(stored) + " files and " +
+    context.log.WriteLog("   ---> Local filelist contains " + std::to_string(stored) + " files and " +
                     std::to_string(folders) + " dirs !");
     if (searchError) std::rethrow_exception(searchError);
 }

@@ -31,21 +31,20 @@ constexpr RecipientKind kCc{15, &MailState::MailCcList, "\" as a CC Recipient of
 constexpr RecipientKind kBcc{16, &MailState::MailBccList, "\" as a Blind CC Recipient of an email message... !",
                              "\" as a Blind CC Recipient of the email message... !"};
 
-void LogErrorMessage(ScriptRunner& runner, const std::exception& error) {
-    runner.Log.WriteLog("           Error message: " + LogText(error.what()));
+void LogErrorMessage(CommandContext& context, const std::exception& error) {
+    context.log.WriteLog("           Error message: " + LogText(error.what()));
 }
 
 void AddRecipient(CommandContext& context, const RecipientKind& kind) {
-    ScriptRunner& runner = context.runner;
     const auto [address, name] = SplitArguments(ArgumentText(context.line, kind.position));
     try {
-        AddMailEntry(runner.Mail.*kind.list, address, name);
-        runner.State.LastSuccess = true;
-        runner.Log.WriteLog("   ---> Added \"" + address + kind.added);
+        AddMailEntry(context.mail.*kind.list, address, name);
+        context.state.LastSuccess = true;
+        context.log.WriteLog("   ---> Added \"" + address + kind.added);
     } catch (const std::exception& error) {
-        runner.State.LastSuccess = false;
-        runner.Log.WriteLog("   ---> *** Unable to add \"" + LogText(address) + kind.failed);
-        LogErrorMessage(runner, error);
+        context.state.LastSuccess = false;
+        context.log.WriteLog("   ---> *** Unable to add \"" + LogText(address) + kind.failed);
+        LogErrorMessage(context, error);
     }
 }
 
@@ -54,17 +53,16 @@ void AddCcRecipient(CommandContext& context) { AddRecipient(context, kCc); }
 void AddBccRecipient(CommandContext& context) { AddRecipient(context, kBcc); }
 
 void AddAttachment(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
     std::string path;
     try {
-        path = QualifyLocalPath(runner, SplitArguments(ArgumentText(context.line, 14)).first);
-        runner.Mail.Attachments.push_back(path);
-        runner.State.LastSuccess = true;
-        runner.Log.WriteLog("   ---> Added \"" + path + "\" as attachment to an email message... !");
+        path = QualifyLocalPath(context, SplitArguments(ArgumentText(context.line, 14)).first);
+        context.mail.Attachments.push_back(path);
+        context.state.LastSuccess = true;
+        context.log.WriteLog("   ---> Added \"" + path + "\" as attachment to an email message... !");
     } catch (const std::exception& error) {
-        runner.State.LastSuccess = false;
-        runner.Log.WriteLog("   ---> *** Unable to attach \"" + path + "\" to an email message... !");
-        LogErrorMessage(runner, error);
+        context.state.LastSuccess = false;
+        context.log.WriteLog("   ---> *** Unable to attach \"" + path + "\" to an email message... !");
+        LogErrorMessage(context, error);
     }
 }
 
@@ -113,8 +111,8 @@ void AbortQuietly(TNMSMTP& smtp) {
 
 void SendEmail(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    MailState& mail = runner.Mail;
-    auto variable = [&runner](const char* name) { return runner.Variables.GetTextVariable(name); };
+    MailState& mail = context.mail;
+    auto variable = [&context](const char* name) { return context.variables.GetTextVariable(name); };
     TNMSMTP smtp(runner.pump());
     smtp.Timeout = 60000;
     smtp.ReportLevel = 2;
@@ -122,8 +120,8 @@ void SendEmail(CommandContext& context) {
     BindMailEvents(runner, smtp);
     // The Cancel button, or a cancel signal, ends the running exchange.
     platform::Timer cancelWatch(kCancelPoll, runner.pump());
-    cancelWatch.onTimer([&runner, &smtp] {
-        if (runner.State.CancelRequested) smtp.Cancel();
+    cancelWatch.onTimer([&context, &smtp] {
+        if (context.state.CancelRequested) smtp.Cancel();
     });
     cancelWatch.setEnabled(true);
     const std::string subject = variable("EmailSubject");
@@ -143,16 +141,16 @@ void SendEmail(CommandContext& context) {
         smtp.FinalHeader.push_back("XMailer: Quenvalt's FTP Vorlane");
         smtp.SendMail();
         AbortQuietly(smtp);
-        runner.Log.WriteLog("   ---> Email with subject \"" + LogText(subject) + " sent... !");
+        context.log.WriteLog("   ---> Email with subject \"" + LogText(subject) + " sent... !");
         mail.Clear();
-        runner.State.LastSuccess = true;
+        context.state.LastSuccess = true;
     } catch (const std::exception& error) {
         AbortQuietly(smtp);
-        runner.Log.WriteLog("   ---> ** Error preparing email to \"" + LogText(variable("EmailAddress")) + "\", Subject \"" +
+        context.log.WriteLog("   ---> ** Error preparing email to \"" + LogText(variable("EmailAddress")) + "\", Subject \"" +
                         LogText(subject) + "... !");
-        LogErrorMessage(runner, error);
-        runner.State.LastSuccess = false;
-        if (runner.State.CancelRequested) {
+        LogErrorMessage(context, error);
+        context.state.LastSuccess = false;
+        if (context.state.CancelRequested) {
             runner.view().setStatusText("");
             throw;
         }

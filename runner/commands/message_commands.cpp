@@ -68,19 +68,19 @@ void Restore(CommandContext& context) {
 void HideApp(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     runner.view().minimizeApplication();
-    runner.State.HideFormByScript = true;
+    context.state.HideFormByScript = true;
     runner.view().hideApplication();
     runner.pump().processPass();
-    runner.Log.WriteLog("   ---> HIDEAPP: Hiding application from taskbar");
+    context.log.WriteLog("   ---> HIDEAPP: Hiding application from taskbar");
 }
 
 void ShowApp(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    runner.State.HideFormByScript = false;
+    context.state.HideFormByScript = false;
     runner.view().restoreApplication();
     runner.pump().processPass();
     runner.pump().processPass();
-    runner.Log.WriteLog("   ---> SHOWAPP: Re-Showing application on taskbar");
+    context.log.WriteLog("   ---> SHOWAPP: Re-Showing application on taskbar");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr platform::Millis kFinishedPoll{500};
 
 void StartProgram(CommandContext& context, std::size_t position, bool wait) {
     ScriptRunner& runner = context.runner;
-    const std::string commandLine = QualifyLocalPath(runner, SplitArguments(ArgumentText(context.line, position)).first);
+    const std::string commandLine = QualifyLocalPath(context, SplitArguments(ArgumentText(context.line, position)).first);
     try {
         LocalPrograms& programs = runner.Programs;
         programs.Process1.Command = commandLine;
@@ -26,12 +26,12 @@ void StartProgram(CommandContext& context, std::size_t position, bool wait) {
         programs.ClearProcessFinished();
         programs.Process1.Execute();
         runner.pump().processPass();
-        while (wait && !programs.ProcessFinished() && !WaitInterrupted(runner.State, runner.pump())) runner.pump().waitPass(kFinishedPoll);
-        runner.Log.WriteLog("   ---> Local Executed: " + commandLine);
-        runner.State.LastSuccess = true;
+        while (wait && !programs.ProcessFinished() && !WaitInterrupted(context.state, runner.pump())) runner.pump().waitPass(kFinishedPoll);
+        context.log.WriteLog("   ---> Local Executed: " + commandLine);
+        context.state.LastSuccess = true;
     } catch (const std::exception&) {
-        runner.State.LastSuccess = false;
-        runner.Log.WriteLog("   ---> Local could not Execute: " + commandLine);
+        context.state.LastSuccess = false;
+        context.log.WriteLog("   ---> Local could not Execute: " + commandLine);
     }
 }
 

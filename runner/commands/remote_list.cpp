@@ -18,17 +18,17 @@ namespace {
 void RemoteList(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string mask = SplitArguments(ArgumentText(context.line, 13)).first;
-    runner.Log.WriteLog("   ---> Reading remote filelist " + mask + "!");
-    if (!RequireFtpConnection(runner)) return;
-    ListRemoteOrEmpty(runner.Session, mask);
+    context.log.WriteLog("   ---> Reading remote filelist " + mask + "!");
+    if (!RequireFtpConnection(context.session)) return;
+    ListRemoteOrEmpty(context.session, mask);
 
-    const ftpclient::TNMFTP& ftp = *runner.Session.FTP;
-    TScriptVariables& variables = runner.Variables;
+    const ftpclient::TNMFTP& ftp = *context.session.FTP;
+    TScriptVariables& variables = context.variables;
     std::size_t files = 0, folders = 0;
     bool stopped = false;
     // A listed size is a server's text: it is read as a number, never evaluated.
     for (; files < ftp.Files.size(); ++files) {
-        if ((stopped = StoreInterrupted(runner.Session, files))) break;
+        if ((stopped = StoreInterrupted(context.session, files))) break;
         const std::string n = std::to_string(files + 1);
         variables.SetOutsideVariable("REMOTEFILES_" + n, ftp.Files[files].name);
         variables.SetOutsideVariable("REMOTEDATES_" + n, ftp.Files[files].date);
@@ -37,11 +37,11 @@ void RemoteList(CommandContext& context) {
     }
     runner.Numbers.SetVariable("NUMREMOTEFILES", static_cast<double>(files));
     for (; !stopped && folders < ftp.Dirs.size(); ++folders) {
-        if (StoreInterrupted(runner.Session, folders)) break;
+        if (StoreInterrupted(context.session, folders)) break;
         variables.SetOutsideVariable("REMOTEDIRS_" + std::to_string(folders + 1), ftp.Dirs[folders].name);
     }
     runner.Numbers.SetVariable("NUMREMOTEDIRS", static_cast<double>(folders));
-    runner.Log.WriteLog("   ---> Remote filelist contains " + std::to_string(files) + " files and " +
+    context.log.WriteLog("   ---> Remote filelist contains " + std::to_string(files) + " files and " +
                     std::to_string(folders) + " dirs !");
 }
 

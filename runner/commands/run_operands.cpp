@@ -1,29 +1,31 @@
 #include "runner/commands/run_operands.h"
 
+#include "runner/commands/command_context.h"
 #include "runner/commands/local_command_support.h"
 #include "runner/local/local_files.h"
+#include "runner/run/ftp_session.h"
 #include "runner/run/host_resolves.h"
-#include "runner/run/script_runner.h"
+#include "runner/script/text_variables.h"
 #include "runner/transfers/remote_files.h"
 
 namespace runner {
 
-bool RunOperands::LastSuccess() const { return runner_.State.LastSuccess; }
+bool RunOperands::LastSuccess() const { return context_.state.LastSuccess; }
 
-bool RunOperands::HostAvailable() { return HostResolves(runner_, runner_.Variables.GetTextVariable("HOST")); }
+bool RunOperands::HostAvailable() { return HostResolves(context_.session, context_.variables.GetTextVariable("HOST")); }
 
-bool RunOperands::Connected() { return runner_.Session.FTP && runner_.Session.FTP->IsConnected(); }
+bool RunOperands::Connected() { return context_.session.FTP && context_.session.FTP->IsConnected(); }
 
 bool RunOperands::LocalFileExists(const std::string& name) {
-    return runner::LocalFileExists(runner_, QualifyLocalPath(runner_, name));
+    return runner::LocalFileExists(context_.log, context_.localDirectory, QualifyLocalPath(context_, name));
 }
 
 std::int64_t RunOperands::LocalFileSize(const std::string& name) {
-    return runner::LocalFileSize(QualifyLocalPath(runner_, name));
+    return runner::LocalFileSize(QualifyLocalPath(context_, name));
 }
 
-bool RunOperands::RemoteFileExists(const std::string& name) { return runner::RemoteFileExists(runner_.Session, name); }
+bool RunOperands::RemoteFileExists(const std::string& name) { return runner::RemoteFileExists(context_.session, name); }
 
-std::int64_t RunOperands::RemoteFileSize(const std::string& name) { return runner::RemoteFileSize(runner_.Session, name); }
+std::int64_t RunOperands::RemoteFileSize(const std::string& name) { return runner::RemoteFileSize(context_.session, name); }
 
 }  // namespace runner

@@ -4,11 +4,11 @@
 
 namespace runner {
 
-class ScriptRunner;
+struct CommandContext;
 
 class RunOperands final : public OperandHost {
 public:
-    explicit RunOperands(ScriptRunner& runner) : runner_(runner) {}
+    explicit RunOperands(const CommandContext& context) : context_(context) {}
 
     bool LastSuccess() const override;
     bool HostAvailable() override;
@@ -19,7 +19,7 @@ public:
     std::int64_t RemoteFileSize(const std::string& name) override;
 
 private:
-    ScriptRunner& runner_;
+    const CommandContext& context_;
 };
 
 }  // namespace runner

@@ -28,71 +28,71 @@ constexpr SendVariant kSend{6, "Sending"};
 constexpr SendVariant kAppendSend{12, "Sending", true};
 constexpr SendVariant kMoveToServer{14, "Moving", false, true};
 
-void Upload(ScriptRunner& runner, const SendVariant& variant, const std::string& path, const std::string& remote) {
+void Upload(CommandContext& context, const SendVariant& variant, const std::string& path, const std::string& remote) {
     if (variant.appends)
-        runner.Session.FTP->AppendStore(ToSystemPath(path), remote);
+        context.session.FTP->AppendStore(ToSystemPath(path), remote);
     else
-        runner.Session.FTP->StoreFile(ToSystemPath(path), remote);
-    if (variant.deletesSource) DeleteSentSource(runner, path);
+        context.session.FTP->StoreFile(ToSystemPath(path), remote);
+    if (variant.deletesSource) DeleteSentSource(context.log, path);
 }
 
 // VMS servers take a folder without "/" as the one remote name of every file of the set.
-std::string SetMemberRemoteName(const ScriptRunner& runner, const std::string& folder, const std::string& name) {
+std::string SetMemberRemoteName(const CommandContext& context, const std::string& folder, const std::string& name) {
     using ftpclient::TFtpServerType;
-    const TFtpServerType type = runner.Session.FTP->ServerType;
+    const TFtpServerType type = context.session.FTP->ServerType;
     const bool vms = type == TFtpServerType::fstVmsMultinet || type == TFtpServerType::fstVmsUcx;
     if (vms && folder.find('/') == std::string::npos) return folder;
     return folder.empty() ? name : folder + "/" + name;
 }
 
 // SendFiles and MoveFilesToServer.
-void SendSet(ScriptRunner& runner, const SendVariant& variant, const std::string& mask, const std::string& remoteFolder) {
-    runner.Log.WriteLog(UploadLine(variant.verb, mask, remoteFolder));
+void SendSet(CommandContext& context, const SendVariant& variant, const std::string& mask, const std::string& remoteFolder) {
+    ScriptRunner& runner = context.runner;
+    context.log.WriteLog(UploadLine(variant.verb, mask, remoteFolder));
     const std::string folder = RemoteFolderArgument(remoteFolder);
     SetTally tally;
-    for (const FoundLocalFile& file : OrdinaryLocalFiles(runner, mask)) {
+    for (const FoundLocalFile& file : OrdinaryLocalFiles(context, mask)) {
         runner.pump().processPass();
-        const std::string remote = SetMemberRemoteName(runner, folder, CasedName(runner.Session, file.name));
-        runner.Log.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + remote);
-        Watch(runner.Session);
-        Unwatch unwatch(runner.Session);
-        runner.State.LastSuccess = true;
+        const std::string remote = SetMemberRemoteName(context, folder, CasedName(context.session, file.name));
+        context.log.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + remote);
+        Watch(context.session);
+        Unwatch unwatch(context.session);
+        context.state.LastSuccess = true;
         try {
-            runner.Session.FTP->ExpectedSize = file.size;
-            SendTransferType(runner.Session);
-            LogTransferMode(runner.Session);
-            Upload(runner, variant, file.path, remote);
+            context.session.FTP->ExpectedSize = file.size;
+            SendTransferType(context.session);
+            LogTransferMode(context.session);
+            Upload(context, variant, file.path, remote);
         } catch (const std::exception& error) {
-            runner.Log.WriteLog(std::string(23, ' ') + "Failed:  " + file.name + " to " + remote);
-            runner.Log.WriteLog(std::string(17, ' ') + "Fail message:  " + LogText(error.what()));
-            runner.State.LastSuccess = false;
+            context.log.WriteLog(std::string(23, ' ') + "Failed:  " + file.name + " to " + remote);
+            context.log.WriteLog(std::string(17, ' ') + "Fail message:  " + LogText(error.what()));
+            context.state.LastSuccess = false;
             tally.fail();
         }
     }
-    tally.finish(runner.Session);
+    tally.finish(context.session);
 }
 
 void RunSend(CommandContext& context, const SendVariant& variant) {
-    ScriptRunner& runner = context.runner;
     auto [local, remote] = TransferArguments(context, variant.position);
-    local = QualifyLocalPath(runner, local);
+    local = QualifyLocalPath(context, local);
     if (remote.empty() && local.find('*') == std::string::npos) remote = ExtractFileName(local);
-    if (!RequireFtpConnection(runner)) return;
+    if (!RequireFtpConnection(context.session)) return;
     if (HasWildcard(local)) {
-        SendSet(runner, variant, local, remote);
+        SendSet(context, variant, local, remote);
         return;
     }
-    runner.Log.WriteLog(UploadLine(variant.verb, local, remote));
-    runner.State.LastSuccess = true;
-    Unwatch unwatch(runner.Session);
+    context.log.WriteLog(UploadLine(variant.verb, local, remote));
+    context.state.LastSuccess = true;
+    Unwatch unwatch(context.session);
     try {
-        runner.Session.FTP->ExpectedSize = LocalFileSize(local);
-        SendTransferType(runner.Session);
-        LogTransferMode(runner.Session);
-        Watch(runner.Session);
-        Upload(runner, variant, local, CasedName(runner.Session, remote));
+        context.session.FTP->ExpectedSize = LocalFileSize(local);
+        SendTransferType(context.session);
+        LogTransferMode(context.session);
+        Watch(context.session);
+        Upload(context, variant, local, CasedName(context.session, remote));
     } catch (const std::exception&) {
-        runner.State.LastSuccess = false;
+        context.state.LastSuccess = false;
     }
 }
 
@@ -102,27 +102,26 @@ void MoveToServer(CommandContext& context) { RunSend(context, kMoveToServer); }
 
 // From the remote file's size on, or the whole file when the server has none.
 void ResumeSend(CommandContext& context) {
-    ScriptRunner& runner = context.runner;
-    if (!RequireFtpConnection(runner)) return;
+    if (!RequireFtpConnection(context.session)) return;
     auto [local, remote] = TransferArguments(context, 12);
-    local = QualifyLocalPath(runner, local);
+    local = QualifyLocalPath(context, local);
     if (remote.empty() && local.find('*') == std::string::npos) remote = ExtractFileName(local);
-    runner.Log.WriteLog(UploadLine("Sending", local, remote));
-    runner.State.LastSuccess = true;
-    Watch(runner.Session);
-    Unwatch unwatch(runner.Session);
+    context.log.WriteLog(UploadLine("Sending", local, remote));
+    context.state.LastSuccess = true;
+    Watch(context.session);
+    Unwatch unwatch(context.session);
     try {
-        const std::string cased = CasedName(runner.Session, remote);
-        const std::int64_t offset = RemoteFileSize(runner.Session, cased);
-        SendTransferType(runner.Session);
-        LogTransferMode(runner.Session);
-        runner.Session.FTP->ExpectedSize = LocalFileSize(local);
+        const std::string cased = CasedName(context.session, remote);
+        const std::int64_t offset = RemoteFileSize(context.session, cased);
+        SendTransferType(context.session);
+        LogTransferMode(context.session);
+        context.session.FTP->ExpectedSize = LocalFileSize(local);
         if (offset > 0)
-            runner.Session.FTP->ResumeStore(ToSystemPath(local), cased, offset);
+            context.session.FTP->ResumeStore(ToSystemPath(local), cased, offset);
         else
-            runner.Session.FTP->StoreFile(ToSystemPath(local), cased);
+            context.session.FTP->StoreFile(ToSystemPath(local), cased);
     } catch (const std::exception&) {
-        runner.State.LastSuccess = false;
+        context.state.LastSuccess = false;
     }
 }
 

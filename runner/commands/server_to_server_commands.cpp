@@ -29,17 +29,17 @@ void RecvPort(CommandContext& context) { context.variables.SetTextVariable("RECV
 // window and its two connections go with the command.
 void SendServerToServer(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    runner.State.LastSuccess = true;
+    context.state.LastSuccess = true;
     try {
         const std::string file = Value(context, "SENDSERVERTOSERVER");
         TBetweenServers window(runner);
-        ftpclient::TNMFTP& ftp = *runner.Session.FTP;
+        ftpclient::TNMFTP& ftp = *context.session.FTP;
         window.SourceHost = ftp.Host;
         window.SourceUser = ftp.UserID;
         window.SourcePassword = ftp.Password;
         window.SourceDir = ftp.RemoteCurrentDir();
         window.SourcePort = std::to_string(ftp.Port);
-        const TScriptVariables& variables = runner.Variables;
+        const TScriptVariables& variables = context.variables;
         window.DestinationHost = variables.GetTextVariable("RECVHOST");
         window.DestinationUser = variables.GetTextVariable("RECVUSER");
         window.DestinationPassword = variables.GetTextVariable("RECVPASSWORD");
@@ -47,9 +47,9 @@ void SendServerToServer(CommandContext& context) {
         window.DestinationPort = variables.GetTextVariable("RECVPORT");
         window.SourceFileName = file;
         window.DestinationFileName = file;
-        if (!window.Copy()) runner.State.LastSuccess = false;
+        if (!window.Copy()) context.state.LastSuccess = false;
     } catch (...) {
-        runner.State.LastSuccess = false;
+        context.state.LastSuccess = false;
     }
 }
 

@@ -22,7 +22,7 @@ void EditText(CommandContext& context) {
 
 void EditFile(CommandContext& context) {
     const auto [name, file] = SplitArguments(ArgumentText(context.line, 9));
-    Edit(context, name, PrepareTextEdit(std::nullopt, QualifyLocalPath(context.runner, file)));
+    Edit(context, name, PrepareTextEdit(std::nullopt, QualifyLocalPath(context, file)));
 }
 
 }  // namespace

@@ -23,27 +23,26 @@ struct SlotArguments {
 
 // Runs one file step; any failure of it only leaves LastSuccess cleared.
 template <typename Step>
-void Guarded(ScriptRunner& runner, Step step) {
+void Guarded(CommandContext& context, Step step) {
     try {
-        runner.State.LastSuccess = step();
+        context.state.LastSuccess = step();
     } catch (const std::exception&) {
-        runner.State.LastSuccess = false;
+        context.state.LastSuccess = false;
     }
 }
 
 // The slot number converts outside the guard: a number that is none escapes to the line loop.
 template <typename Step>
 void SlotCommand(CommandContext& context, std::size_t position, Step step) {
-    ScriptRunner& runner = context.runner;
-    runner.State.LastSuccess = false;
+    context.state.LastSuccess = false;
     const auto [slot, second] = SplitArguments(ArgumentText(context.line, position));
     const SlotArguments arguments{StrToInt(slot), second};
-    Guarded(runner, [&] { return step(runner, arguments); });
+    Guarded(context, [&] { return step(context, arguments); });
 }
 
 void OpenOutput(CommandContext& context, std::size_t position, bool append) {
-    SlotCommand(context, position, [append](ScriptRunner& runner, const SlotArguments& a) {
-        runner.TextFiles.OpenOutput(a.slot, QualifyLocalPath(runner, a.second), append);
+    SlotCommand(context, position, [append](CommandContext& context, const SlotArguments& a) {
+        context.textFiles.OpenOutput(a.slot, QualifyLocalPath(context, a.second), append);
         return true;
     });
 }
@@ -52,39 +51,39 @@ void OutputOpen(CommandContext& context) { OpenOutput(context, 11, false); }
 void OutputAppend(CommandContext& context) { OpenOutput(context, 13, true); }
 
 void OutputWrite(CommandContext& context) {
-    SlotCommand(context, 12, [](ScriptRunner& runner, const SlotArguments& a) {
-        runner.TextFiles.Write(a.slot, a.second);
+    SlotCommand(context, 12, [](CommandContext& context, const SlotArguments& a) {
+        context.textFiles.Write(a.slot, a.second);
         return true;
     });
 }
 
 void OutputClose(CommandContext& context) {
-    SlotCommand(context, 12, [](ScriptRunner& runner, const SlotArguments& a) {
-        runner.TextFiles.CloseOutput(a.slot);
+    SlotCommand(context, 12, [](CommandContext& context, const SlotArguments& a) {
+        context.textFiles.CloseOutput(a.slot);
         return true;
     });
 }
 
 void InputOpen(CommandContext& context) {
-    SlotCommand(context, 10, [](ScriptRunner& runner, const SlotArguments& a) {
-        runner.TextFiles.OpenInput(a.slot, QualifyLocalPath(runner, a.second));
+    SlotCommand(context, 10, [](CommandContext& context, const SlotArguments& a) {
+        context.textFiles.OpenInput(a.slot, QualifyLocalPath(context, a.second));
         return true;
     });
 }
 
 // At the end of the file the variable keeps its value.
 void InputRead(CommandContext& context) {
-    SlotCommand(context, 10, [](ScriptRunner& runner, const SlotArguments& a) {
+    SlotCommand(context, 10, [](CommandContext& context, const SlotArguments& a) {
         std::string line;
-        if (!runner.TextFiles.ReadLine(a.slot, line)) return false;
-        runner.Variables.SetTextVariable(a.second, line);
+        if (!context.textFiles.ReadLine(a.slot, line)) return false;
+        context.variables.SetTextVariable(a.second, line);
         return true;
     });
 }
 
 void InputClose(CommandContext& context) {
-    SlotCommand(context, 11, [](ScriptRunner& runner, const SlotArguments& a) {
-        runner.TextFiles.CloseInput(a.slot);
+    SlotCommand(context, 11, [](CommandContext& context, const SlotArguments& a) {
+        context.textFiles.CloseInput(a.slot);
         return true;
     });
 }
@@ -102,13 +101,12 @@ std::string TextFileContent(const std::string& text) {
 }
 
 void WriteWholeText(CommandContext& context, std::size_t position, bool append) {
-    ScriptRunner& runner = context.runner;
-    runner.State.LastSuccess = false;
+    context.state.LastSuccess = false;
     const auto arguments = SplitArguments(ArgumentText(context.line, position));
     const std::string& name = arguments.first;
     const std::string& text = arguments.second;
-    Guarded(runner, [&] {
-        TextFileWriter file(QualifyLocalPath(runner, name), append);
+    Guarded(context, [&] {
+        TextFileWriter file(QualifyLocalPath(context, name), append);
         file.Write(TextFileContent(text));
         file.Close();
         return true;

@@ -5,7 +5,7 @@
 #include "runner/commands/local_command_support.h"
 #include "runner/local/local_search.h"
 #include "runner/run/log_text.h"
-#include "runner/run/script_runner.h"
+#include "runner/run/ftp_session.h"
 #include "runner/script/arguments.h"
 #include "runner/script/file_names.h"
 #include "runner/transfers/remote_files.h"
@@ -20,8 +20,8 @@ std::pair<std::string, std::string> TransferArguments(const CommandContext& cont
     return SplitArguments(ArgumentText(context.line, position));
 }
 
-bool IsRemoteSet(const ScriptRunner& runner, std::string_view name) {
-    return name.find(runner.Session.WildcardChar) != std::string_view::npos || name.find('?') != std::string_view::npos;
+bool IsRemoteSet(const FtpSession& session, std::string_view name) {
+    return name.find(session.WildcardChar) != std::string_view::npos || name.find('?') != std::string_view::npos;
 }
 
 std::string DownloadLine(std::string_view remote, std::string_view local) {
@@ -33,8 +33,8 @@ std::string UploadLine(std::string_view verb, std::string_view local, std::strin
            std::string(remote);
 }
 
-std::string TargetFolder(const ScriptRunner& runner, const std::string& local) {
-    std::string folder = QualifyLocalPath(runner, local);
+std::string TargetFolder(const CommandContext& context, const std::string& local) {
+    std::string folder = QualifyLocalPath(context, local);
     if (!folder.empty() && IsPathSeparator(folder.back())) folder.pop_back();
     return folder;
 }
@@ -43,8 +43,8 @@ std::string ListedTarget(std::string_view folder, std::string_view name) {
     return std::string(folder) + "/" + RemoteFileName(name);
 }
 
-std::vector<FoundLocalFile> OrdinaryLocalFiles(const ScriptRunner& runner, const std::string& mask) {
-    const std::string qualified = QualifyLocalPath(runner, mask);
+std::vector<FoundLocalFile> OrdinaryLocalFiles(const CommandContext& context, const std::string& mask) {
+    const std::string qualified = QualifyLocalPath(context, mask);
     const std::string folder = MaskFolder(qualified);
     std::vector<FoundLocalFile> files;
     for (const LocalEntry& entry : FindLocalEntriesQuietly(qualified)) {
@@ -62,11 +62,11 @@ std::string RemoteFolderArgument(std::string folder) {
     return folder;
 }
 
-std::vector<ListedFile> SafeMatchingFiles(ScriptRunner& runner, std::string_view mask, SetTally& tally) {
+std::vector<ListedFile> SafeMatchingFiles(FtpSession& session, std::string_view mask, SetTally& tally) {
     std::vector<ListedFile> files;
-    for (const ListedFile& file : runner.Session.FTP->Files) {
+    for (const ListedFile& file : session.FTP->Files) {
         if (!ftpclient::MatchesWildcard(file.name, mask)) continue;
-        if (AcceptListedName(runner.Session, file.name))
+        if (AcceptListedName(session, file.name))
             files.push_back(file);
         else
             tally.fail();
@@ -74,59 +74,60 @@ std::vector<ListedFile> SafeMatchingFiles(ScriptRunner& runner, std::string_view
     return files;
 }
 
-void TransferSetMember(ScriptRunner& runner, SetTally& tally, const std::function<void()>& transfer) {
-    runner.State.LastSuccess = true;
-    Unwatch unwatch(runner.Session);
+void TransferSetMember(FtpSession& session, SetTally& tally, const std::function<void()>& transfer) {
+    session.State.LastSuccess = true;
+    Unwatch unwatch(session);
     try {
-        SendTransferType(runner.Session);
-        LogTransferMode(runner.Session);
-        Watch(runner.Session);
+        SendTransferType(session);
+        LogTransferMode(session);
+        Watch(session);
         transfer();
     } catch (const std::exception&) {
-        runner.State.LastSuccess = false;
+        session.State.LastSuccess = false;
         tally.fail();
     }
 }
 
-void SingleDownload(ScriptRunner& runner, const std::string& remote, std::string_view errorLine,
+void SingleDownload(FtpSession& session, const std::string& remote, std::string_view errorLine,
                     const std::function<void()>& download) {
-    LogTransferMode(runner.Session);
-    runner.State.LastSuccess = true;
-    Watch(runner.Session);
-    Unwatch unwatch(runner.Session);
+    LogTransferMode(session);
+    session.State.LastSuccess = true;
+    Watch(session);
+    Unwatch unwatch(session);
     try {
-        SendTransferType(runner.Session);
-        runner.Session.FTP->ExpectedSize = RemoteFileSize(runner.Session, remote);
+        SendTransferType(session);
+        session.FTP->ExpectedSize = RemoteFileSize(session, remote);
         download();
     } catch (const std::exception& error) {
-        runner.State.LastSuccess = false;
-        if (!errorLine.empty()) runner.Log.WriteLog(std::string(errorLine) + LogText(error.what()));
+        session.State.LastSuccess = false;
+        if (!errorLine.empty()) session.Log.WriteLog(std::string(errorLine) + LogText(error.what()));
     }
 }
 
-void DownloadSet(ScriptRunner& runner, const std::string& set, const std::string& local,
+void DownloadSet(const CommandContext& context, const std::string& set, const std::string& local,
                  const std::string& listingMask, std::string_view errorLine, const SetMemberDownload& each) {
-    const std::string folder = TargetFolder(runner, local);
-    runner.Log.WriteLog(DownloadLine(set, folder));
-    ListRemoteOrEmpty(runner.Session, listingMask);
-    if (runner.Session.FTP->Files.empty()) return;
-    runner.State.LastSuccess = true;
+    FtpSession& session = context.session;
+    const std::string folder = TargetFolder(context, local);
+    session.Log.WriteLog(DownloadLine(set, folder));
+    ListRemoteOrEmpty(session, listingMask);
+    if (session.FTP->Files.empty()) return;
+    session.State.LastSuccess = true;
     SetTally tally;
-    Unwatch unwatch(runner.Session);
+    Unwatch unwatch(session);
     try {
-        SendTransferType(runner.Session);
-        LogTransferMode(runner.Session);
-        for (const ListedFile& file : SafeMatchingFiles(runner, set, tally)) each(file, folder, tally);
+        SendTransferType(session);
+        LogTransferMode(session);
+        for (const ListedFile& file : SafeMatchingFiles(session, set, tally)) each(file, folder, tally);
     } catch (const std::exception& error) {
-        runner.State.LastSuccess = false;
-        if (!errorLine.empty()) runner.Log.WriteLog(std::string(errorLine) + LogText(error.what()));
+        session.State.LastSuccess = false;
+        if (!errorLine.empty()) session.Log.WriteLog(std::string(errorLine) + LogText(error.what()));
     }
-    tally.finish(runner.Session);
+    tally.finish(session);
 }
 
-void DeleteSentSource(ScriptRunner& runner, const std::string& path) {
+void DeleteSentSource(RunLog& log, const std::string& path) {
     if (unlink(ToSystemPath(path).c_str()) != 0)
-        runner.Log.WriteLog("   ---> " + platform::NowText() + ": UNABLE TO DELETE SOURCE: " + path);
+        log.WriteLog("   ---> " + platform::NowText() + ": UNABLE TO DELETE SOURCE: " + path);
 }
 
 }  // namespace runner

@@ -16,20 +16,21 @@
 
 namespace runner {
 
-class ScriptRunner;
+class FtpSession;
+class RunLog;
 
 // The first two arguments of the line from the 1-based position on.
 std::pair<std::string, std::string> TransferArguments(const CommandContext& context, std::size_t position);
 
 // A remote name holding the wildcard character or "?" names a set.
-bool IsRemoteSet(const ScriptRunner& runner, std::string_view name);
+bool IsRemoteSet(const FtpSession& session, std::string_view name);
 
 std::string DownloadLine(std::string_view remote, std::string_view local);
 // `verb` is "Sending" or "Moving".
 std::string UploadLine(std::string_view verb, std::string_view local, std::string_view remote);
 
 // The target folder of a set: the qualified local argument without one trailing separator.
-std::string TargetFolder(const ScriptRunner& runner, const std::string& local);
+std::string TargetFolder(const CommandContext& context, const std::string& local);
 // Where a listed file goes in the target folder.
 std::string ListedTarget(std::string_view folder, std::string_view name);
 
@@ -41,23 +42,23 @@ struct FoundLocalFile {
     std::time_t modified = 0;
 };
 // The ordinary files of the qualified mask, in search order; an unreadable folder finds none.
-std::vector<FoundLocalFile> OrdinaryLocalFiles(const ScriptRunner& runner, const std::string& mask);
+std::vector<FoundLocalFile> OrdinaryLocalFiles(const CommandContext& context, const std::string& mask);
 
 // A remote folder argument of two or more characters loses its trailing "/".
 std::string RemoteFolderArgument(std::string folder);
 
 // The listed files that match the mask, in list order; each name that is not safe is logged and
 // counted as a failed file instead.
-std::vector<ListedFile> SafeMatchingFiles(ScriptRunner& runner, std::string_view mask, SetTally& tally);
+std::vector<ListedFile> SafeMatchingFiles(FtpSession& session, std::string_view mask, SetTally& tally);
 
 // One file of a set: LastSuccess true, then TYPE, MODE, WATCH and the transfer; a failure
 // clears LastSuccess and counts in the tally. UNWATCH at the end.
-void TransferSetMember(ScriptRunner& runner, SetTally& tally, const std::function<void()>& transfer);
+void TransferSetMember(FtpSession& session, SetTally& tally, const std::function<void()>& transfer);
 
 // A single download: MODE, LastSuccess true, WATCH, then TYPE, the expected size by
 // RemoteFileSize and the download. A failure clears LastSuccess and, unless `errorLine` is
 // empty, writes it with the message. UNWATCH at the end.
-void SingleDownload(ScriptRunner& runner, const std::string& remote, std::string_view errorLine,
+void SingleDownload(FtpSession& session, const std::string& remote, std::string_view errorLine,
                     const std::function<void()>& download);
 
 // A download set: the download line with the target folder, a listing with `listingMask`, and
@@ -65,10 +66,10 @@ void SingleDownload(ScriptRunner& runner, const std::string& remote, std::string
 // whose name is safe. An error that `each` lets out ends the set with LastSuccess false and,
 // unless `errorLine` is empty, that line with the message.
 using SetMemberDownload = std::function<void(const ListedFile& file, const std::string& folder, SetTally& tally)>;
-void DownloadSet(ScriptRunner& runner, const std::string& set, const std::string& local,
+void DownloadSet(const CommandContext& context, const std::string& set, const std::string& local,
                  const std::string& listingMask, std::string_view errorLine, const SetMemberDownload& each);
 
 // Deletes an uploaded local file; a failure only logs "UNABLE TO DELETE SOURCE".
-void DeleteSentSource(ScriptRunner& runner, const std::string& path);
+void DeleteSentSource(RunLog& log, const std::string& path);
 
 }  // namespace runner

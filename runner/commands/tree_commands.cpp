@@ -15,23 +15,22 @@ namespace {
 
 void RunGetTree(CommandContext& context, std::size_t position, bool newOnly) {
     auto [selection, localFolder] = TransferArguments(context, position);
-    if (!RequireFtpConnection(context.runner)) return;
+    if (!RequireFtpConnection(context.session)) return;
     const TreeSelection remote = SplitRemoteTreeSelection(selection);
     (void)DownloadTree(context.session, remote.mask, remote.folder, localFolder, newOnly);
 }
 
 void RunSendTree(CommandContext& context, std::size_t position, bool newOnly) {
-    ScriptRunner& runner = context.runner;
     auto [selection, remoteFolder] = TransferArguments(context, position);
-    if (!RequireFtpConnection(runner)) return;
+    if (!RequireFtpConnection(context.session)) return;
     const auto local = SplitLocalTreeSelection(selection);
     if (!local) {
         // Without a folder the search would start at the root of the file system.
-        runner.Log.WriteLog("   ---> Error: No local folder in \"" + selection + "\"!");
-        runner.State.LastSuccess = false;
+        context.log.WriteLog("   ---> Error: No local folder in \"" + selection + "\"!");
+        context.state.LastSuccess = false;
         return;
     }
-    (void)UploadTree(runner.Session, local->mask, local->folder, remoteFolder, newOnly);
+    (void)UploadTree(context.session, local->mask, local->folder, remoteFolder, newOnly);
 }
 
 void GetTree(CommandContext& context) { RunGetTree(context, 9, false); }

@@ -33,7 +33,7 @@ void Let(CommandContext& context) {
         variables.SetOutsideVariable(name, value);
         return;
     }
-    RunOperands operands(context.runner);
+    RunOperands operands(context);
     variables.SetTextVariable(name, EvaluateOperand(value, operands).value);
 }
 

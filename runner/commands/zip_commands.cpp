@@ -22,9 +22,9 @@ constexpr const char* kNoFiles = "   ---> Error: No files have been defined to t
 std::string FirstArgument(const CommandContext& context) { return SplitArguments(TextAfterKeyword(context)).first; }
 
 // The archive "PREPAREZIP " named; empty, with the error line logged, when there is none.
-std::string ArchiveName(ScriptRunner& runner) {
-    std::string archive = runner.Variables.GetTextVariable("ZIPFILENAME");
-    if (archive.empty()) runner.Log.WriteLog(kNoArchiveName);
+std::string ArchiveName(CommandContext& context) {
+    std::string archive = context.variables.GetTextVariable("ZIPFILENAME");
+    if (archive.empty()) context.log.WriteLog(kNoArchiveName);
     return archive;
 }
 
@@ -40,27 +40,28 @@ void ZipPassword(CommandContext& context) {
 
 void AddToZip(CommandContext& context) { context.zipFiles.Add(FirstArgument(context)); }
 
-void PackFileList(ScriptRunner& runner) {
-    const std::string archive = ArchiveName(runner);
+void PackFileList(CommandContext& context) {
+    ScriptRunner& runner = context.runner;
+    const std::string archive = ArchiveName(context);
     if (archive.empty()) return;
-    if (runner.ZipFileList.Empty()) {
-        runner.Log.WriteLog(kNoFiles);
+    if (context.zipFiles.Empty()) {
+        context.log.WriteLog(kNoFiles);
         return;
     }
-    PackZip(ChangeFileExt(archive, ".zip"), runner.ZipFileList.entries(), runner.Variables.GetTextVariable("ZIPPASSWORD"),
+    PackZip(ChangeFileExt(archive, ".zip"), context.zipFiles.entries(), context.variables.GetTextVariable("ZIPPASSWORD"),
             [&](const std::string& name, std::int64_t size) {
                 runner.view().setStatusText("ZIP: " + name + " " + std::to_string(size));
             });
-    runner.State.LastSuccess = true;
+    context.state.LastSuccess = true;
 }
 
 void Zip(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    runner.State.LastSuccess = false;
+    context.state.LastSuccess = false;
     try {
-        PackFileList(runner);
+        PackFileList(context);
     } catch (const std::exception& error) {
-        runner.Log.WriteLog("   ---> Error: During ZIP: " + LogText(error.what()));
+        context.log.WriteLog("   ---> Error: During ZIP: " + LogText(error.what()));
     }
     runner.view().setStatusText("");
 }
@@ -69,18 +70,18 @@ void Zip(CommandContext& context) {
 // fail: the archive did not arrive whole.
 void Unzip(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    runner.State.LastSuccess = false;
+    context.state.LastSuccess = false;
     try {
-        const std::string archive = ArchiveName(runner);
+        const std::string archive = ArchiveName(context);
         if (archive.empty()) return;
-        const int skipped = ExtractZip(archive, FirstArgument(context), runner.Variables.GetTextVariable("ZIPPASSWORD"),
+        const int skipped = ExtractZip(archive, FirstArgument(context), context.variables.GetTextVariable("ZIPPASSWORD"),
                                        [&](const std::string& name, const std::string& reason) {
-                                           runner.Log.WriteLog("   ---> UNZIP skipped " + LogText(name) + ": " + reason);
+                                           context.log.WriteLog("   ---> UNZIP skipped " + LogText(name) + ": " + reason);
                                        });
         runner.PauseSeconds(1);
-        runner.State.LastSuccess = skipped == 0;
+        context.state.LastSuccess = skipped == 0;
     } catch (const std::exception& error) {
-        runner.Log.WriteLog("   ---> Error: During UNZIP: " + LogText(error.what()));
+        context.log.WriteLog("   ---> Error: During UNZIP: " + LogText(error.what()));
     }
 }
 

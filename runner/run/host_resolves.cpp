@@ -2,7 +2,7 @@
 
 #include "ftpclient/net/host_lookup.h"
 #include "runner/run/run_wait.h"
-#include "runner/run/script_runner.h"
+#include "runner/run/ftp_session.h"
 
 #include <arpa/inet.h>
 
@@ -11,14 +11,14 @@
 
 namespace runner {
 
-bool HostResolves(ScriptRunner& runner, const std::string& name) {
+bool HostResolves(FtpSession& session, const std::string& name) {
     if (name.empty()) return false;
     in_addr address{};
     if (inet_pton(AF_INET, name.c_str(), &address) == 1) return true;
     auto resolved = std::make_shared<std::optional<bool>>();
-    ftpclient::HostLookup lookup(runner.pump(), name,
+    ftpclient::HostLookup lookup(session.pump(), name,
                                  [resolved](const ftpclient::LookupResult& result) { *resolved = result.error == 0; });
-    while (!*resolved && !WaitInterrupted(runner.State, runner.pump())) runner.pump().waitPass(kWaitSlice);
+    while (!*resolved && !WaitInterrupted(session.State, session.pump())) session.pump().waitPass(kWaitSlice);
     return resolved->value_or(false);
 }
 

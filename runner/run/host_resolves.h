@@ -4,10 +4,10 @@
 
 namespace runner {
 
-class ScriptRunner;
+class FtpSession;
 
 // A dotted IPv4 address counts as it is; a name is looked up off the GUI thread while the pump
 // runs. Empty, unresolved, or given up because the run was cancelled: false.
-[[nodiscard]] bool HostResolves(ScriptRunner& runner, const std::string& name);
+[[nodiscard]] bool HostResolves(FtpSession& session, const std::string& name);
 
 }  // namespace runner
