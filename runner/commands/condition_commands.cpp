@@ -2,7 +2,6 @@
 // loop then continues after the line they return.
 #include "runner/commands/command_groups.h"
 #include "runner/commands/run_operands.h"
-#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/blocks.h"
 #include "runner/script/conditions.h"

@@ -9,7 +9,7 @@
 #include "runner/commands/transfer_steps.h"
 #include "runner/local/local_files.h"
 #include "runner/local/local_search.h"
-#include "runner/run/script_runner.h"
+#include "runner/run/ftp_session.h"
 #include "runner/script/file_names.h"
 #include "runner/transfers/remote_files.h"
 #include "runner/transfers/transfer_dates.h"

@@ -9,9 +9,10 @@
 #include "runner/commands/command_groups.h"
 #include "runner/commands/local_command_support.h"
 #include "runner/local/local_search.h"
-#include "runner/run/script_runner.h"
+#include "runner/run/ftp_session.h"
 #include "runner/script/arguments.h"
 #include "runner/script/file_names.h"
+#include "runner/script/text_variables.h"
 
 #include <exception>
 #include <stdexcept>

@@ -10,9 +10,10 @@
 #include "runner/commands/command_groups.h"
 #include "runner/commands/local_command_support.h"
 #include "runner/local/local_search.h"
-#include "runner/run/script_runner.h"
+#include "runner/run/ftp_session.h"
 #include "runner/script/arguments.h"
 #include "runner/script/date_text.h"
+#include "runner/script/text_variables.h"
 #include "runner/transfers/listing_store.h"
 
 #include <algorithm>

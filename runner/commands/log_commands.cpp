@@ -1,6 +1,6 @@
 // "SKIPLOGGING": nothing more reaches the log file, and the file so far is deleted.
 #include "runner/commands/command_groups.h"
-#include "runner/run/script_runner.h"
+#include "runner/run/ftp_session.h"
 #include "runner/script/file_names.h"
 
 #include <unistd.h>

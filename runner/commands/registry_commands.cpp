@@ -4,8 +4,8 @@
 #include "platform/registry_store.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/keyword_arguments.h"
-#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
+#include "runner/script/text_variables.h"
 
 namespace runner {
 

@@ -6,10 +6,11 @@
 #include "platform/fields.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
+#include "runner/run/ftp_session.h"
 #include "runner/run/log_text.h"
-#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
+#include "runner/script/text_variables.h"
 #include "runner/transfers/listed_files.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 // key. The two are the same operation; a bad key length reaches the line loop's handler.
 #include "runner/commands/command_groups.h"
 #include "runner/commands/keyword_arguments.h"
-#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
+#include "runner/script/text_variables.h"
 #include "runner/system/rc4.h"
 
 namespace runner {

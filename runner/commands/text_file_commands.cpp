@@ -6,9 +6,12 @@
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/local_command_support.h"
-#include "runner/run/script_runner.h"
+#include "runner/local/text_file.h"
+#include "runner/local/text_file_slots.h"
+#include "runner/run/ftp_session.h"
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
+#include "runner/script/text_variables.h"
 
 #include <exception>
 

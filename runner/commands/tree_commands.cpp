@@ -4,7 +4,7 @@
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
 #include "runner/commands/transfer_steps.h"
-#include "runner/run/script_runner.h"
+#include "runner/run/ftp_session.h"
 #include "runner/transfers/tree_arguments.h"
 #include "runner/transfers/tree_download.h"
 #include "runner/transfers/tree_upload.h"

@@ -5,8 +5,8 @@
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/run_operands.h"
-#include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
+#include "runner/script/text_variables.h"
 
 namespace runner {
 
