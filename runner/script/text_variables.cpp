@@ -5,27 +5,15 @@
 
 namespace runner {
 
-namespace {
-
-// An entry's name: the text before its first separator, trimmed.
-std::string_view EntryName(std::string_view entry) {
-    return platform::TrimView(entry.substr(0, entry.find(VarSeparator)));
-}
-
-}  // namespace
-
 std::size_t TScriptVariables::Find(std::string_view name) const {
     const std::string_view trimmed = platform::TrimView(name);
-    return index_.Find(NameIndex::Hash(trimmed), [&](std::size_t at) {
-        return platform::SameText(EntryName(entries_[at]), trimmed);
-    });
+    return index_.Find(NameIndex::Hash(trimmed),
+                       [&](std::size_t at) { return platform::SameText(entries_[at].name, trimmed); });
 }
 
 std::string TScriptVariables::ValueAt(std::size_t at) const {
     if (at == std::string::npos) return "";
-    const std::string_view entry = entries_[at];
-    const std::string_view value = entry.substr(entry.find(VarSeparator) + 1);
-    return platform::Trim(value.substr(0, value.find(VarSeparator)));
+    return platform::Trim(entries_[at].value);
 }
 
 std::string TScriptVariables::GetTextVariable(std::string_view name) const { return ValueAt(Find(name)); }
@@ -34,18 +22,12 @@ void TScriptVariables::SetVariableText(std::string_view name, std::string_view v
     std::string trimmed = platform::Trim(name);
     if (platform::StartsWithText(trimmed, "LET ")) trimmed = platform::Trim(trimmed.substr(4));
     if (const std::size_t at = Find(trimmed); at != std::string::npos) {
-        std::string& entry = entries_[at];
-        entry.replace(entry.find(VarSeparator) + 1, std::string::npos, value);
-        outside_[at] = outside;
+        entries_[at].value = value;
+        entries_[at].outside = outside;
         return;
     }
-    entries_.push_back(trimmed + VarSeparator + std::string(value));
-    outside_.push_back(outside);
-    // A name holding the separator is never found again; its entry answers to the name before
-    // it, unless an earlier entry has that name.
-    const std::string_view entryName = EntryName(entries_.back());
-    if (trimmed.find(VarSeparator) == std::string::npos || Find(entryName) == NameIndex::npos)
-        index_.Insert(NameIndex::Hash(entryName), entries_.size() - 1);
+    index_.Insert(NameIndex::Hash(trimmed), entries_.size());
+    entries_.push_back({std::move(trimmed), std::string(value), outside});
 }
 
 void TScriptVariables::SetTextVariable(std::string_view name, std::string_view value) {
@@ -79,7 +61,7 @@ ReferencedText TScriptVariables::ReferenceValue(std::string_view name) const {
     if (IsNumericVariable(name))
         return {FloatToStr(numbers_.GetVariable(platform::UpperCase(name)), numbers_.DecimalSeparator), false};
     const std::size_t at = Find(name);
-    return {ValueAt(at), at != std::string::npos && outside_[at]};
+    return {ValueAt(at), at != std::string::npos && entries_[at].outside};
 }
 
 }  // namespace runner

@@ -1,7 +1,7 @@
 #pragma once
-// The script's variables. Text variables are one string each (name, VarSeparator, value) in the
-// order of their first assignment, with an index by trimmed, uppercased name beside them, so a
-// listing of a million entries is stored in linear time. A text variable filled from outside (a
+// The script's variables. Text variables are name and value, any bytes in either, in the order
+// of their first assignment, with an index by trimmed, uppercased name beside them, so a listing
+// of a million entries is stored in linear time. A text variable filled from outside (a
 // listed name, a server's reply) is marked: a line that uses it takes its value literally.
 // Numeric variables have their uppercased names listed here and their values in the expression
 // evaluator `Numbers`.
@@ -15,7 +15,11 @@
 
 namespace runner {
 
-inline constexpr char VarSeparator = '\xB7';
+struct TextVariable {
+    std::string name;   // trimmed, in the case of its first assignment
+    std::string value;  // as assigned; read trimmed
+    bool outside = false;
+};
 
 // What a reference stands for, and whether others control that text.
 struct ReferencedText {
@@ -27,7 +31,7 @@ class TScriptVariables {
 public:
     explicit TScriptVariables(TParser& numbers) : numbers_(numbers) {}
 
-    // The value, trimmed, up to a VarSeparator inside it; empty when no entry has that name.
+    // The value, trimmed; empty when no entry has that name.
     std::string GetTextVariable(std::string_view name) const;
     // The name trimmed and without a leading "LET "; names compare trimmed and uppercased.
     void SetTextVariable(std::string_view name, std::string_view value);
@@ -47,18 +51,17 @@ public:
 
     TParser& numbers() { return numbers_; }
     // The entries in assignment order, and the numeric names in declaration order (repeats kept).
-    const std::vector<std::string>& TextVariables() const { return entries_; }
+    const std::vector<TextVariable>& TextVariables() const { return entries_; }
     const std::vector<std::string>& NumericVariableNames() const { return numericNames_; }
 
 private:
     // The position of the first entry with that name, or npos.
     std::size_t Find(std::string_view name) const;
-    // The value of the entry at that position, trimmed, up to a separator; empty for npos.
+    // The value of the entry at that position, trimmed; empty for npos.
     std::string ValueAt(std::size_t at) const;
 
     TParser& numbers_;
-    std::vector<std::string> entries_;
-    std::vector<bool> outside_;
+    std::vector<TextVariable> entries_;
     NameIndex index_;  // by trimmed name, without regard to case
     std::vector<std::string> numericNames_;
     NameIndex numericIndex_;  // by name, without regard to case

@@ -26,6 +26,8 @@ const std::string kZipSecret = "ZipSecret-123";
 const std::string kZipName = "%%ZIPPASSWORD%%.txt";
 const std::string kPasswordName = "%%PASSWORD%%.txt";
 const std::string kTagName = "[DATE:yyyy]-[TIME:hh].txt";
+// Its letters hold 0xB7 bytes.
+const std::string kUtf8Name = "заказ·η.txt";
 // The script writes a literal "%%PASSWORD%%" through LOWER(%), which runs after the variables.
 const std::string kLiteralPasswordFolder = "%LOWER(%)PASSWORD%LOWER(%)";
 
@@ -70,6 +72,9 @@ const std::vector<OutsideRow>& Rows() {
         {"a tree download keeps the listed names", {"pub"}, {{"pub/" + kZipName, "t1"}, {"pub/" + kTagName, "t2"}}, {},
          "GETTREE /pub/*.* got\r\n", {{"got/" + kZipName, "t1"}, {"got/" + kTagName, "t2"}}, {}, {},
          {"RETR " + kZipName, "RETR " + kTagName}},
+        // vsftpd logs such a name with "?" in place of its letters: the fetched file shows what was asked.
+        {"a listed UTF-8 name is fetched whole", {}, {{kUtf8Name, "utf8"}}, {},
+         "REMOTE-LIST\r\nGET %%REMOTEFILES_1%%\r\n", {{kUtf8Name, "utf8"}}, {}, {}, {}},
         {"a tree upload keeps the local names", {}, {}, {{"tree/" + kZipName, "s1"}, {"tree/" + kTagName, "s2"}},
          "SENDTREE tree/* put\r\n", {}, {{"put/" + kZipName, "s1"}, {"put/" + kTagName, "s2"}}, {},
          {"STOR " + kZipName, "STOR " + kTagName}},

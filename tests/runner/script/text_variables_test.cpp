@@ -26,17 +26,31 @@ TEST_F(Variables, NamesCompareTrimmedAndInAnyCaseAndKeepTheirFirstCase) {
     variables.SetTextVariable("NAME", "two");
     variables.SetTextVariable("let name", "three");
     ASSERT_EQ(variables.TextVariables().size(), 1u);
-    EXPECT_EQ(variables.TextVariables()[0], std::string("Name") + VarSeparator + "three");
+    EXPECT_EQ(variables.TextVariables()[0].name, "Name");
+    EXPECT_EQ(variables.TextVariables()[0].value, "three");
     EXPECT_EQ(variables.GetTextVariable("nAmE"), "three");
     EXPECT_EQ(variables.GetTextVariable("missing"), "");
 }
 
-TEST_F(Variables, ValuesAreStoredUnchangedAndReadTrimmedUpToTheSeparator) {
+TEST_F(Variables, ValuesAreStoredUnchangedAndReadTrimmed) {
     variables.SetTextVariable("a", "  padded  ");
-    EXPECT_EQ(variables.TextVariables()[0], std::string("a") + VarSeparator + "  padded  ");
+    EXPECT_EQ(variables.TextVariables()[0].value, "  padded  ");
     EXPECT_EQ(variables.GetTextVariable("a"), "padded");
-    variables.SetTextVariable("b", std::string("left") + VarSeparator + "right");
-    EXPECT_EQ(variables.GetTextVariable("b"), "left");
+}
+
+// UTF-8 letters hold bytes such as 0xB7 (з, η, the middle dot, シ): every byte of a name and a value
+// is kept, and a reference gives the value whole.
+TEST_F(Variables, NamesAndValuesKeepEveryByte) {
+    for (const std::string text : {"заказ.txt", "Größe·2.csv", "η-ratio.dat", "シート.xls", "a\xB7" "-b"}) {
+        variables.SetTextVariable("v", text);
+        EXPECT_EQ(variables.GetTextVariable("v"), text);
+        EXPECT_EQ(Expand("<%%v%%>"), "<" + text + ">");
+        variables.SetTextVariable(text, "named");
+        EXPECT_EQ(variables.GetTextVariable(text), "named") << text;
+        EXPECT_EQ(Expand("%%" + text + "%%"), "named") << text;
+    }
+    variables.SetTextVariable("заказ", "first");
+    EXPECT_EQ(variables.GetTextVariable("за"), "") << "a name is never found by its first bytes";
 }
 
 TEST_F(Variables, NumericDeclarationsSetTheEvaluatorAndRemoteNumber) {
@@ -59,30 +73,22 @@ public:
     void Set(const std::string& name, const std::string& value) {
         std::string trimmed = platform::Trim(name);
         if (platform::StartsWithText(trimmed, "LET ")) trimmed = platform::Trim(trimmed.substr(4));
-        const std::string key = Key(trimmed);
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (keys_[i] == key) {
-                entries[i] = NamePart(entries[i]) + VarSeparator + value;
+        for (auto& entry : entries)
+            if (Key(entry.first) == Key(trimmed)) {
+                entry.second = value;
                 return;
             }
-        entries.push_back(trimmed + VarSeparator + value);
-        keys_.push_back(Key(NamePart(entries.back())));
+        entries.emplace_back(trimmed, value);
     }
     std::string Get(const std::string& name) const {
-        const std::string key = Key(name);
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (keys_[i] == key) {
-                const std::string value = entries[i].substr(entries[i].find(VarSeparator) + 1);
-                return platform::Trim(value.substr(0, value.find(VarSeparator)));
-            }
+        for (const auto& entry : entries)
+            if (Key(entry.first) == Key(name)) return platform::Trim(entry.second);
         return "";
     }
-    std::vector<std::string> entries;
+    std::vector<std::pair<std::string, std::string>> entries;  // name and value
 
 private:
-    static std::string NamePart(const std::string& entry) { return entry.substr(0, entry.find(VarSeparator)); }
     static std::string Key(const std::string& name) { return platform::UpperCase(platform::Trim(name)); }
-    std::vector<std::string> keys_;  // the compared form of each entry's name
 };
 
 // One kind of assignment, made for every number i; `read` is the name looked up afterwards.
@@ -101,16 +107,10 @@ TEST_F(Variables, ThousandsOfVariablesKeepTheirValuesNamesAndOrder) {
          [](int i) { return "two " + std::to_string(i); }, [](int i) { return "mixed_" + std::to_string(i); }},
         {"padded names and LET", [](int i) { return "  let Padded_" + std::to_string(i) + "  "; },
          [](int i) { return "  %%x%% |" + std::to_string(i) + "=  "; }, [](int i) { return " padded_" + std::to_string(i); }},
-        {"values read up to a separator", [](int i) { return "Sep_" + std::to_string(i); },
-         [](int i) { return std::to_string(i) + std::string(1, VarSeparator) + "hidden"; },
-         [](int i) { return "SEP_" + std::to_string(i); }},
-        {"a name holding a separator answers to the part before it",
-         [](int i) { return "Cut_" + std::to_string(i) + std::string(1, VarSeparator) + "rest"; },
-         [](int i) { return "v" + std::to_string(i); }, [](int i) { return "cut_" + std::to_string(i); }},
-        {"the same name with a separator never finds itself",
-         [](int i) { return "Cut_" + std::to_string(i) + std::string(1, VarSeparator) + "rest"; },
-         [](int i) { return "w" + std::to_string(i); },
-         [](int i) { return "Cut_" + std::to_string(i) + std::string(1, VarSeparator) + "rest"; }},
+        {"values with UTF-8 letters", [](int i) { return "Utf_" + std::to_string(i); },
+         [](int i) { return std::to_string(i) + "·заказ"; }, [](int i) { return "UTF_" + std::to_string(i); }},
+        {"names with UTF-8 letters", [](int i) { return "Größe·" + std::to_string(i); },
+         [](int i) { return "v" + std::to_string(i); }, [](int i) { return "GRößE·" + std::to_string(i); }},
         {"bytes above 127 compare as they are", [](int i) { return "\xE4_" + std::to_string(i); },
          [](int i) { return "\xC4" + std::to_string(i); }, [](int i) { return "\xE4_" + std::to_string(i); }},
         {"a text variable beside a numeric one", [](int i) { return "count_" + std::to_string(i); },
@@ -132,11 +132,12 @@ TEST_F(Variables, ThousandsOfVariablesKeepTheirValuesNamesAndOrder) {
     for (const ManyRow& row : rows)
         for (int i = 0; i < kCount; i += 3)
             ASSERT_EQ(variables.GetTextVariable(row.read(i)), oracle.Get(row.read(i))) << row.rule << " " << i;
-    EXPECT_EQ(variables.TextVariables(), oracle.entries) << "names, values and the order of first assignment";
+    std::vector<std::pair<std::string, std::string>> stored;
+    for (const auto& entry : variables.TextVariables()) stored.emplace_back(entry.name, entry.value);
+    EXPECT_EQ(stored, oracle.entries) << "names, values and the order of first assignment";
     EXPECT_EQ(variables.NumericVariableNames(), numeric);
     EXPECT_EQ(variables.GetTextVariable("count_12"), "text 12");
     EXPECT_EQ(Expand("%%count_12%%"), "12.5") << "a reference reads the numeric variable first";
-    EXPECT_EQ(variables.GetTextVariable("cut_5"), "rest") << "the entry's value runs from its first separator";
 }
 
 struct ExpandRow {

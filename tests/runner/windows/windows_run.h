@@ -38,7 +38,7 @@ public:
     // The value as stored, untrimmed.
     std::string storedVariable(const std::string& name) const {
         for (const auto& entry : runner.Variables.TextVariables())
-            if (entry.rfind(name + VarSeparator, 0) == 0) return entry.substr(name.size() + 1);
+            if (entry.name == name) return entry.value;
         return "<none>";
     }
 
