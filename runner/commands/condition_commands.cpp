@@ -20,7 +20,7 @@ void If(CommandContext& context) {
 void Else(CommandContext& context) { context.index = SkipToEndIf(context.lines, context.index); }
 
 void Goto(CommandContext& context) {
-    const int label = FindLabel(context.lines, SplitArguments(ArgumentText(context.line, 6)).first);
+    const int label = FindLabel(context.lines, SplitArguments(context.marked, 6).first);
     if (label >= 0) context.index = label;
 }
 

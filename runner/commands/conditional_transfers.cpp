@@ -34,7 +34,9 @@ std::optional<WallTime> LocalFileDate(const std::string& path) {
 
 void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
     if (!RequireFtpConnection(context.session)) return;
-    auto [mask, folder] = TransferArguments(context, 12);
+    const auto arguments = DownloadArguments(context, 12);
+    if (!arguments) return;
+    auto [mask, folder] = *arguments;
     folder = LocalFolderArgument(context, folder);
     context.log.WriteLog("   ---> " + platform::NowText() + ": Retrieving " + RuleWord(rule) + " " + mask + " to " + folder);
     ListRemoteOrEmpty(context.session, "");
@@ -63,7 +65,9 @@ void GetIfOlder(CommandContext& context) { RetrieveByDateCommand(context, DateRu
 // Files missing locally. An error of the listing escapes the command.
 void GetIfNew(CommandContext& context) {
     if (!RequireFtpConnection(context.session)) return;
-    auto [mask, folder] = TransferArguments(context, 10);
+    const auto arguments = DownloadArguments(context, 10);
+    if (!arguments) return;
+    auto [mask, folder] = *arguments;
     folder = LocalFolderArgument(context, folder);
     context.log.WriteLog("   ---> " + platform::NowText() + ": Retrieving NEW " + mask + " to " + folder);
     context.session.FTP->ListRemote("");
@@ -93,7 +97,9 @@ RemoteCounterpart CounterpartOf(const ftpclient::ListingResult& listing, const s
 
 void SendByDateCommand(CommandContext& context, DateRule rule) {
     if (!RequireFtpConnection(context.session)) return;
-    auto [mask, remoteFolder] = TransferArguments(context, 13);
+    const auto arguments = UploadArguments(context, 13);
+    if (!arguments) return;
+    const auto& [mask, remoteFolder] = *arguments;
     context.log.WriteLog("   ---> " + platform::NowText() + ": Sending " + RuleWord(rule) + " " + mask + " to " + remoteFolder);
     const std::string folder = RemoteFolderArgument(remoteFolder);
     const std::vector<FoundLocalFile> files = OrdinaryLocalFiles(context, mask);

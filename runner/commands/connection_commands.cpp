@@ -19,7 +19,7 @@ using ftpclient::TFtpServerType;
 
 // The value of a "KEYWORD=" line from its 1-based position, and the variable of that name.
 std::string Setting(CommandContext& context, std::size_t position, std::string_view variable) {
-    std::string value = UnquoteValue(ArgumentText(context.line, position));
+    std::string value = UnquoteValue(context.marked, position);
     context.variables.SetTextVariable(variable, value);
     return value;
 }
@@ -43,11 +43,11 @@ void Timeout(CommandContext& context) {
 }
 
 void TransTimeout(CommandContext& context) {
-    context.session.TransferTimeoutMs = TimeoutRuleMs(UnquoteValue(ArgumentText(context.line, 14)), 60000);
+    context.session.TransferTimeoutMs = TimeoutRuleMs(UnquoteValue(context.marked, 14), 60000);
 }
 
 void ServerType(CommandContext& context) {
-    TFtpServerType type = ServerTypeOfName(SplitArguments(ArgumentText(context.line, 12)).first);
+    TFtpServerType type = ServerTypeOfName(SplitArguments(context.marked, 12).first);
     context.session.FTP->ServerType = type;
     if (type == TFtpServerType::fstHp3000) context.session.WildcardChar = '@';
 }
@@ -75,7 +75,7 @@ void Connect(CommandContext& context) {
             CheckPort(ftp.ProxyPort, "proxy port");
         }
         ftp.Connect();
-        context.variables.SetOutsideVariable("CurrentRemoteDir", ftp.RemoteCurrentDir());
+        context.variables.SetOutsidePath("CurrentRemoteDir", ftp.RemoteCurrentDir());
         context.state.LastSuccess = true;
     } catch (const std::exception& error) {
         context.state.LastSuccess = false;

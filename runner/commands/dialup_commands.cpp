@@ -12,7 +12,7 @@ namespace runner {
 namespace {
 
 void SetVariable(CommandContext& context, const char* name, std::size_t position) {
-    context.variables.SetTextVariable(name, SplitArguments(ArgumentText(context.line, position)).first);
+    context.variables.SetTextVariable(name, SplitArguments(context.marked, position).first);
 }
 
 void DialEntry(CommandContext& context) { SetVariable(context, "DIALENTRY", 11); }
@@ -33,7 +33,7 @@ void Dial(CommandContext& context) {
         runner.DialEntry = context.variables.GetTextVariable("DIALENTRY");
         runner.DialUser = context.variables.GetTextVariable("DIALLOGINUSER");
         runner.DialPassword = context.variables.GetTextVariable("DIALLOGINPASSWORD");
-        const bool silent = platform::LowerCase(SplitArguments(ArgumentText(context.line, 5)).first) == "silent";
+        const bool silent = platform::LowerCase(SplitArguments(context.marked, 5).first) == "silent";
         DialConnection(runner, runner.DialEntry, runner.DialUser, silent, runner.DialPassword);
         context.state.LastSuccess = true;
     } catch (...) {

@@ -35,7 +35,7 @@ int EventKindOf(TScriptCommand code) {
 
 void WriteEventLog(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    const auto [categoryText, text] = SplitArguments(TextAfterKeyword(context));
+    const auto [categoryText, text] = SplitArguments(context.marked, ArgumentsPosition(context));
     const int category = TryStrToInt(platform::Trim(categoryText)).value_or(0);
     context.state.LastSuccess = true;
     try {

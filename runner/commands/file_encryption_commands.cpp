@@ -22,7 +22,7 @@ namespace runner {
 namespace {
 
 void EncryptPassword(CommandContext& context) {
-    context.variables.SetTextVariable("SCRAMBLEPASSWORD", UnquoteValue(ArgumentText(context.line, 16)));
+    context.variables.SetTextVariable("SCRAMBLEPASSWORD", UnquoteValue(context.marked, 16));
 }
 
 // A relative name belongs to the local folder, whatever folder the tool runs in.
@@ -62,7 +62,7 @@ void CryptFile(CommandContext& context, bool encrypt) {
                             " has been defined ! ( see command: \"ENCRYPTPASSWORD\" )");
             return;
         }
-        const std::string file = QualifyLocalPath(context, SplitArguments(ArgumentText(context.line, 12)).first);
+        const std::string file = QualifyLocalPath(context, SplitArguments(context.marked, 12).first);
         RunTool(context, key, file, encrypt);
         context.state.LastSuccess = true;
     } catch (const std::exception& error) {

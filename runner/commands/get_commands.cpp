@@ -62,7 +62,9 @@ void GetSingle(CommandContext& context, const GetVariant& variant, const std::st
 }
 
 void RunGet(CommandContext& context, const GetVariant& variant) {
-    auto [remote, local] = TransferArguments(context, variant.position);
+    const auto arguments = DownloadArguments(context, variant.position);
+    if (!arguments) return;
+    auto [remote, local] = *arguments;
     if (variant.appends && !local.empty()) local = QualifyLocalPath(context, local);
     if (!RequireFtpConnection(context.session)) return;
     if (IsRemoteSet(context.session, remote))
@@ -76,9 +78,10 @@ void AppendGet(CommandContext& context) { RunGet(context, kAppendGet); }
 void MoveToLocal(CommandContext& context) { RunGet(context, kMoveToLocal); }
 
 void ResumeGet(CommandContext& context) {
-    const auto arguments = TransferArguments(context, 11);
-    const std::string& remote = arguments.first;
-    const std::string local = arguments.second.empty() ? "" : QualifyLocalPath(context, arguments.second);
+    const auto arguments = DownloadArguments(context, 11);
+    if (!arguments) return;
+    const std::string& remote = arguments->first;
+    const std::string local = arguments->second.empty() ? "" : QualifyLocalPath(context, arguments->second);
     context.log.WriteLog(DownloadLine(remote, local));
     if (!RequireFtpConnection(context.session)) return;
     SingleDownload(context.session, remote, "", [&] { context.session.FTP->ResumeRetrieve(remote, ToSystemPath(local)); });

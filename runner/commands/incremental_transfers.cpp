@@ -28,7 +28,7 @@ void IncrementalGetSet(CommandContext& context, const std::string& set, const st
         Unwatch unwatch(context.session);
         context.session.FTP->ExpectedSize = ListedSize(file);
         const std::string base = ListedTarget(folder, file.name);
-        context.variables.SetOutsideVariable("LastFileName", GenerateLocalName(runner, base));
+        context.variables.SetOutsidePath("LastFileName", GenerateLocalName(runner, base));
         RetrieveRefusingLinks(context.session, &ftpclient::TNMFTP::RetrieveFile, file.name, GenerateLocalName(runner, base));
     });
 }
@@ -38,14 +38,16 @@ void IncrementalGetSingle(CommandContext& context, const std::string& remote, st
     if (local.empty()) local = RemoteFileName(remote);
     local = QualifyLocalPath(context, local);
     context.log.WriteLog(DownloadLine(remote, local));
-    context.variables.SetOutsideVariable("LastFileName", GenerateLocalName(runner, local));
+    context.variables.SetOutsidePath("LastFileName", GenerateLocalName(runner, local));
     SingleDownload(context.session, remote, "", [&] {
         RetrieveRefusingLinks(context.session, &ftpclient::TNMFTP::RetrieveFile, remote, GenerateLocalName(runner, local));
     });
 }
 
 void IncrementalGet(CommandContext& context) {
-    auto [remote, local] = TransferArguments(context, 16);
+    const auto arguments = DownloadArguments(context, 16);
+    if (!arguments) return;
+    auto [remote, local] = *arguments;
     if (!local.empty()) local = QualifyLocalPath(context, local);
     if (!RequireFtpConnection(context.session)) return;
     if (IsRemoteSet(context.session, remote))
@@ -87,9 +89,10 @@ void IncrementalSendSet(CommandContext& context, const std::string& mask, const 
 }
 
 void IncrementalSend(CommandContext& context) {
-    const auto arguments = TransferArguments(context, 17);
-    const std::string local = QualifyLocalPath(context, arguments.first);
-    std::string remote = arguments.second;
+    const auto arguments = UploadArguments(context, 17);
+    if (!arguments) return;
+    const std::string local = QualifyLocalPath(context, arguments->first);
+    std::string remote = arguments->second;
     if (!RequireFtpConnection(context.session)) return;
     if (HasWildcard(local)) {
         IncrementalSendSet(context, local, remote);
@@ -103,14 +106,17 @@ void IncrementalSend(CommandContext& context) {
 
 void GenerateLocalNameCommand(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    const auto [variable, name] = TransferArguments(context, 18);
-    context.variables.SetVariableText(variable, GenerateLocalName(runner, QualifyLocalPath(context, name)),
-                                     context.marked.HoldsOutside());
+    const auto [variable, name] = MarkedTransferArguments(context, 18);
+    if (!AcceptLocalPath(context, name)) return;
+    const Origin origin = name.HoldsOutside() ? Origin::Path : Origin::Script;
+    context.variables.SetMarkedVariable(variable.text(),
+                                        MarkedLine(GenerateLocalName(runner, QualifyLocalPath(context, name.text())), origin));
 }
 
 void GenerateRemoteNameCommand(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    auto [variable, name] = TransferArguments(context, 19);
+    const auto [variable, asked] = MarkedTransferArguments(context, 19);
+    std::string name = asked.text();
     if (RequireFtpConnection(context.session)) {
         try {
             name = GenerateRemoteName(runner, name);
@@ -119,7 +125,7 @@ void GenerateRemoteNameCommand(CommandContext& context) {
             context.state.LastSuccess = false;
         }
     }
-    context.variables.SetVariableText(variable, name, context.marked.HoldsOutside());
+    context.variables.SetMarkedVariable(variable.text(), MarkedLine(name, asked.OriginOf()));
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 namespace runner {
 
-std::string TextAfterKeyword(const CommandContext& context) {
+std::size_t ArgumentsPosition(const CommandContext& context) {
     for (const KeywordRow& row : CommandKeywords())
-        if (row.code == context.code) return ArgumentText(context.line, row.keyword.size() + 1);
-    return {};
+        if (row.code == context.code) return row.keyword.size() + 1;
+    return context.line.size() + 1;
 }
 
 const std::string& ArgumentListItem(const std::vector<std::string>& list, std::size_t index) {

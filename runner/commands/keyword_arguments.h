@@ -1,5 +1,5 @@
 #pragma once
-// The argument text of a command: the prepared line right after its keyword, trimmed.
+// Where a command's arguments start: the 1-based position right after its keyword.
 #include "runner/commands/command_context.h"
 
 #include <string>
@@ -7,7 +7,7 @@
 
 namespace runner {
 
-std::string TextAfterKeyword(const CommandContext& context);
+std::size_t ArgumentsPosition(const CommandContext& context);
 
 // Item `index` of a SplitArgumentList result; raises platform::Exception "List index out of
 // bounds (n)" when the script gave fewer arguments.

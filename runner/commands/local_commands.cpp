@@ -28,7 +28,7 @@ namespace {
 std::string SystemErrorText() { return std::generic_category().message(errno); }
 
 std::string FirstArgument(const CommandContext& context, std::size_t position) {
-    return SplitArguments(ArgumentText(context.line, position)).first;
+    return SplitArguments(context.marked, position).first;
 }
 
 // The run ends as if its last line had run.
@@ -51,7 +51,7 @@ void LocalCd(CommandContext& context) {
         context.log.WriteLog("   ---> Error during Local-CD: " + SystemErrorText());
     }
     context.localDirectory = platform::CurrentDirectory();
-    context.variables.SetOutsideVariable("CurrentLocalDir", context.localDirectory);
+    context.variables.SetOutsidePath("CurrentLocalDir", context.localDirectory);
 }
 
 // Hidden files and folders are never deleted; a file that stays does not clear LastSuccess.
@@ -74,7 +74,7 @@ void LocalDelete(CommandContext& context) {
 }
 
 void LocalRenameCommand(CommandContext& context) {
-    auto [oldName, newName] = SplitArguments(ArgumentText(context.line, 14));
+    auto [oldName, newName] = SplitArguments(context.marked, 14);
     oldName = QualifyLocalPath(context, oldName);
     newName = QualifyLocalPath(context, newName);
     if (oldName.find('*') != std::string::npos) {
@@ -93,10 +93,10 @@ void LocalRenameCommand(CommandContext& context) {
 
 // A missing file, or a missing ")", ends the run in good order.
 void LocalExists(CommandContext& context) {
-    const std::string text = ArgumentText(context.line, 14);
-    const std::size_t close = text.find(')');
-    if (close == std::string::npos) return EndRun(context);
-    const std::string path = QualifyLocalPath(context, SplitArguments(text.substr(0, close)).first);
+    const MarkedLine text = ArgumentText(context.marked, 14);
+    const std::size_t close = text.Find(")");
+    if (close == MarkedLine::npos) return EndRun(context);
+    const std::string path = QualifyLocalPath(context, SplitMarkedArguments(text.Substr(0, close)).first.text());
     if (IsExistingLocalFile(path)) {
         context.log.WriteLog("   ---> Local file \"" + path + "\" exists!");
         return;
@@ -107,7 +107,7 @@ void LocalExists(CommandContext& context) {
 
 // A failed copy leaves no trace.
 void LocalCopyCommand(CommandContext& context) {
-    auto [source, target] = SplitArguments(ArgumentText(context.line, 12));
+    auto [source, target] = SplitArguments(context.marked, 12);
     source = QualifyLocalPath(context, source);
     target = QualifyLocalPath(context, target);
     context.log.WriteLog("   ---> Local Copy: \"" + source + "\" to \"" + target + "\"");

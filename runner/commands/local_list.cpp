@@ -56,7 +56,7 @@ void SetListedNumber(TScriptVariables& variables, const std::string& name, doubl
 
 void LocalList(CommandContext& context) {
     TScriptVariables& variables = context.variables;
-    auto [mask, option] = SplitArguments(ArgumentText(context.line, 12));
+    auto [mask, option] = SplitArguments(context.marked, 12);
     option = platform::LowerCase(option);
     mask = QualifyLocalPath(context, mask.empty() ? "*.*" : mask);
     context.log.WriteLog("   ---> Reading local filelist " + mask + "!");

@@ -36,7 +36,7 @@ void LogErrorMessage(CommandContext& context, const std::exception& error) {
 }
 
 void AddRecipient(CommandContext& context, const RecipientKind& kind) {
-    const auto [address, name] = SplitArguments(ArgumentText(context.line, kind.position));
+    const auto [address, name] = SplitArguments(context.marked, kind.position);
     try {
         AddMailEntry(context.mail.*kind.list, address, name);
         context.state.LastSuccess = true;
@@ -55,7 +55,7 @@ void AddBccRecipient(CommandContext& context) { AddRecipient(context, kBcc); }
 void AddAttachment(CommandContext& context) {
     std::string path;
     try {
-        path = QualifyLocalPath(context, SplitArguments(ArgumentText(context.line, 14)).first);
+        path = QualifyLocalPath(context, SplitArguments(context.marked, 14).first);
         context.mail.Attachments.push_back(path);
         context.state.LastSuccess = true;
         context.log.WriteLog("   ---> Added \"" + path + "\" as attachment to an email message... !");

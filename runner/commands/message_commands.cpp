@@ -12,7 +12,7 @@ namespace runner {
 namespace {
 
 std::pair<std::string, std::string> Arguments(const CommandContext& context, std::size_t position) {
-    return SplitArguments(ArgumentText(context.line, position));
+    return SplitArguments(context.marked, position);
 }
 
 // The box closes itself after the given seconds: SendEnter presses its OK button.

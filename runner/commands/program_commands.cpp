@@ -18,7 +18,7 @@ constexpr platform::Millis kFinishedPoll{500};
 
 void StartProgram(CommandContext& context, std::size_t position, bool wait) {
     ScriptRunner& runner = context.runner;
-    const std::string commandLine = QualifyLocalPath(context, SplitArguments(ArgumentText(context.line, position)).first);
+    const std::string commandLine = QualifyLocalPath(context, SplitArguments(context.marked, position).first);
     try {
         LocalPrograms& programs = runner.Programs;
         programs.Process1.Command = commandLine;

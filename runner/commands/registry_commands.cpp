@@ -34,7 +34,7 @@ RegistryRoot RootOf(TScriptCommand code) {
 
 // A key that cannot be opened reads as empty; a value of another type is an error.
 void RegistryRead(CommandContext& context) {
-    const auto [key, name] = SplitArguments(TextAfterKeyword(context));
+    const auto [key, name] = SplitArguments(context.marked, ArgumentsPosition(context));
     const RegistryRoot root = RootOf(context.code);
     RegistryStore store;
     std::string result;
@@ -56,7 +56,7 @@ void RegistryRead(CommandContext& context) {
 // Unlike a key the platform could not open, a store that cannot be written is reported: the
 // value would otherwise be lost without a word.
 void RegistryWrite(CommandContext& context) {
-    const auto arguments = SplitArgumentList(TextAfterKeyword(context));
+    const auto arguments = SplitArgumentList(context.marked, ArgumentsPosition(context));
     const std::string& key = ArgumentListItem(arguments, 1);
     const std::string& name = ArgumentListItem(arguments, 2);
     const std::string& data = ArgumentListItem(arguments, 3);

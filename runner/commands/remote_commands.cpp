@@ -20,7 +20,7 @@ namespace runner {
 namespace {
 
 std::string FirstArgument(const CommandContext& context, std::size_t position) {
-    return SplitArguments(ArgumentText(context.line, position)).first;
+    return SplitArguments(context.marked, position).first;
 }
 
 bool HoldsWildcard(const CommandContext& context, const std::string& name) {
@@ -57,7 +57,7 @@ void RemoteCd(CommandContext& context) {
         }
     }
     // The folder name is the server's text.
-    context.variables.SetOutsideVariable("CurrentRemoteDir", context.session.FTP->RemoteCurrentDir());
+    context.variables.SetOutsidePath("CurrentRemoteDir", context.session.FTP->RemoteCurrentDir());
 }
 
 void RemoteMd(CommandContext& context) {
@@ -82,7 +82,7 @@ void RemoteDelete(CommandContext& context) {
 
 void RemoteRename(CommandContext& context) {
     // Named copies rather than a structured binding: lambdas below capture them.
-    const auto arguments = SplitArguments(ArgumentText(context.line, 14));
+    const auto arguments = SplitArguments(context.marked, 14);
     const std::string& oldName = arguments.first;
     const std::string& newName = arguments.second;
     if (!RequireFtpConnection(context.session)) return;
@@ -98,7 +98,7 @@ void RemoteRename(CommandContext& context) {
 }
 
 void Chmod(CommandContext& context) {
-    const auto [mode, target] = SplitArguments(ArgumentText(context.line, 7));
+    const auto [mode, target] = SplitArguments(context.marked, 7);
     if (!RequireFtpConnection(context.session)) return;
     context.log.WriteLog("   ---> " + platform::NowText() + ": CHMOD " + mode + " on " + target);
     try {
@@ -137,10 +137,10 @@ void RemoteExec(CommandContext& context) {
 // A name that the listing lacks ends the script.
 void RemoteExists(CommandContext& context) {
     if (!RequireFtpConnection(context.session)) return;
-    const std::string rest = ArgumentText(context.line, 15);
-    const std::size_t close = rest.find(')');
-    if (close == std::string::npos) return;
-    const std::string name = SplitArguments(rest.substr(0, close)).first;
+    const MarkedLine rest = ArgumentText(context.marked, 15);
+    const std::size_t close = rest.Find(")");
+    if (close == MarkedLine::npos) return;
+    const std::string name = SplitMarkedArguments(rest.Substr(0, close)).first.text();
     ListRemoteOrEmpty(context.session, name);
     if (context.session.FTP->Files.empty()) {
         context.log.WriteLog("   ---> No Remote file \"" + name + "\"!");

@@ -17,7 +17,7 @@ namespace {
 
 void RemoteList(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    const std::string mask = SplitArguments(ArgumentText(context.line, 13)).first;
+    const std::string mask = SplitArguments(context.marked, 13).first;
     context.log.WriteLog("   ---> Reading remote filelist " + mask + "!");
     if (!RequireFtpConnection(context.session)) return;
     ListRemoteOrEmpty(context.session, mask);

@@ -15,7 +15,7 @@ namespace {
 int WindowNumber(const std::string& text) { return TryStrToInt(text).value_or(1); }
 
 std::pair<std::string, std::string> Arguments(const CommandContext& context, std::size_t position) {
-    return SplitArguments(ArgumentText(context.line, position));
+    return SplitArguments(context.marked, position);
 }
 
 std::optional<int> NumberAt(const std::vector<std::string>& list, std::size_t index) {
@@ -81,7 +81,7 @@ void ShowWindow(CommandContext& context) {
 
 // n, caption, left, top, width, height: a window without memo, shown by "SHOWWINDOW ".
 void CreateWindow(CommandContext& context) {
-    const auto list = SplitArgumentList(ArgumentText(context.line, 14));
+    const auto list = SplitArgumentList(context.marked, 14);
     Reporting(context, [&](ScriptWindowSlots& slots) {
         const int n = WindowNumber(list.size() > 1 ? list[1] : std::string());
         if (!slots.available(n)) return false;
@@ -96,7 +96,7 @@ void CreateWindow(CommandContext& context) {
 
 // n, then a caption or picture file, left, top and (not for labels) width and height.
 void AddControl(CommandContext& context, ControlKind kind, std::size_t position) {
-    const auto list = SplitArgumentList(ArgumentText(context.line, position));
+    const auto list = SplitArgumentList(context.marked, position);
     Reporting(context, [&](ScriptWindowSlots& slots) {
         auto* slot = slots.find(WindowNumber(list.size() > 1 ? list[1] : std::string()));
         if (!slot || ScriptWindowSlots::takeControl(*slot, kind) == 0) return false;

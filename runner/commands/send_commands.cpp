@@ -74,7 +74,9 @@ void SendSet(CommandContext& context, const SendVariant& variant, const std::str
 }
 
 void RunSend(CommandContext& context, const SendVariant& variant) {
-    auto [local, remote] = TransferArguments(context, variant.position);
+    const auto arguments = UploadArguments(context, variant.position);
+    if (!arguments) return;
+    auto [local, remote] = *arguments;
     local = QualifyLocalPath(context, local);
     if (remote.empty() && local.find('*') == std::string::npos) remote = ExtractFileName(local);
     if (!RequireFtpConnection(context.session)) return;
@@ -103,7 +105,9 @@ void MoveToServer(CommandContext& context) { RunSend(context, kMoveToServer); }
 // From the remote file's size on, or the whole file when the server has none.
 void ResumeSend(CommandContext& context) {
     if (!RequireFtpConnection(context.session)) return;
-    auto [local, remote] = TransferArguments(context, 12);
+    const auto arguments = UploadArguments(context, 12);
+    if (!arguments) return;
+    auto [local, remote] = *arguments;
     local = QualifyLocalPath(context, local);
     if (remote.empty() && local.find('*') == std::string::npos) remote = ExtractFileName(local);
     context.log.WriteLog(UploadLine("Sending", local, remote));

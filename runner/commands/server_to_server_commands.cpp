@@ -12,7 +12,7 @@ namespace {
 
 // The rest of the line after the keyword and its separator ("=" or a blank).
 std::string Value(const CommandContext& context, std::string_view keyword) {
-    return UnquoteValue(ArgumentText(context.line, keyword.size() + 2));
+    return UnquoteValue(context.marked, keyword.size() + 2);
 }
 
 void RecvHost(CommandContext& context) { context.variables.SetTextVariable("RECVHOST", Value(context, "RECVHOST")); }

@@ -11,7 +11,7 @@ namespace runner {
 namespace {
 
 void CryptString(CommandContext& context) {
-    const auto [text, key] = SplitArguments(TextAfterKeyword(context));
+    const auto [text, key] = SplitArguments(context.marked, ArgumentsPosition(context));
     context.variables.SetTextVariable("StringResult", RC4String(text, key));
 }
 

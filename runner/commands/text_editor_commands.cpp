@@ -16,12 +16,12 @@ void Edit(CommandContext& context, const std::string& name, const TextEditSessio
 }
 
 void EditText(CommandContext& context) {
-    const auto [name, text] = SplitArguments(ArgumentText(context.line, 9));
+    const auto [name, text] = SplitArguments(context.marked, 9);
     Edit(context, name, PrepareTextEdit(text, {}));
 }
 
 void EditFile(CommandContext& context) {
-    const auto [name, file] = SplitArguments(ArgumentText(context.line, 9));
+    const auto [name, file] = SplitArguments(context.marked, 9);
     Edit(context, name, PrepareTextEdit(std::nullopt, QualifyLocalPath(context, file)));
 }
 

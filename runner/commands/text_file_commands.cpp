@@ -38,7 +38,7 @@ void Guarded(CommandContext& context, Step step) {
 template <typename Step>
 void SlotCommand(CommandContext& context, std::size_t position, Step step) {
     context.state.LastSuccess = false;
-    const auto [slot, second] = SplitArguments(ArgumentText(context.line, position));
+    const auto [slot, second] = SplitArguments(context.marked, position);
     const SlotArguments arguments{StrToInt(slot), second};
     Guarded(context, [&] { return step(context, arguments); });
 }
@@ -105,7 +105,7 @@ std::string TextFileContent(const std::string& text) {
 
 void WriteWholeText(CommandContext& context, std::size_t position, bool append) {
     context.state.LastSuccess = false;
-    const auto arguments = SplitArguments(ArgumentText(context.line, position));
+    const auto arguments = SplitArguments(context.marked, position);
     const std::string& name = arguments.first;
     const std::string& text = arguments.second;
     Guarded(context, [&] {

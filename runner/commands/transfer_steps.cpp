@@ -8,6 +8,7 @@
 #include "runner/run/ftp_session.h"
 #include "runner/script/arguments.h"
 #include "runner/script/file_names.h"
+#include "runner/transfers/listed_files.h"
 #include "runner/transfers/remote_files.h"
 #include "runner/transfers/transfer_names.h"
 
@@ -16,8 +17,39 @@
 
 namespace runner {
 
-std::pair<std::string, std::string> TransferArguments(const CommandContext& context, std::size_t position) {
-    return SplitArguments(ArgumentText(context.line, position));
+std::pair<MarkedLine, MarkedLine> MarkedTransferArguments(const CommandContext& context, std::size_t position) {
+    return SplitMarkedArguments(ArgumentText(context.marked, position));
+}
+
+bool AcceptLocalPath(CommandContext& context, const MarkedLine& path) {
+    const auto unsafe = UnsafeListedName(path);
+    if (!unsafe) return true;
+    LogSkippedName(context.session, *unsafe);
+    context.state.LastSuccess = false;
+    return false;
+}
+
+namespace {
+
+std::optional<std::pair<std::string, std::string>> Accepted(CommandContext& context,
+                                                            const std::pair<MarkedLine, MarkedLine>& arguments,
+                                                            const MarkedLine& localPath) {
+    if (!AcceptLocalPath(context, localPath)) return std::nullopt;
+    return std::pair{arguments.first.text(), arguments.second.text()};
+}
+
+}  // namespace
+
+std::optional<std::pair<std::string, std::string>> DownloadArguments(CommandContext& context, std::size_t position) {
+    const auto arguments = MarkedTransferArguments(context, position);
+    const auto& [remote, local] = arguments;
+    const bool named = !local.empty() || IsRemoteSet(context.session, remote.text());
+    return Accepted(context, arguments, named ? local : remote);
+}
+
+std::optional<std::pair<std::string, std::string>> UploadArguments(CommandContext& context, std::size_t position) {
+    const auto arguments = MarkedTransferArguments(context, position);
+    return Accepted(context, arguments, arguments.first);
 }
 
 bool IsRemoteSet(const FtpSession& session, std::string_view name) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,7 +21,16 @@ class FtpSession;
 class RunLog;
 
 // The first two arguments of the line from the 1-based position on.
-std::pair<std::string, std::string> TransferArguments(const CommandContext& context, std::size_t position);
+std::pair<MarkedLine, MarkedLine> MarkedTransferArguments(const CommandContext& context, std::size_t position);
+// Does every name from a listing in this local path stay one name in the folder that the
+// script's own text names? If not, the skip line is logged and LastSuccess cleared.
+bool AcceptLocalPath(CommandContext& context, const MarkedLine& path);
+// The arguments of a download (remote, local) and an upload (local, remote), or nothing when a name
+// from a listing in the local path would not stay one name in the folder that the script's own
+// text names: then the skip line is logged and LastSuccess cleared. A single download without a
+// local argument is saved under the remote name's last part, so its remote argument is checked.
+std::optional<std::pair<std::string, std::string>> DownloadArguments(CommandContext& context, std::size_t position);
+std::optional<std::pair<std::string, std::string>> UploadArguments(CommandContext& context, std::size_t position);
 
 // A remote name holding the wildcard character or "?" names a set.
 bool IsRemoteSet(const FtpSession& session, std::string_view name);

@@ -14,14 +14,18 @@ namespace runner {
 namespace {
 
 void RunGetTree(CommandContext& context, std::size_t position, bool newOnly) {
-    auto [selection, localFolder] = TransferArguments(context, position);
+    const auto arguments = DownloadArguments(context, position);
+    if (!arguments) return;
+    const auto& [selection, localFolder] = *arguments;
     if (!RequireFtpConnection(context.session)) return;
     const TreeSelection remote = SplitRemoteTreeSelection(selection);
     (void)DownloadTree(context.session, remote.mask, remote.folder, localFolder, newOnly);
 }
 
 void RunSendTree(CommandContext& context, std::size_t position, bool newOnly) {
-    auto [selection, remoteFolder] = TransferArguments(context, position);
+    const auto arguments = UploadArguments(context, position);
+    if (!arguments) return;
+    const auto& [selection, remoteFolder] = *arguments;
     if (!RequireFtpConnection(context.session)) return;
     const auto local = SplitLocalTreeSelection(selection);
     if (!local) {

@@ -1,7 +1,8 @@
 // "NUMVARIABLE" name: declares a numeric variable with the value 0.
 // "LET " name "=" value: a numeric variable gets the value of the expression, any other name
 // the text of the value as a condition operand ("success" gives "True" or "False"). A value that
-// holds outside text (a listed name, a server's reply) is copied as it is and stays outside.
+// holds outside text (a listed name, a server's reply) is copied as it is and keeps the origin of
+// each of its bytes.
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/run_operands.h"
@@ -17,10 +18,11 @@ void NumVariable(CommandContext& context) {
 }
 
 void Let(CommandContext& context) {
+    const std::size_t equals = context.marked.Find("=");
+    if (equals == MarkedLine::npos) return;
+    const MarkedLine marked = UnquoteArgument(context.marked, equals + 2);
+    const std::string& value = marked.text();
     const std::string& line = context.line;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) return;
-    const std::string value = UnquoteArgument(line.substr(equals + 1));
     const std::string name = platform::UpperCase(platform::Trim(platform::Trim(line.substr(0, equals)).substr(3)));
     TScriptVariables& variables = context.variables;
     if (variables.IsNumericVariable(name)) {
@@ -29,8 +31,8 @@ void Let(CommandContext& context) {
         numbers.SetVariable(name, numbers.Value());
         return;
     }
-    if (context.marked.HoldsOutside(equals + 1)) {
-        variables.SetOutsideVariable(name, value);
+    if (marked.HoldsOutside()) {
+        variables.SetMarkedVariable(name, marked);
         return;
     }
     RunOperands operands(context);

@@ -10,7 +10,7 @@ namespace runner {
 namespace {
 
 std::string FirstArgument(const CommandContext& context, std::size_t position) {
-    return SplitArguments(ArgumentText(context.line, position)).first;
+    return SplitArguments(context.marked, position).first;
 }
 
 void WaitSeconds(CommandContext& context) {

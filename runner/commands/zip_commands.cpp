@@ -19,7 +19,7 @@ constexpr const char* kNoArchiveName =
     "   ---> Error: No filename for the ZIP has been defined ! ( see command: \"PrepareZip\" )";
 constexpr const char* kNoFiles = "   ---> Error: No files have been defined to to ZIP ! ( see command: \"AddToZip\" )";
 
-std::string FirstArgument(const CommandContext& context) { return SplitArguments(TextAfterKeyword(context)).first; }
+std::string FirstArgument(const CommandContext& context) { return SplitArguments(context.marked, ArgumentsPosition(context)).first; }
 
 // The archive "PREPAREZIP " named; empty, with the error line logged, when there is none.
 std::string ArchiveName(CommandContext& context) {

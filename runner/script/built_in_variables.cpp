@@ -24,7 +24,7 @@ void CreateBuiltInVariables(TScriptVariables& variables, const RunFacts& facts) 
     variables.SetTextVariable("LogFilename", facts.logPath);
     variables.SetTextVariable("ParamCount", std::to_string(afterFirst));
     variables.SetTextVariable("Today", DateToStr(DateOf(facts.now)));
-    variables.SetOutsideVariable("CurrentLocalDir", facts.currentDirectory);
+    variables.SetOutsidePath("CurrentLocalDir", facts.currentDirectory);
     for (std::size_t i = 0; i < parameters.size(); ++i)
         variables.SetTextVariable("Param" + std::to_string(i), ActualFileName(parameters[i]));
     variables.SetTextVariable("WeekNumber", std::to_string(WeekNumberOf(DateOf(facts.now))));

@@ -6,13 +6,25 @@
 
 namespace runner {
 
-MarkedLine::MarkedLine(std::string text, bool outside)
-    : text_(std::move(text)), marks_(text_.size(), outside ? '\1' : '\0') {}
+namespace {
+constexpr char kScript = static_cast<char>(Origin::Script);
+}  // namespace
+
+MarkedLine::MarkedLine(std::string text, Origin origin)
+    : text_(std::move(text)), marks_(text_.size(), static_cast<char>(origin)) {}
+
+MarkedLine::MarkedLine(std::string text, std::string marks) : text_(std::move(text)), marks_(std::move(marks)) {}
 
 bool MarkedLine::HoldsOutside(std::size_t from, std::size_t to) const {
-    if (from >= marks_.size()) return false;
-    const auto end = marks_.begin() + static_cast<std::ptrdiff_t>(std::min(to, marks_.size()));
-    return std::find(marks_.begin() + static_cast<std::ptrdiff_t>(from), end, '\1') != end;
+    return OriginOf(from, to) != Origin::Script;
+}
+
+Origin MarkedLine::OriginOf(std::size_t from, std::size_t to) const {
+    if (from >= marks_.size()) return Origin::Script;
+    const std::string_view marks = std::string_view(marks_).substr(from, to == npos ? npos : to - from);
+    if (marks.find(static_cast<char>(Origin::Name)) != std::string_view::npos) return Origin::Name;
+    if (marks.find(static_cast<char>(Origin::Path)) != std::string_view::npos) return Origin::Path;
+    return Origin::Script;
 }
 
 std::size_t MarkedLine::FindWith(std::string_view marker, std::size_t from, bool ignoreCase) const {
@@ -29,12 +41,22 @@ std::size_t MarkedLine::FindWith(std::string_view marker, std::size_t from, bool
 
 std::size_t MarkedLine::Find(std::string_view marker, std::size_t from) const {
     // Most lines hold no outside text: the plain search answers them.
-    if (marks_.find('\1') == npos) return text_.find(marker, from);
+    if (marks_.find_first_not_of(kScript) == npos) return text_.find(marker, from);
     return FindWith(marker, from, false);
 }
 
 std::size_t MarkedLine::FindText(std::string_view marker, std::size_t from) const {
     return FindWith(marker, from, true);
+}
+
+MarkedLine MarkedLine::Substr(std::size_t at, std::size_t count) const {
+    if (at >= text_.size()) return {};
+    return MarkedLine(text_.substr(at, count), marks_.substr(at, count));
+}
+
+MarkedLine MarkedLine::Trimmed() const {
+    const std::string_view trimmed = platform::TrimView(text_);
+    return Substr(static_cast<std::size_t>(trimmed.data() - text_.data()), trimmed.size());
 }
 
 void MarkedLine::Replace(std::size_t at, std::size_t count, const MarkedLine& with) {
@@ -43,13 +65,18 @@ void MarkedLine::Replace(std::size_t at, std::size_t count, const MarkedLine& wi
 }
 
 void MarkedLine::ReplaceByResult(std::size_t at, std::size_t count, std::string with) {
-    const bool outside = HoldsOutside(at, at + count);
-    Replace(at, count, MarkedLine(std::move(with), outside));
+    const Origin origin = OriginOf(at, at + count);
+    Replace(at, count, MarkedLine(std::move(with), origin));
 }
 
 void MarkedLine::Erase(std::size_t at, std::size_t count) {
     text_.erase(at, count);
     marks_.erase(at, count);
+}
+
+void MarkedLine::Append(const MarkedLine& tail) {
+    text_ += tail.text_;
+    marks_ += tail.marks_;
 }
 
 void MarkedLine::Convert(std::size_t at, std::size_t count, char (*convert)(char)) {

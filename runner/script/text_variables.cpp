@@ -18,24 +18,40 @@ std::string TScriptVariables::ValueAt(std::size_t at) const {
 
 std::string TScriptVariables::GetTextVariable(std::string_view name) const { return ValueAt(Find(name)); }
 
-void TScriptVariables::SetVariableText(std::string_view name, std::string_view value, bool outside) {
+void TScriptVariables::Set(std::string_view name, std::string_view value, Origin origin, std::string marks) {
     std::string trimmed = platform::Trim(name);
     if (platform::StartsWithText(trimmed, "LET ")) trimmed = platform::Trim(trimmed.substr(4));
-    if (const std::size_t at = Find(trimmed); at != std::string::npos) {
+    std::size_t at = Find(trimmed);
+    if (at != std::string::npos) {
         entries_[at].value = value;
-        entries_[at].outside = outside;
-        return;
+        entries_[at].origin = origin;
+    } else {
+        at = entries_.size();
+        index_.Insert(NameIndex::Hash(trimmed), at);
+        entries_.push_back({std::move(trimmed), std::string(value), origin});
     }
-    index_.Insert(NameIndex::Hash(trimmed), entries_.size());
-    entries_.push_back({std::move(trimmed), std::string(value), outside});
+    if (!marks.empty())
+        mixedMarks_[at] = std::move(marks);
+    else if (!mixedMarks_.empty())
+        mixedMarks_.erase(at);
 }
 
 void TScriptVariables::SetTextVariable(std::string_view name, std::string_view value) {
-    SetVariableText(name, value, false);
+    Set(name, value, Origin::Script, {});
 }
 
 void TScriptVariables::SetOutsideVariable(std::string_view name, std::string_view value) {
-    SetVariableText(name, value, true);
+    Set(name, value, Origin::Name, {});
+}
+
+void TScriptVariables::SetOutsidePath(std::string_view name, std::string_view value) {
+    Set(name, value, Origin::Path, {});
+}
+
+void TScriptVariables::SetMarkedVariable(std::string_view name, const MarkedLine& value) {
+    const Origin origin = value.OriginOf();
+    const bool mixed = value.marks().find_first_not_of(static_cast<char>(origin)) != std::string::npos;
+    Set(name, value.text(), origin, mixed ? value.marks() : std::string());
 }
 
 bool TScriptVariables::IsNumericVariable(std::string_view name) const {
@@ -57,11 +73,15 @@ void TScriptVariables::ListNumericName(const std::string& upperName) {
     numericNames_.push_back(upperName);
 }
 
-ReferencedText TScriptVariables::ReferenceValue(std::string_view name) const {
+MarkedLine TScriptVariables::ReferenceValue(std::string_view name) const {
     if (IsNumericVariable(name))
-        return {FloatToStr(numbers_.GetVariable(platform::UpperCase(name)), numbers_.DecimalSeparator), false};
+        return MarkedLine(FloatToStr(numbers_.GetVariable(platform::UpperCase(name)), numbers_.DecimalSeparator));
     const std::size_t at = Find(name);
-    return {ValueAt(at), at != std::string::npos && entries_[at].outside};
+    if (at == std::string::npos) return {};
+    const TextVariable& entry = entries_[at];
+    if (const auto mixed = mixedMarks_.find(at); mixed != mixedMarks_.end())
+        return MarkedLine(entry.value, mixed->second).Trimmed();
+    return MarkedLine(platform::Trim(entry.value), entry.origin);
 }
 
 }  // namespace runner

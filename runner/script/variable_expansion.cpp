@@ -20,9 +20,9 @@ void ExpandReferences(MarkedLine& line, std::string_view open, std::string_view 
             from = end;
             continue;
         }
-        const ReferencedText value =
+        const MarkedLine value =
             variables.ReferenceValue(platform::Trim(std::string_view(line.text()).substr(nameStart, end - nameStart)));
-        line.Replace(start, end + close.size() - start, MarkedLine(value.text, value.outside));
+        line.Replace(start, end + close.size() - start, value);
         budget.Replaced(line.text());
         from = SearchAgainFrom(start, open.size());
     }

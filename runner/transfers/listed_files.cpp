@@ -20,8 +20,12 @@ void ListRemoteOrEmpty(FtpSession& session, const std::string& mask) {
 
 bool AcceptListedName(FtpSession& session, const std::string& name) {
     if (IsSafeListedName(name)) return true;
-    session.Log.WriteLog("   ---> Skipped unsafe remote name " + QuotedLogName(name));
+    LogSkippedName(session, name);
     return false;
+}
+
+void LogSkippedName(FtpSession& session, const std::string& name) {
+    session.Log.WriteLog("   ---> Skipped unsafe remote name " + QuotedLogName(name));
 }
 
 std::int64_t ListedSize(const ListedFile& file) {

@@ -20,5 +20,7 @@ std::int64_t ListedSize(const ListedFile& file);
 
 // False, with a log line, for a listed name that would leave the local target folder.
 bool AcceptListedName(FtpSession& session, const std::string& name);
+// The log line of a listed name that is not taken.
+void LogSkippedName(FtpSession& session, const std::string& name);
 
 }  // namespace runner

@@ -54,6 +54,21 @@ bool IsSafeListedName(std::string_view name) {
     return !IsDotName(name) && !IsDotName(colon == std::string_view::npos ? name : name.substr(colon + 1));
 }
 
+std::optional<std::string> UnsafeListedName(const MarkedLine& path) {
+    for (std::size_t at = 0; at < path.size();) {
+        if (path.OriginAt(at) != Origin::Name) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < path.size() && path.OriginAt(end) == Origin::Name) ++end;
+        std::string name = path.text().substr(at, end - at);
+        if (!IsSafeListedName(name)) return name;
+        at = end;
+    }
+    return std::nullopt;
+}
+
 std::string PrintableName(std::string_view name) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text;

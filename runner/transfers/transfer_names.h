@@ -2,6 +2,8 @@
 // Names that transfers make up: the forced case of uploaded names, numbered names that never
 // overwrite a file, and the test that keeps a name from a remote listing inside the local
 // target folder.
+#include "runner/script/marked_line.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +27,10 @@ constexpr std::size_t kLongestLocalName = 255;
 // prefix, nor a name (or a part after ":") that is empty, "." or ".."; and not longer than a
 // local file name may be.
 bool IsSafeListedName(std::string_view name);
+// The first name from a listing in a local path (a run of bytes of that origin) that is not a
+// safe listed name, so that it would not stay one name in the folder the script's own text
+// names; nothing when every one is safe.
+std::optional<std::string> UnsafeListedName(const MarkedLine& path);
 // The name for a log line: control characters and DEL written as \xNN.
 std::string PrintableName(std::string_view name);
 // The printable name in double quotes; a long one shows only its start, then "..." and its

@@ -26,6 +26,8 @@ const std::string kZipSecret = "ZipSecret-123";
 const std::string kZipName = "%%ZIPPASSWORD%%.txt";
 const std::string kPasswordName = "%%PASSWORD%%.txt";
 const std::string kTagName = "[DATE:yyyy]-[TIME:hh].txt";
+// Read as argument quoting, it would ask for "a" and write ".profile".
+const std::string kQuotedName = "a\" \".profile";
 // Its letters hold 0xB7 bytes.
 const std::string kUtf8Name = "заказ·η.txt";
 // The script writes a literal "%%PASSWORD%%" through LOWER(%), which runs after the variables.
@@ -75,6 +77,9 @@ const std::vector<OutsideRow>& Rows() {
         // vsftpd logs such a name with "?" in place of its letters: the fetched file shows what was asked.
         {"a listed UTF-8 name is fetched whole", {}, {{kUtf8Name, "utf8"}}, {},
          "REMOTE-LIST\r\nGET %%REMOTEFILES_1%%\r\n", {{kUtf8Name, "utf8"}}, {}, {}, {}},
+        {"quotes and blanks inside a listed name are characters", {}, {{kQuotedName, "quoted"}}, {},
+         "REMOTE-LIST\r\nGET \"%%REMOTEFILES_1%%\"\r\nGET %%REMOTEFILES_1%% \"in %%REMOTEFILES_1%%\"\r\n",
+         {{kQuotedName, "quoted"}, {"in " + kQuotedName, "quoted"}}, {}, {}, {"RETR " + kQuotedName}},
         {"a tree upload keeps the local names", {}, {}, {{"tree/" + kZipName, "s1"}, {"tree/" + kTagName, "s2"}},
          "SENDTREE tree/* put\r\n", {}, {{"put/" + kZipName, "s1"}, {"put/" + kTagName, "s2"}}, {},
          {"STOR " + kZipName, "STOR " + kTagName}},

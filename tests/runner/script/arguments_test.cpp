@@ -73,5 +73,46 @@ TEST(Unquote, ArgumentDropsEitherQuoteValueOnlyAPair) {
     }
 }
 
+// A line made of pieces, each from the script or from outside.
+MarkedLine Pieces(const std::vector<std::pair<std::string, Origin>>& pieces) {
+    MarkedLine line;
+    for (const auto& [text, origin] : pieces) line.Append(MarkedLine(text, origin));
+    return line;
+}
+
+struct MarkedSplitRow {
+    const char* rule;
+    MarkedLine line;
+    std::vector<std::string> arguments;
+};
+
+TEST(SplitArguments, TakeQuotesAndBlanksOfOutsideTextAsCharacters) {
+    const Origin script = Origin::Script, name = Origin::Name, path = Origin::Path;
+    const std::vector<MarkedSplitRow> rows = {
+        {"a quoted name holding quotes", Pieces({{"\"", script}, {"a\" \"/home/u/.profile", name}, {"\"", script}}),
+         {"a\" \"/home/u/.profile"}},
+        {"an unquoted name holding blanks and a quote", Pieces({{"a b\"c", name}, {" there", script}}),
+         {"a b\"c", "there"}},
+        {"two quoted names", Pieces({{"\"", script}, {"x y", name}, {"\" \"in/", script}, {"x y", name}, {"\"", script}}),
+         {"x y", "in/x y"}},
+        {"pairs of single quotes in a name stay", Pieces({{"it''s", name}, {" ''q''", script}}), {"it''s", "\"q\""}},
+        {"a path from outside splits as a name does", Pieces({{"/a b/", path}, {"f", script}, {" x", script}}),
+         {"/a b/f", "x"}},
+        {"script quotes still quote around outside text", Pieces({{"\"a ", script}, {"b", name}, {"\" c", script}}),
+         {"a b", "c"}},
+    };
+    for (const auto& row : rows) {
+        const auto [first, second] = SplitArguments(row.line, 1);
+        EXPECT_EQ(first, row.arguments[0]) << row.rule;
+        EXPECT_EQ(second, row.arguments.size() > 1 ? row.arguments[1] : "") << row.rule;
+        std::vector<std::string> list{""};
+        list.insert(list.end(), row.arguments.begin(), row.arguments.end());
+        EXPECT_EQ(SplitArgumentList(row.line, 1), list) << row.rule;
+    }
+    EXPECT_EQ(UnquoteArgument(Pieces({{"\"q\"", name}}), 1).text(), "\"q\"") << "a name's own quotes stay";
+    EXPECT_EQ(UnquoteValue(Pieces({{"\"q\"", name}}), 1), "\"q\"");
+    EXPECT_EQ(UnquoteArgument(Pieces({{"x=\"", script}, {"q", name}, {"\"", script}}), 3).text(), "q");
+}
+
 }  // namespace
 }  // namespace runner

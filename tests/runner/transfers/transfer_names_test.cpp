@@ -81,6 +81,29 @@ TEST(IsSafeListedName, NoLongerThanALocalFileName) {
     EXPECT_FALSE(IsSafeListedName(std::string(kLongestLocalName + 1, 'a')));
 }
 
+TEST(UnsafeListedName, JudgesEachListedNameInAPathAndNothingElse) {
+    struct Row {
+        const char* rule;
+        std::vector<std::pair<std::string, Origin>> pieces;
+        std::optional<std::string> unsafe;
+    };
+    const Origin script = Origin::Script, name = Origin::Name, path = Origin::Path;
+    const std::vector<Row> rows = {
+        {"the script's own path", {{"../up/x", script}}, std::nullopt},
+        {"a current folder is a path", {{"/home/u/in", path}, {"/", script}, {"f.txt", name}}, std::nullopt},
+        {"a name in a folder", {{"in/", script}, {"a \"b\".txt", name}}, std::nullopt},
+        {"a name holding a folder", {{"in/", script}, {"/tmp/x", name}}, "/tmp/x"},
+        {"dot dot", {{"in/", script}, {"..", name}, {"/x", script}}, ".."},
+        {"dot", {{".", name}}, "."},
+        {"the second of two names", {{"ok", name}, {"/", script}, {"a\\b", name}}, "a\\b"},
+    };
+    for (const auto& row : rows) {
+        MarkedLine line;
+        for (const auto& [text, origin] : row.pieces) line.Append(MarkedLine(text, origin));
+        EXPECT_EQ(UnsafeListedName(line), row.unsafe) << row.rule;
+    }
+}
+
 TEST(PrintableName, ShowsControlCharactersAsHex) {
     EXPECT_EQ(PrintableName("a\r\nb"), "a\\x0D\\x0Ab");
     EXPECT_EQ(PrintableName("plain"), "plain");

@@ -76,6 +76,77 @@ TEST_F(TransferPeerRun, ListedNamesNeverLeaveTheTargetFolder) {
                                "   ---> Generated Local name \"" + Local("inc") + "/ok.txt.1\"", " PROXYUSER=inc False"}));
 }
 
+// A name from a listing is one name wherever a line uses it: its quotes and blanks are
+// characters, and in a local path it stays one name in the folder the script names.
+struct ListedNameRow {
+    const char* rule;
+    std::string listed;  // the one file the listing holds
+    std::string line;    // the command
+    std::string fetched;     // the remote name retrieved, "" when the transfer is refused
+    std::string savedAs;     // where it lands, relative to the script's folder
+};
+
+class ListedNameInALine : public TransferPeerRun, public ::testing::WithParamInterface<ListedNameRow> {};
+
+TEST_P(ListedNameInALine, IsOneNameThatStaysInTheFolder) {
+    const ListedNameRow& row = GetParam();
+    std::filesystem::create_directories(work_.path() / "in");
+    Listing("", UnixLine(row.listed));
+    if (!row.fetched.empty()) {
+        peer_.expect("TYPE I", "200 Type set").expect("SIZE " + row.fetched, "213 5");
+        Retrieve(row.fetched, "hello");
+        if (row.line.rfind("MOVETOLOCAL", 0) == 0) peer_.expect("DELE " + row.fetched, "250 Deleted");
+    }
+    const Lines lines = Run("REMOTE-LIST\r\n" + row.line + "\r\n" + ShowSuccess("done"));
+    const Lines transcript = Transcript();
+    for (const std::string& command : transcript) {
+        EXPECT_NE(command.rfind("RETR", 0) == 0 && row.fetched.empty(), true) << command;
+        EXPECT_NE(command.rfind("DELE", 0) == 0 && row.fetched.empty(), true) << command;
+    }
+    if (row.fetched.empty()) {
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
+                  (Lines{"   ---> Skipped unsafe remote name \"" + row.listed + "\"", " PROXYUSER=done False"}));
+        std::size_t entries = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(work_.path())) {
+            (void)entry;
+            ++entries;
+        }
+        EXPECT_EQ(entries, 3u) << "only job.ftp, its log and the folder in";
+    } else {
+        EXPECT_EQ(lines.back(), " PROXYUSER=done True");
+        EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / row.savedAs), "hello");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ListedNameInALine,
+    ::testing::Values(
+        ListedNameRow{"quotes inside a quoted reference are characters", "a\" \".profile",
+                      "GET \"%%REMOTEFILES_1%%\"", "a\" \".profile", "a\" \".profile"},
+        ListedNameRow{"blanks inside an unquoted reference are characters", "a b c.txt", "GET %%REMOTEFILES_1%%",
+                      "a b c.txt", "a b c.txt"},
+        ListedNameRow{"into a folder the script names", "a \"b\".txt",
+                      "GET \"%%REMOTEFILES_1%%\" \"in/%%REMOTEFILES_1%%\"", "a \"b\".txt", "in/a \"b\".txt"},
+        ListedNameRow{"a move of a plain name", "m.txt", "MOVETOLOCAL %%REMOTEFILES_1%%", "m.txt", "m.txt"},
+        ListedNameRow{"a LET copy of a folder and a name", "ok.txt", "LET P=in/%%REMOTEFILES_1%%\r\nGET %%REMOTEFILES_1%% %%P%%",
+                      "ok.txt", "in/ok.txt"},
+        ListedNameRow{"quotes that would pick the local path", "a\" \"/home/user/.profile",
+                      "GET \"%%REMOTEFILES_1%%\"", "", ""},
+        ListedNameRow{"a name climbing out as the local argument", "../../../tmp/x",
+                      "GET %%REMOTEFILES_1%% %%REMOTEFILES_1%%", "", ""},
+        ListedNameRow{"an absolute name inside a folder", "/tmp/x",
+                      "GET \"%%REMOTEFILES_1%%\" \"in/%%REMOTEFILES_1%%\"", "", ""},
+        ListedNameRow{"a name with a folder saved under its last part", "sub/x.txt", "GET %%REMOTEFILES_1%%", "", ""},
+        ListedNameRow{"dot dot as a folder's file", "..", "GET a.txt in/%%REMOTEFILES_1%%", "", ""},
+        ListedNameRow{"dot as the local name of a move", ".", "MOVETOLOCAL a.txt %%REMOTEFILES_1%%", "", ""},
+        ListedNameRow{"an append into the parent", "..", "APPEND-GET a.txt %%REMOTEFILES_1%%/x", "", ""},
+        ListedNameRow{"a resume into the parent", "..", "RESUME-GET a.txt %%REMOTEFILES_1%%/x", "", ""},
+        ListedNameRow{"an upload of a file outside", "../secret.txt", "SEND %%REMOTEFILES_1%%", "", ""},
+        ListedNameRow{"a LET copy keeps the name one name", "../x", "LET P=in/%%REMOTEFILES_1%%\r\nGET a.txt %%P%%", "", ""},
+        ListedNameRow{"a tree into the parent", "..", "GETTREE /pub/*.* %%REMOTEFILES_1%%", "", ""}),
+    [](const auto& info) { return std::to_string(info.index); });
+
 TEST_F(TransferPeerRun, EveryTooLongListedNameIsSkippedWithAShortenedLogLine) {
     std::filesystem::create_directories(work_.path() / "long");
     const std::string longest(runner::kLongestLocalName, 'n');
