@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -63,6 +65,48 @@ std::size_t FindText(std::string_view text, std::string_view needle, std::size_t
         if (k == needle.size()) return i;
     }
     return std::string_view::npos;
+}
+
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size()) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return length;
+}
+
+std::size_t CharacterLength(std::string_view bytes, std::size_t i) {
+    const std::size_t length = Utf8SequenceLength(bytes, i);
+    return length == 0 ? 1 : length;
+}
+
+std::size_t CharacterCount(std::string_view bytes) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < bytes.size(); i += CharacterLength(bytes, i)) ++count;
+    return count;
+}
+
+std::size_t CharacterOffset(std::string_view bytes, std::size_t characters) {
+    std::size_t i = 0;
+    for (; i < bytes.size() && characters > 0; --characters) i += CharacterLength(bytes, i);
+    return std::min(i, bytes.size());
 }
 
 }  // namespace platform

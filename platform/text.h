@@ -1,5 +1,6 @@
 #pragma once
 // Byte-string helpers with ASCII-only case rules: every other byte passes through unchanged.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,15 @@ bool SameText(std::string_view a, std::string_view b);
 bool StartsWithText(std::string_view text, std::string_view prefix);
 // 0-based position of `needle` in `text` comparing in upper case, or npos.
 std::size_t FindText(std::string_view text, std::string_view needle, std::size_t from = 0);
+
+// Characters of text that may be UTF-8 or a single-byte encoding: a well-formed UTF-8 sequence
+// is one character, any other byte is one too, so no count or cut falls inside a letter.
+// Utf8SequenceLength is the length of the UTF-8 sequence at `bytes[i]`, 0 when it is not a
+// well-formed one (overlong forms, surrogates and values beyond U+10FFFF are refused).
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i);
+std::size_t CharacterLength(std::string_view bytes, std::size_t i);
+std::size_t CharacterCount(std::string_view bytes);
+// The byte offset after the first `characters` characters (the size when there are fewer).
+std::size_t CharacterOffset(std::string_view bytes, std::size_t characters);
 
 }  // namespace platform

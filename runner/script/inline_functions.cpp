@@ -69,19 +69,23 @@ std::string Substr(const CallArguments& call) {
     const std::string text = ArgumentOrEmpty(arguments, 0);
     const int from = StrToInt(ArgumentOrEmpty(arguments, 1));
     const int count = StrToInt(ArgumentOrEmpty(arguments, 2));
-    const long long first = from < 1 ? 0 : from - 1LL;
-    if (count <= 0 || first >= static_cast<long long>(text.size())) return "";
-    return text.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
+    if (count <= 0) return "";
+    const std::size_t first = platform::CharacterOffset(text, from < 1 ? 0 : static_cast<std::size_t>(from) - 1);
+    const std::string_view rest = std::string_view(text).substr(first);
+    return std::string(rest.substr(0, platform::CharacterOffset(rest, static_cast<std::size_t>(count))));
 }
 
 std::string Position(const CallArguments& call) {
     const auto arguments = call.CommaSplit();
     const std::string needle = ArgumentOrEmpty(arguments, 0);
-    const std::size_t at = needle.empty() ? std::string::npos : ArgumentOrEmpty(arguments, 1).find(needle);
-    return std::to_string(at == std::string::npos ? 0 : at + 1);
+    const std::string text = ArgumentOrEmpty(arguments, 1);
+    const std::size_t at = needle.empty() ? std::string::npos : text.find(needle);
+    return std::to_string(at == std::string::npos ? 0 : platform::CharacterCount(std::string_view(text).substr(0, at)) + 1);
 }
 
-std::string Length(const CallArguments& call) { return std::to_string(UnquoteArgument(call.Text()).size()); }
+std::string Length(const CallArguments& call) {
+    return std::to_string(platform::CharacterCount(UnquoteArgument(call.Text())));
+}
 
 }  // namespace
 

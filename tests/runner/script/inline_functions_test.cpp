@@ -49,6 +49,8 @@ TEST(Substr, TakesFromAndCount) {
         {"quoted text keeps blanks", "SUBSTR(\" a b \",1,3)", " a "},
         {"without ) the call stays", "SUBSTR(abc,1,2", "SUBSTR(abc,1,2"},
         {"two calls", "SUBSTR(abc,1,1)SUBSTR(xyz,3,1)", "az"},
+        {"UTF-8 letters count as one character each", "SUBSTR(заказ·η.txt,2,5)", "аказ·"},
+        {"a Latin-1 byte counts as one character", "SUBSTR(Gr\xF6\xDF" "e,3,2)", "\xF6\xDF"},
     });
 }
 
@@ -64,6 +66,7 @@ TEST(Position, FindsTheNeedleCaseSensitively) {
         {"case-sensitive", "POSITION(B,abc)", "0"},
         {"empty needle", "POSITION(,abc)", "0"},
         {"no text", "POSITION(a)", "0"},
+        {"counted in characters", "POSITION(η,Größe·η)", "7"},
     });
 }
 
@@ -73,6 +76,8 @@ TEST(Length, CountsTheWholeArgument) {
         {"commas included", "LENGTH(a,b)", "3"},
         {"trimmed and unquoted", "LENGTH( \"a b\" )", "3"},
         {"without ) it stays", "LENGTH(abc", "LENGTH(abc"},
+        {"UTF-8 letters", "LENGTH(シート.xls)", "7"},
+        {"a byte that starts no UTF-8 letter", "LENGTH(a\xB7" "b)", "3"},
     });
 }
 
