@@ -1,7 +1,8 @@
 // Transfers under numbered names, which never overwrite a file: "INCREMENTAL-GET ",
 // "INCREMENTAL-SEND ", and the name generators "GENERATELOCALNAME " and "GENERATEREMOTENAME ".
-// An upload is numbered under the cased name it is stored as. "LastFileName" is a file name
-// (in the set form a listed one), stored as outside text; so is a generated name made from one.
+// An upload is numbered under the cased name it is stored as. "LastFileName" and a generated
+// local name made from outside text are local paths from outside; their listed names were
+// checked before they became paths.
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
 #include "runner/commands/local_command_support.h"
