@@ -159,9 +159,11 @@ public:
     void FinishDataReply(bool download, TCmdType type);
 
 private:
-    // While it lives, every wait of the control connection also ends once the connection
-    // time-out (Timeout; 0 = none) has passed: for the replies a silent server must not hold
-    // the client on (greeting, login, the final reply of a transfer).
+    // Why the last wait for a reply line ended without one, besides a cancel.
+    enum class ReplyExpiry { None, ConnectionTimeOut, TransferTimeOut };
+
+    // While it lives, the wait for a reply line also ends once the connection time-out
+    // (Timeout; 0 = none) has passed, or when the client is timed out (ForceTimeout).
     class ReplyBound {
     public:
         explicit ReplyBound(TNMFTP& ftp);
@@ -178,8 +180,9 @@ private:
     enum class UploadVerb { Store, Append };
 
     void SendLoginCommand(const std::string& command);
-    // One reply line; raises when its wait was called off or ran out of time.
-    std::string ReadReplyLine();
+    // Every reply line of the server is read here, under a ReplyBound; raises when its wait
+    // was called off or ran out of time.
+    std::string ReadReplyLine() override;
     // After a wait for a reply: one that ran out of time closes the connection and raises,
     // one that was called off raises and leaves its reply owed.
     void CheckReplyWait();
@@ -196,7 +199,7 @@ private:
     bool ReceiveListingData(const TListingPieces& take);
 
     std::string lastLine_;  // the last reply line read on the control connection
-    bool replyExpired_ = false;  // a ReplyBound ended the last wait
+    ReplyExpiry replyExpiry_ = ReplyExpiry::None;  // set by a ReplyBound that ended its wait
     int acceptedType_ = 0;  // see AcceptedTransferType
 };
 

@@ -56,6 +56,8 @@ void TNMFTP::ApplyFailureRule(const std::string& reply, TCmdType type, bool unsu
 void TNMFTP::ExecuteCommand(const std::string& line) {
     TCmdType type = CommandTypeOf(line);
     CancelPending = false;
+    // A time-out belongs to the operation it ended.
+    TimedOut = false;
     RequireConnection();
     if (!SocketConnected) return;
     CheckCommandText(line);
@@ -78,6 +80,7 @@ void TNMFTP::MakeRemoteDir(const std::string& name) { ExecuteCommand("MKD " + na
 
 void TNMFTP::RenameRemote(const std::string& oldName, const std::string& newName) {
     CancelPending = false;
+    TimedOut = false;
     RequireConnection();
     if (!SocketConnected) return;
     CheckCommandText("RNFR " + oldName);

@@ -6,6 +6,7 @@
 #include "ftpclient/net/reply_reader.h"
 #include "platform/program_folder.h"
 
+#include <optional>
 #include <utility>
 
 namespace ftpclient {
@@ -27,19 +28,23 @@ std::string DurationText(int milliseconds) {
 }  // namespace
 
 TNMFTP::ReplyBound::ReplyBound(TNMFTP& ftp) : ftp_(ftp), outer_(ftp.WaitCancelled) {
-    if (ftp.Timeout <= 0) return;
-    const auto deadline = ftp.Pump().time().now() + platform::Millis(ftp.Timeout);
+    std::optional<platform::Clock::time_point> deadline;
+    if (ftp.Timeout > 0) deadline = ftp.Pump().time().now() + platform::Millis(ftp.Timeout);
     ftp.WaitCancelled = [this, deadline] {
         if (outer_ && outer_()) return true;
-        if (ftp_.Pump().time().now() < deadline) return false;
-        ftp_.replyExpired_ = true;
+        if (ftp_.TimedOut) {
+            ftp_.replyExpiry_ = ReplyExpiry::TransferTimeOut;
+            return true;
+        }
+        if (!deadline || ftp_.Pump().time().now() < *deadline) return false;
+        ftp_.replyExpiry_ = ReplyExpiry::ConnectionTimeOut;
         return true;
     };
 }
 
 TNMFTP::ReplyBound::~ReplyBound() {
     ftp_.WaitCancelled = std::move(outer_);
-    ftp_.replyExpired_ = false;
+    ftp_.replyExpiry_ = ReplyExpiry::None;
 }
 
 TNMFTP::TNMFTP(platform::EventPump& pump) : TPowersock(pump) {
@@ -59,15 +64,21 @@ TNMFTP::~TNMFTP() {
 }
 
 std::string TNMFTP::ReadReplyLine() {
+    ReplyBound bound(*this);
     lastLine_ = ReadLn();
     CheckReplyWait();
     return lastLine_;
 }
 
 void TNMFTP::CheckReplyWait() {
-    if (std::exchange(replyExpired_, false)) {
+    const ReplyExpiry expiry = std::exchange(replyExpiry_, ReplyExpiry::None);
+    if (expiry != ReplyExpiry::None) {
         // Nothing more goes to a server that stopped answering: no QUIT, the socket is closed.
-        const std::string text = "No reply from the server within " + DurationText(Timeout);
+        // Its replies may still come, and how many is unknown: no later command could tell
+        // its own reply from them.
+        const std::string text = expiry == ReplyExpiry::ConnectionTimeOut
+                                     ? "No reply from the server within " + DurationText(Timeout)
+                                     : "Transfer timed out...";
         StatusMessage(1, text);
         CancelPending = false;
         TPowersock::Disconnect();
@@ -87,20 +98,12 @@ std::string TNMFTP::SkipContinuationLines(const std::string& line) {
 }
 
 std::string TNMFTP::Transaction(const std::string& command) {
-    std::string reply;
-    try {
-        reply = TPowersock::Transaction(command);
-    } catch (const EAbortError&) {
-        CheckReplyWait();
-        throw;
-    }
-    CheckReplyWait();
+    std::string reply = TPowersock::Transaction(command);
     SkipContinuationLines(reply);
     return reply;
 }
 
 void TNMFTP::SendLoginCommand(const std::string& command) {
-    ReplyBound bound(*this);
     std::string reply = Transaction(command);
     if (IsLoginFailure(ReplyCode)) throw FTPException(reply);
 }
@@ -114,10 +117,7 @@ void TNMFTP::Connect() {
     TPowersock::Connect();
     if (CancelPending) throw ESockError("Connection Canceled");
     try {
-        {
-            ReplyBound bound(*this);
-            SkipContinuationLines(" ");
-        }
+        SkipContinuationLines(" ");
         if ((UserID.empty() || Password.empty()) && OnAuthenticationNeeded) {
             bool handled = false;
             OnAuthenticationNeeded(handled);
@@ -160,6 +160,7 @@ void TNMFTP::Disconnect() {
         AbortData();
         return;
     }
+    TimedOut = false;
     StatusMessage(1, "QUIT");
     try {
         AbortData();

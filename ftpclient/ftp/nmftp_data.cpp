@@ -97,7 +97,7 @@ void TNMFTP::RunTransfer(TCmdType type, bool awaitAbort, const std::function<voi
 
 void TNMFTP::ReadTransferReply(const std::string& firstLine, bool unsupportedApplies) {
     lastLine_ = firstLine;
-    std::string latest = ReadReplyRest(firstLine, {[this] { return lastLine_ = ReadLn(); },
+    std::string latest = ReadReplyRest(firstLine, {[this] { return ReadReplyLine(); },
                                                    [this](const std::string& line) {
                                                        StatusMessage(1, line);
                                                        if (TransferTotal == 0) TransferTotal = SizeFromReply(line);
@@ -112,8 +112,6 @@ void TNMFTP::FinishDataReply(bool download, TCmdType type) {
         StatusMessage(1, "Received " + std::to_string(TransferTotal) + " Bytes");
     }
     bool read = !CancelPending && !TimedOut;
-    // The data has ended: a server that never gives its final reply holds nobody for long.
-    ReplyBound bound(*this);
     if (read) {
         ReadReplyLine();
         FinalReplyOwed = false;

@@ -198,6 +198,8 @@ public:
 protected:
     // One cycle of a wait: poll for at most 2 ms, then one pass of the pump.
     void WaitCycle();
+    // The line Transaction takes as its reply; a client bounds or checks that wait here.
+    virtual std::string ReadReplyLine() { return ReadLn(); }
     // The application is ending, or the owner called off every wait (WaitCancelled).
     [[nodiscard]] bool Terminating() const { return pump_.terminated() || (WaitCancelled && WaitCancelled()); }
     // Replaces the socket by a fresh one without any report (after a failed connect).

@@ -114,7 +114,7 @@ std::string TPowersock::Transaction(const std::string& command) {
         // A connection that dropped under the command still has its last words read below.
         if (SocketConnected) throw;
     }
-    ReplyText = ReadLn();
+    ReplyText = ReadReplyLine();
     if (!ReplyText.empty()) {
         StatusMessage(1, ReplyText);
         ReplyCode = ReplyCodeOf(ReplyText);

@@ -75,8 +75,8 @@ void Connect(CommandContext& context) {
             CheckPort(ftp.ProxyPort, "proxy port");
         }
         ftp.Connect();
-        context.variables.SetOutsidePath("CurrentRemoteDir", ftp.RemoteCurrentDir());
         context.state.LastSuccess = true;
+        StoreCurrentRemoteDir(context.session, context.variables);
     } catch (const std::exception& error) {
         context.state.LastSuccess = false;
         context.log.WriteLog("   ---> Unable to Connect. Message: " + LogText(error.what()));

@@ -3,6 +3,7 @@
 #include "platform/text.h"
 #include "runner/run/ftp_session.h"
 #include "runner/script/conversions.h"
+#include "runner/script/text_variables.h"
 
 namespace runner {
 
@@ -11,6 +12,12 @@ bool RequireFtpConnection(FtpSession& session) {
     session.Log.WriteLog("   ---> Error: Not connected to a server!");
     session.State.LastSuccess = false;
     return false;
+}
+
+void StoreCurrentRemoteDir(FtpSession& session, TScriptVariables& variables) {
+    // The folder name is the server's text.
+    variables.SetOutsidePath("CurrentRemoteDir", session.FTP->RemoteCurrentDir());
+    if (!session.FTP->IsConnected()) session.State.LastSuccess = false;
 }
 
 int TimeoutRuleMs(std::string_view text, int fallbackMs) {

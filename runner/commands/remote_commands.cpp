@@ -56,8 +56,7 @@ void RemoteCd(CommandContext& context) {
             context.state.LastSuccess = false;
         }
     }
-    // The folder name is the server's text.
-    context.variables.SetOutsidePath("CurrentRemoteDir", context.session.FTP->RemoteCurrentDir());
+    StoreCurrentRemoteDir(context.session, context.variables);
 }
 
 void RemoteMd(CommandContext& context) {

@@ -1,7 +1,7 @@
-// Replies a silent server owes. The greeting, the login replies and the final reply after the
-// data connection ended are waited for at most the connection time-out; then the connection is
-// closed and nothing more is sent. An owner that calls off the client's waits ends any of them
-// at once, with no bound needed.
+// Replies a silent server owes. Every reply (the greeting, the login replies, the replies to
+// commands, the first and the final reply of a transfer) is waited for at most the connection
+// time-out; then the connection is closed and nothing more is sent. An owner that calls off the
+// client's waits ends any of them at once, with no bound needed.
 #include "fixtures/fake_ftp_peer.h"
 #include "fixtures/temp_folder.h"
 #include "ftp_support.h"
@@ -41,6 +41,18 @@ std::vector<SilentRow> SilentRows() {
          [](FakeFtpPeer& peer) { peer.reply("220 Ready").expect("USER anna", "331 Pw").expect("PASS secret"); },
          nullptr,
          [](const TNMFTP&, const FtpEvents&, const FakeFtpPeer& peer) { return Received(peer, "PASS secret"); }},
+        {"no reply to a command", [](FakeFtpPeer& peer) { LoggedIn(peer); peer.expect("SITE job"); },
+         [](TNMFTP& ftp, const fixtures::TempFolder&) { ftp.ExecuteCommand("SITE job"); },
+         [](const TNMFTP&, const FtpEvents&, const FakeFtpPeer& peer) { return Received(peer, "SITE job"); }},
+        {"no first reply to RETR",
+         [](FakeFtpPeer& peer) {
+             LoggedIn(peer);
+             peer.expect("PORT *", "200 OK").expect("RETR a.txt");
+         },
+         [](TNMFTP& ftp, const fixtures::TempFolder& folder) {
+             ftp.RetrieveFile("a.txt", (folder.path() / "a.txt").string());
+         },
+         [](const TNMFTP&, const FtpEvents&, const FakeFtpPeer& peer) { return Received(peer, "RETR a.txt"); }},
         {"no final reply after a download",
          [](FakeFtpPeer& peer) {
              LoggedIn(peer);

@@ -1,8 +1,8 @@
 // Whole runs of `halcrest /hide` against servers that fall silent. SIGTERM in any wait (a
 // connection, a reply, a transfer, a server-to-server copy) fails the command, stops the run
-// and lets the process exit with its end line and status 143. The greeting and the final reply of a transfer
-// are waited for only the connection time-out ("TIMEOUT="), then the command fails and the
-// run goes on.
+// and lets the process exit with its end line and status 143. Every reply is waited for only
+// the connection time-out ("TIMEOUT="), and while the transfer watchdog runs only the transfer
+// time-out ("TRANSTIMEOUT="); then the command fails and the run goes on.
 #include "fixtures/fake_ftp_peer.h"
 #include "fixtures/socket_io.h"
 #include "ftp_run_support.h"
@@ -186,21 +186,94 @@ TEST(RunWaits, SigtermEndsEveryWaitAndTheRun) {
 }
 
 struct SilenceRow {
-    const char* rule;
+    const char* rule;  // "Watchdog..." rows: the transfer time-out ends the wait
+    // The script from the login on; the peer falls silent where the row says.
     std::function<std::string(FakeFtpPeer& peer)> setUp;
     const char* failureLine;
     const char* successLine;  // "REMOTE-LIST" leaves the flag alone
 };
 
-TEST(RunWaits, ASilentServerFailsTheCommandAfterTheConnectionTimeOut) {
-    const std::vector<SilenceRow> rows{
-        {"no greeting",
+std::string Transfers(std::uint16_t port, const std::string& seconds) {
+    return Login(port, "60") + "TRANSTIMEOUT=" + seconds + "\r\n";
+}
+
+void LoggedInUntil(FakeFtpPeer& peer, const std::string& silentCommand) {
+    LoggedIn(peer);
+    peer.expect(silentCommand).stall();
+}
+
+// Every reply is waited for at most the connection time-out, and while the transfer watchdog
+// runs at most the transfer time-out; then the command fails, the connection is closed without
+// QUIT and the next line runs.
+std::vector<SilenceRow> SilenceRows() {
+    const char* noReply = "   ---> No reply from the server within 1 s";
+    return {
+        {"NoGreeting",
          [](FakeFtpPeer& peer) {
              peer.stall();
              return Login(peer.port(), "1");
          },
          "   ---> Unable to Connect. Message: No reply from the server within 1 s", " PROXYUSER=False"},
-        {"no final reply after a download",
+        {"NoReplyToThePwdAfterTheLogin",
+         [](FakeFtpPeer& peer) {
+             peer.reply("220 Ready").expect("USER anna", "331 Password").expect("PASS s3cret-pw", "230 In");
+             peer.expect("PWD").stall();
+             return Login(peer.port(), "1");
+         },
+         noReply, " PROXYUSER=False"},
+        {"NoReplyToCwd",
+         [](FakeFtpPeer& peer) {
+             LoggedInUntil(peer, "CWD in");
+             return Login(peer.port(), "1") + "REMOTE-CD in\r\n";
+         },
+         noReply, " PROXYUSER=False"},
+        {"NoReplyToThePwdAfterCwd",
+         [](FakeFtpPeer& peer) {
+             LoggedIn(peer);
+             peer.expect("CWD in", "250 Here").expect("PWD").stall();
+             return Login(peer.port(), "1") + "REMOTE-CD in\r\n";
+         },
+         noReply, " PROXYUSER=False"},
+        {"NoReplyToMkd",
+         [](FakeFtpPeer& peer) {
+             LoggedInUntil(peer, "MKD new");
+             return Login(peer.port(), "1") + "REMOTE-MD new\r\n";
+         },
+         "   ---> Error: Remote Make Directory: No reply from the server within 1 s", " PROXYUSER=False"},
+        {"NoReplyToDele",
+         [](FakeFtpPeer& peer) {
+             LoggedInUntil(peer, "DELE old.txt");
+             return Login(peer.port(), "1") + "REMOTE-DELETE old.txt\r\n";
+         },
+         "   ---> Error during remote-delete: No reply from the server within 1 s", " PROXYUSER=False"},
+        {"NoReplyToASiteCommand",
+         [](FakeFtpPeer& peer) {
+             LoggedInUntil(peer, "SITE REXEC job");
+             return Login(peer.port(), "1") + "REMOTE-EXEC job\r\n";
+         },
+         "   ---> Error during remote-EXEC: No reply from the server within 1 s", " PROXYUSER=False"},
+        {"NoReplyToType",
+         [](FakeFtpPeer& peer) {
+             LoggedInUntil(peer, "TYPE I");
+             return Login(peer.port(), "1") + "GET a.txt\r\n";
+         },
+         "   ---> Error during GET: No reply from the server within 1 s", " PROXYUSER=False"},
+        {"NoReplyToSize",
+         [](FakeFtpPeer& peer) {
+             LoggedIn(peer);
+             peer.expect("TYPE I", "200 Type set").expect("SIZE a.txt").stall();
+             return Login(peer.port(), "1") + "GET a.txt\r\n";
+         },
+         noReply, " PROXYUSER=False"},
+        {"NoReplyToRetr",
+         [](FakeFtpPeer& peer) {
+             LoggedIn(peer);
+             peer.expect("TYPE I", "200 Type set").expect("SIZE a.txt", "213 3").expect("PORT *", "200 OK");
+             peer.expect("RETR a.txt").stall();
+             return Login(peer.port(), "1") + "GET a.txt\r\n";
+         },
+         "   ---> Error during GET: No reply from the server within 1 s", " PROXYUSER=False"},
+        {"NoFinalReplyAfterADownload",
          [](FakeFtpPeer& peer) {
              LoggedIn(peer);
              DownloadUntilData(peer);
@@ -208,26 +281,60 @@ TEST(RunWaits, ASilentServerFailsTheCommandAfterTheConnectionTimeOut) {
              return Login(peer.port(), "1") + "GET a.txt\r\n";
          },
          "   ---> Error during GET: No reply from the server within 1 s", " PROXYUSER=False"},
-        {"no final reply after a listing",
+        {"NoFinalReplyAfterAListing",
          [](FakeFtpPeer& peer) {
              LoggedIn(peer);
              peer.expect("PORT *", "200 OK").expect("LIST", "150 Here").sendData("-rw-r--r-- 1 a a 5 Jan  1  2020 x\r\n");
              peer.stall();
              return Login(peer.port(), "1") + "REMOTE-LIST\r\n";
          },
-         "   ---> No reply from the server within 1 s", " PROXYUSER=True"},
+         noReply, " PROXYUSER=True"},
+        {"WatchdogNoFirstReplyToRetr",
+         [](FakeFtpPeer& peer) {
+             LoggedIn(peer);
+             peer.expect("TYPE I", "200 Type set").expect("SIZE a.txt", "213 3").expect("PORT *", "200 OK");
+             peer.expect("RETR a.txt").stall();
+             return Transfers(peer.port(), "1") + "GET a.txt\r\n";
+         },
+         "   ---> Error during GET: Transfer timed out...", " PROXYUSER=False"},
+        {"WatchdogNoFirstReplyToStor",
+         [](FakeFtpPeer& peer) {
+             LoggedIn(peer);
+             peer.expect("TYPE I", "200 Type set").expect("PORT *", "200 OK").expect("STOR up.txt").stall();
+             return Transfers(peer.port(), "1") + "SEND up.txt\r\n";
+         },
+         "   ---> Transfer timed out...", " PROXYUSER=False"},
+        {"WatchdogNoFirstReplyToList",
+         [](FakeFtpPeer& peer) {
+             LoggedIn(peer);
+             peer.expect("TYPE I", "200 Type set").expect("SIZE a.txt", "502 No SIZE").expect("PORT *", "200 OK");
+             peer.expect("LIST").stall();
+             return Transfers(peer.port(), "1") + "GET a.txt\r\n";
+         },
+         "   ---> Transfer timed out...", " PROXYUSER=False"},
     };
-    for (const SilenceRow& row : rows) {
-        FakeFtpPeer peer;
-        const std::string script = row.setUp(peer) + "LET OK = success\r\nPROXYUSER=%%OK%%\r\n";
-        peer.start();
-        ftprun::ScriptRun run;
-        const Lines log = run.run(script, "s3cret-pw");
-        EXPECT_TRUE(peer.finish()) << row.rule << ": " << ::testing::PrintToString(peer.mismatches());
-        EXPECT_TRUE(Holds(log, row.failureLine)) << row.rule << "\n" << ::testing::PrintToString(log);
-        EXPECT_TRUE(Holds(log, row.successLine)) << row.rule << ": the run went on";
-        EXPECT_FALSE(Received(peer, "QUIT")) << row.rule << ": a silent server gets nothing more";
-    }
 }
+
+void PrintTo(const SilenceRow& row, std::ostream* out) { *out << row.rule; }
+
+// One run per row, so that the rows' time-outs pass side by side.
+class SilentServer : public ::testing::TestWithParam<SilenceRow> {};
+
+TEST_P(SilentServer, FailsTheCommandAndTheNextLineRuns) {
+    const SilenceRow& row = GetParam();
+    FakeFtpPeer peer;
+    const std::string script = row.setUp(peer) + "LET OK = success\r\nPROXYUSER=%%OK%%\r\n";
+    peer.start();
+    ftprun::ScriptRun run;
+    fixtures::WriteFileBytes(run.folder() / "up.txt", "abc");
+    const Lines log = run.run(script, "s3cret-pw");
+    EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
+    EXPECT_TRUE(Holds(log, row.failureLine)) << ::testing::PrintToString(log);
+    EXPECT_TRUE(Holds(log, row.successLine)) << "the run went on";
+    EXPECT_FALSE(Received(peer, "QUIT")) << "a silent server gets nothing more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SilentServer, ::testing::ValuesIn(SilenceRows()),
+                         [](const auto& info) { return std::string(info.param.rule); });
 
 }  // namespace
