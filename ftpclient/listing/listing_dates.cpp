@@ -160,6 +160,10 @@ std::optional<LocalDateTime> UnixListDateToDateTime(std::string_view text, const
     return result;
 }
 
+std::string UnixListDateText(std::string_view text, const LocalDateTime& now, const FormatSettings& format) {
+    return DateTimeText(UnixListDateToDateTime(text, now).value_or(now), format);
+}
+
 LocalDateTime DosDateTimeToDateTime(std::string_view text, const LocalDateTime& now) {
     return ScanDosDateTime(text, now).value_or(now);
 }

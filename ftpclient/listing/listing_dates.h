@@ -19,6 +19,8 @@ LocalDateTime Today(const LocalDateTime& now);
 
 // Nothing when the words give an impossible date; callers then take "now".
 std::optional<LocalDateTime> UnixListDateToDateTime(std::string_view text, const LocalDateTime& now);
+// The date-and-time text of UnixListDateToDateTime, of "now" when that gives nothing.
+std::string UnixListDateText(std::string_view text, const LocalDateTime& now, const FormatSettings& format);
 // "now" when the text does not convert. A two-digit year is of the current century unless
 // that puts the date more than a day ahead of "now"; then of the century before.
 LocalDateTime DosDateTimeToDateTime(std::string_view text, const LocalDateTime& now);

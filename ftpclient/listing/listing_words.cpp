@@ -34,6 +34,19 @@ std::optional<std::int64_t> Int64Of(std::string_view text) { return NumberOf<std
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool IsNumberGroup(std::string_view word, char separator, int parts) {
+    for (int part = 0; part < parts; ++part) {
+        std::size_t digits = std::find_if_not(word.begin(), word.end(), IsDigit) - word.begin();
+        if (digits == 0) return false;
+        word.remove_prefix(digits);
+        if (part + 1 < parts) {
+            if (!word.starts_with(separator)) return false;
+            word.remove_prefix(1);
+        }
+    }
+    return word.empty();
+}
+
 bool IsBlank(std::string_view text) { return TrimView(text).empty(); }
 
 std::string_view Columns(std::string_view text, std::size_t from, std::size_t count) {
@@ -48,6 +61,12 @@ std::string ListingWord(std::string_view line, int n) {
         if (blank == std::string_view::npos) return {};
         rest.remove_prefix(rest.find_first_not_of(' ', blank));
     }
+}
+
+std::string_view NextWord(std::string_view line, std::size_t& at) {
+    std::size_t start = std::min(line.find_first_not_of(' ', at), line.size());
+    at = std::min(line.find(' ', start), line.size());
+    return line.substr(start, at - start);
 }
 
 std::string WordsFrom(std::string_view line, int n, bool oneWord) {

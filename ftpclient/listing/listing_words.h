@@ -23,8 +23,12 @@ std::string StripLinkTarget(std::string_view name);
 std::size_t LastIndexOf(std::string_view part, std::string_view text);
 // 1 to 12 for the English month abbreviations in any case, else -1.
 int MonthNumber(std::string_view month);
+// The word that starts at or after `at` (blanks skipped); `at` moves past it. Empty at the end.
+std::string_view NextWord(std::string_view line, std::size_t& at);
 
 bool IsDigit(char c);
+// `parts` digit runs joined by single separators: "01-15-98" (3 parts of '-'), "10:30".
+bool IsNumberGroup(std::string_view word, char separator, int parts);
 // True when the text holds nothing but bytes <= 32 (what Trim removes).
 bool IsBlank(std::string_view text);
 // Characters from..from+count-1 (1-based) of the text, as far as it reaches.

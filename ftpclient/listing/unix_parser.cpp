@@ -36,8 +36,7 @@ bool ParseUnixLine(std::string_view original, const ListingContext& context, Lis
                             WordsFrom(line, firstDateWord + 1, true) + " " +
                             WordsFrom(line, firstDateWord + 2, true);
     entry.Name = TextAfterWord(line, ListingWord(line, firstDateWord + 2));
-    entry.DateText = DateTimeText(UnixListDateToDateTime(dateWords, context.now).value_or(context.now),
-                                  context.format);
+    entry.DateText = UnixListDateText(dateWords, context.now, context.format);
     return true;
 }
 

@@ -243,11 +243,22 @@ const Lines kVmsLines = {"Directory ANONYMOUS_ROOT:[000000]",
                          "                          11  19-APR-2000 11:02:05.12",
                          "PUB.DIR;1                  1  18-APR-2000 10:40:39.90",
                          "Total of 3 files, 14 blocks."};
-const std::string kVmsListing = [] {
+const Lines kDosShiftedLines = {"09-13-10  13:08       <DIR>          Program Files",
+                                "09-13-10  13:08    23 Control Panel.lnk",
+                                "12-03-96  06:38  <DIR>   10 years and under",
+                                "09-13-2010  13:08    4096 シート 2.xls"};
+const Lines kNetwareBlankNameLines = {"- [RWCEAFMS] rwinston    19968 Mar 12 15:20 Executive Summary.doc",
+                                      "d [RWCEAFMS] rwinston      512 Mar 12 15:20 Shared  Files"};
+const Lines kOs2AttributeLines = {"587823    RSA    DIR   01-08-97   13:58  OS2KRNL",
+                                  "             65201      A          08-04-11   10:24  csort.exe"};
+const Lines kVmsMarginLines = {"41-VMS-MULTILINE-FILE;1",
+                               "10     2-JUL-2003 10:30:08.59  [FTP_CLIENT,SCOT]  (RWED,RWED,RE,)",
+                               "PUB.DIR;1                  1  18-APR-2000 10:40:39.90"};
+std::string CrLfJoined(const Lines& lines) {
     std::string joined;
-    for (const std::string& line : kVmsLines) joined += line + "\r\n";
+    for (const std::string& line : lines) joined += line + "\r\n";
     return joined;
-}();
+}
 constexpr auto kAuto = TFtpServerType::fstAuto;
 constexpr auto kUnix = TFtpServerType::fstUnix;
 constexpr auto kDos = TFtpServerType::fstNtDos;
@@ -274,9 +285,19 @@ const OnePassRow kOnePassRows[] = {
     {"NetWareAfterTotalDetected", "total 0\r\n" + kNetwareDir + "\r\n" + kNetwareFile + "\r\n", kAuto, true,
      {{"total 0", kNetwareDir, kNetwareFile}, {"total 0", kNetwareDir, kNetwareFile}, {"pandora/", "notes.txt"},
       TFtpServerType::fstNetware}},
-    {"VmsWithWrappedNameDetected", kVmsListing, kAuto, true,
+    {"VmsWithWrappedNameDetected", CrLfJoined(kVmsLines), kAuto, true,
      {kVmsLines, kVmsLines, {"PUB.DIR;1/", "README.TXT;4", "THIS-IS-A-VERY-LONG-FILE-NAME.TXT;12"},
       TFtpServerType::fstVmsMultinet}},
+    {"DosShiftedColumnsDetected", CrLfJoined(kDosShiftedLines), kAuto, true,
+     {kDosShiftedLines, kDosShiftedLines,
+      {"Program Files/", "10 years and under/", "Control Panel.lnk", "シート 2.xls"}, kDos}},
+    {"NetWareNamesWithBlanksDetected", CrLfJoined(kNetwareBlankNameLines), kAuto, true,
+     {kNetwareBlankNameLines, kNetwareBlankNameLines, {"Shared  Files/", "Executive Summary.doc"},
+      TFtpServerType::fstNetware}},
+    {"Os2FolderByALaterAttributeWord", CrLfJoined(kOs2AttributeLines), TFtpServerType::fstOs2, true,
+     {kOs2AttributeLines, kOs2AttributeLines, {"OS2KRNL/", "csort.exe"}, TFtpServerType::fstOs2}},
+    {"VmsNameWrappedAtTheMargin", CrLfJoined(kVmsMarginLines), TFtpServerType::fstVmsMultinet, true,
+     {kVmsMarginLines, kVmsMarginLines, {"PUB.DIR;1/", "41-VMS-MULTILINE-FILE;1"}, TFtpServerType::fstVmsMultinet}},
 };
 
 class OnePassRows : public ::testing::TestWithParam<OnePassRow> {};

@@ -193,6 +193,24 @@ const ListingRow kListingRows[] = {
      "PUB.DIR;1                  1  18-APR-2000 10:40:39.90\r\n\r\n"
      "Total of 3 files, 14 blocks.\r\n",
      " PROXYUSER=2 README.TXT;4 THIS-IS-A-VERY-LONG-FILE-NAME.TXT;12 | 1 PUB.DIR;1"},
+    {"NtDosShiftedColumnsDetected", "",
+     "09-13-10  13:08       <DIR>          Program Files\r\n"
+     "09-13-10  13:08    23 Control Panel.lnk\r\n"
+     "12-03-96  06:38  <DIR>   10 years and under\r\n",
+     " PROXYUSER=1 Control Panel.lnk  | 2 Program Files"},
+    {"NetWareNamesWithBlanksDetected", "",
+     "- [RWCEAFMS] rwinston    19968 Mar 12 15:20 Executive Summary.doc\r\n"
+     "d [RWCEAFMS] rwinston      512 Mar 12 15:20 Shared  Files\r\n",
+     " PROXYUSER=1 Executive Summary.doc  | 1 Shared  Files"},
+    {"Os2FolderByALaterAttributeWord", "SERVERTYPE=OS2\r\n",
+     "587823    RSA    DIR   01-08-97   13:58  OS2KRNL\r\n"
+     "             65201      A          08-04-11   10:24  csort.exe\r\n",
+     " PROXYUSER=1 csort.exe  | 1 OS2KRNL"},
+    {"VmsNameWrappedAtTheMargin", "SERVERTYPE=VMSMultinet\r\n",
+     "41-VMS-MULTILINE-FILE;1\r\n"
+     "10     2-JUL-2003 10:30:08.59  [FTP_CLIENT,SCOT]  (RWED,RWED,RE,)\r\n"
+     "PUB.DIR;1                  1  18-APR-2000 10:40:39.90\r\n",
+     " PROXYUSER=1 41-VMS-MULTILINE-FILE;1  | 1 PUB.DIR;1"},
 };
 
 class ServedListing : public ::testing::TestWithParam<ListingRow> {};
