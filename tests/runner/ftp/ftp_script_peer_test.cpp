@@ -213,26 +213,56 @@ const ListingRow kListingRows[] = {
      " PROXYUSER=1 41-VMS-MULTILINE-FILE;1  | 1 PUB.DIR;1"},
 };
 
-class ServedListing : public ::testing::TestWithParam<ListingRow> {};
-
-TEST_P(ServedListing, ReachesTheRemoteListVariables) {
+// Serves the row's listing to REMOTE-LIST, runs `afterList` and looks for the row's expected line.
+void ExpectServedListingGives(const ListingRow& row, const std::string& afterList) {
     FakeFtpPeer peer;
     ExpectLogin(peer);
-    peer.expect("PORT *", "200 ok").expect("LIST", "150 Here").sendData(GetParam().listing).reply("226 Done");
+    peer.expect("PORT *", "200 ok").expect("LIST", "150 Here").sendData(row.listing).reply("226 Done");
     peer.expect("QUIT", "221 Bye");
     peer.start();
     ftprun::ScriptRun run;
-    Lines log = run.run(PeerLogin(peer) + GetParam().settings +
-                            "REMOTE-LIST\r\nPROXYUSER=%%NUMREMOTEFILES%% %%REMOTEFILES_1%% %%REMOTEFILES_2%% | "
-                            "%%NUMREMOTEDIRS%% %%REMOTEDIRS_1%%\r\n",
-                        "s3cret-pw");
+    Lines log = run.run(PeerLogin(peer) + row.settings + "REMOTE-LIST\r\n" + afterList, "s3cret-pw");
     EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
-    EXPECT_TRUE(Holds(log, GetParam().expected)) << ::testing::PrintToString(log);
+    EXPECT_TRUE(Holds(log, row.expected)) << ::testing::PrintToString(log);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ServedListing, ::testing::ValuesIn(kListingRows), [](const auto& info) {
-    return std::string(info.param.rule);
-});
+std::string RowRule(const ::testing::TestParamInfo<ListingRow>& info) { return info.param.rule; }
+
+class ServedListing : public ::testing::TestWithParam<ListingRow> {};
+
+TEST_P(ServedListing, ReachesTheRemoteListVariables) {
+    ExpectServedListingGives(GetParam(), "PROXYUSER=%%NUMREMOTEFILES%% %%REMOTEFILES_1%% %%REMOTEFILES_2%% | "
+                                         "%%NUMREMOTEDIRS%% %%REMOTEDIRS_1%%\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ServedListing, ::testing::ValuesIn(kListingRows), RowRule);
+
+// Names and sizes as the script sees them: the first two files, then the folders.
+const ListingRow kSizedListingRows[] = {
+    {"UnixIsoDatesAndBlankGroupsDetected", "",
+     "total 24\r\n"
+     "drwxrwxrwx 2 root root  4096 2012-02-07 00:31 notas_servico\r\n"
+     "-rw-r--r--   1 root root 190144 2001-04-27 zxJDBC-2.0.1b1.zip\r\n"
+     "-rw-r--r--   1 ftp      group with spaces   83853 Jan 22  2001 file.tar.gz\r\n"
+     "drwx------ 4 maxm Domain Users 512 Oct 2 10:59 .metadata\r\n",
+     " PROXYUSER=2 zxJDBC-2.0.1b1.zip 190144 file.tar.gz 83853 | 2 notas_servico .metadata"},
+    {"NtDosGroupedSizesDetected", "",
+     "04-08-14  03:09PM  1,234,567 bigfile.bin\r\n"
+     "04-08-14  15:09  12.345.678 big file.bin\r\n",
+     " PROXYUSER=2 bigfile.bin 1234567 big file.bin 12345678 | 0  "},
+};
+
+class ServedSizedListing : public ::testing::TestWithParam<ListingRow> {};
+
+TEST_P(ServedSizedListing, ReachesTheRemoteListVariablesWithItsSizes) {
+    ExpectServedListingGives(GetParam(), "NUMVARIABLE S1\r\nNUMVARIABLE S2\r\n"
+                                         "LET S1 = REMOTESIZES_1\r\nLET S2 = REMOTESIZES_2\r\n"
+                                         "PROXYUSER=%%NUMREMOTEFILES%% %%REMOTEFILES_1%% %%S1%% "
+                                         "%%REMOTEFILES_2%% %%S2%% | "
+                                         "%%NUMREMOTEDIRS%% %%REMOTEDIRS_1%% %%REMOTEDIRS_2%%\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ServedSizedListing, ::testing::ValuesIn(kSizedListingRows), RowRule);
 
 // A DOS listing writes two-digit years; a 1997 file must not pass for one of 2097 when the
 // date text is read back (the test locale's short date also has two digits).
