@@ -160,6 +160,46 @@ std::optional<LocalDateTime> UnixListDateToDateTime(std::string_view text, const
     return result;
 }
 
+std::string UnixListDateText(std::string_view text, const LocalDateTime& now, const FormatSettings& format) {
+    return DateTimeText(UnixListDateToDateTime(text, now).value_or(now), format);
+}
+
+// Asked of every UNIX line, so one pass by hand.
+bool ReadsAsUnixDate(std::string_view words) {
+    std::size_t at = 0;
+    while (at < words.size() && words[at] != ' ') ++at;  // the month
+    std::size_t dayStart = ++at;
+    while (at < words.size() && IsDigit(words[at])) ++at;
+    if (at == dayStart || at >= words.size() || words[at] != ' ') return false;
+    bool time = false, year = at + 1 < words.size();
+    for (char c : words.substr(at + 1)) {
+        time = time || c == ':';
+        year = year && IsDigit(c);
+    }
+    return time || year;
+}
+
+bool IsIsoDate(std::string_view word) {
+    return word.size() == 10 && word[4] == '-' && word[7] == '-' && IsNumberGroup(word, '-', 3);
+}
+
+bool IsClockTime(std::string_view word) {
+    return (word.size() == 4 || word.size() == 5) && word[word.size() - 3] == ':' && IsNumberGroup(word, ':', 2);
+}
+
+std::optional<LocalDateTime> IsoListDateToDateTime(std::string_view date, std::string_view time) {
+    if (!IsIsoDate(date)) return std::nullopt;
+    int year = *IntegerOf(date.substr(0, 4)), month = *IntegerOf(date.substr(5, 2));
+    int day = *IntegerOf(date.substr(8, 2));
+    int hour = 0, minute = 0;
+    if (IsClockTime(time)) {
+        hour = *IntegerOf(time.substr(0, time.size() - 3));
+        minute = *IntegerOf(time.substr(time.size() - 2));
+    }
+    if (auto when = MakeDateTime(year, month, day, hour, minute)) return when;
+    return MakeDateTime(year, month, day);
+}
+
 LocalDateTime DosDateTimeToDateTime(std::string_view text, const LocalDateTime& now) {
     return ScanDosDateTime(text, now).value_or(now);
 }

@@ -32,7 +32,31 @@ std::optional<Number> NumberOf(std::string_view text) {
 std::optional<int> IntegerOf(std::string_view text) { return NumberOf<int>(text); }
 std::optional<std::int64_t> Int64Of(std::string_view text) { return NumberOf<std::int64_t>(text); }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+std::optional<std::int64_t> GroupedInt64Of(std::string_view text) {
+    if (auto plain = Int64Of(text)) return plain;
+    std::size_t first = text.find_first_of(",.");
+    if (first == std::string_view::npos || first > 3 || !IsNumber(text.substr(0, first))) return std::nullopt;
+    std::string digits(text.substr(0, first));
+    for (std::size_t at = first; at < text.size(); at += 4) {
+        std::string_view group = text.substr(at + 1, 3);
+        if (text[at] != text[first] || group.size() != 3 || !IsNumber(group)) return std::nullopt;
+        digits += group;
+    }
+    return Int64Of(digits);
+}
+
+bool IsNumberGroup(std::string_view word, char separator, int parts) {
+    for (int part = 0; part < parts; ++part) {
+        std::size_t digits = std::find_if_not(word.begin(), word.end(), IsDigit) - word.begin();
+        if (digits == 0) return false;
+        word.remove_prefix(digits);
+        if (part + 1 < parts) {
+            if (!word.starts_with(separator)) return false;
+            word.remove_prefix(1);
+        }
+    }
+    return word.empty();
+}
 
 bool IsBlank(std::string_view text) { return TrimView(text).empty(); }
 
@@ -48,6 +72,12 @@ std::string ListingWord(std::string_view line, int n) {
         if (blank == std::string_view::npos) return {};
         rest.remove_prefix(rest.find_first_not_of(' ', blank));
     }
+}
+
+std::string_view NextWord(std::string_view line, std::size_t& at) {
+    std::size_t start = std::min(line.find_first_not_of(' ', at), line.size());
+    at = std::min(line.find(' ', start), line.size());
+    return line.substr(start, at - start);
 }
 
 std::string WordsFrom(std::string_view line, int n, bool oneWord) {

@@ -23,8 +23,19 @@ std::string StripLinkTarget(std::string_view name);
 std::size_t LastIndexOf(std::string_view part, std::string_view text);
 // 1 to 12 for the English month abbreviations in any case, else -1.
 int MonthNumber(std::string_view month);
+// The word that starts at or after `at` (blanks skipped); `at` moves past it. Empty at the end.
+std::string_view NextWord(std::string_view line, std::size_t& at);
 
-bool IsDigit(char c);
+// Inline: every parser asks these of every word.
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Decimal digits only, at least one.
+inline bool IsNumber(std::string_view word) {
+    for (char c : word)
+        if (!IsDigit(c)) return false;
+    return !word.empty();
+}
+// `parts` digit runs joined by single separators: "01-15-98" (3 parts of '-'), "10:30".
+bool IsNumberGroup(std::string_view word, char separator, int parts);
 // True when the text holds nothing but bytes <= 32 (what Trim removes).
 bool IsBlank(std::string_view text);
 // Characters from..from+count-1 (1-based) of the text, as far as it reaches.
@@ -33,5 +44,7 @@ std::string_view Columns(std::string_view text, std::size_t from, std::size_t co
 // A whole text of an optional sign and decimal digits that fits an int.
 std::optional<int> IntegerOf(std::string_view text);
 std::optional<std::int64_t> Int64Of(std::string_view text);
+// Int64Of, and also digits grouped in threes by ',' or '.': "1,234,567", "1.234.567".
+std::optional<std::int64_t> GroupedInt64Of(std::string_view text);
 
 }  // namespace ftpclient

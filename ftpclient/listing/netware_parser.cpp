@@ -1,7 +1,8 @@
-// 'd [RWCEAFMS] supervisor        512 Jan 01 12:00 SYSTEM': fields between single blanks,
-// so a name with blanks keeps only its first word.
+// 'd [RWCEAFMS] supervisor        512 Jan 01 12:00 SYSTEM': fields between blank runs; the
+// name is all the text after the time or year.
 #include "ftpclient/listing/line_parsers.h"
 #include "ftpclient/listing/listing_dates.h"
+#include "ftpclient/listing/listing_words.h"
 #include "platform/fields.h"
 #include "platform/text.h"
 
@@ -19,10 +20,8 @@ bool ParseNetwareLine(std::string_view original, const ListingContext& context, 
     }
     entry.Attributes = field(2);
     entry.SizeText = field(4);
-    std::string dateWords = field(5) + " " + field(6) + " " + field(7);
-    entry.Name = field(8);
-    entry.DateText = DateTimeText(UnixListDateToDateTime(dateWords, context.now).value_or(context.now),
-                                  context.format);
+    entry.Name = WordsFrom(original, 7, false);
+    entry.DateText = UnixListDateText(field(5) + " " + field(6) + " " + field(7), context.now, context.format);
     return true;
 }
 

@@ -1,5 +1,8 @@
 // '01-28-98  02:42PM       <DIR>          projects' and
-// '01-28-98  02:42PM                 1234 file.txt': the name starts in column 40.
+// '01-28-98  02:42PM                 1234 file.txt': date, time, size or <DIR>, then the name,
+// whatever the clock or year format. IIS starts the name in column 40, so when the blanks after
+// the size reach that column, blanks from there on belong to the name. Some servers group the
+// size's digits: '1,234,567'.
 #include "ftpclient/listing/line_parsers.h"
 #include "ftpclient/listing/listing_dates.h"
 #include "ftpclient/listing/listing_words.h"
@@ -9,13 +12,26 @@ namespace ftpclient {
 
 namespace {
 
-constexpr std::size_t kNameSeparatorColumn = 39;
+constexpr std::size_t kNameColumnIndex = 39;
 
-// 1-based position of the blank before the name, 0 when the line has no blank.
-std::size_t NameSeparator(std::string_view line) {
-    for (std::size_t position = kNameSeparatorColumn; position < line.size(); ++position)
-        if (line[position - 1] == ' ') return position;
-    return LastIndexOf(" ", line);
+struct SizeAndName {
+    std::string_view size;
+    std::size_t nameStart;  // npos when the line has no blank
+};
+
+SizeAndName FindSizeAndName(std::string_view line) {
+    std::size_t at = 0;
+    NextWord(line, at);  // date
+    NextWord(line, at);  // time
+    std::string_view size = NextWord(line, at);
+    std::size_t name = line.find_first_not_of(' ', at);
+    if (name != std::string_view::npos)
+        return {platform::TrimView(size), at < kNameColumnIndex && name > kNameColumnIndex ? kNameColumnIndex : name};
+    // Nothing after the size: the last word is the name, the word before it the size.
+    std::size_t lastBlank = line.rfind(' ');
+    if (lastBlank == std::string_view::npos) return {{}, lastBlank};
+    std::string_view front = platform::TrimView(line.substr(0, lastBlank));
+    return {front.substr(LastIndexOf(" ", front)), lastBlank + 1};
 }
 
 }  // namespace
@@ -25,11 +41,9 @@ bool ParseNtDosLine(std::string_view line, const ListingContext& context, ListEn
     entry.DateText = DateTimeText(DosDateTimeToDateTime(dateAndTime, context.now), context.format);
     entry.IsDir = platform::FindText(line, "<dir>") != std::string_view::npos;
 
-    if (std::size_t separator = NameSeparator(line); separator > 0) {
-        entry.Name = std::string(line.substr(separator));
-        std::string front = platform::Trim(line.substr(0, separator - 1));
-        std::size_t lastBlank = LastIndexOf(" ", front);
-        entry.SizeText = std::to_string(Int64Of(std::string_view(front).substr(lastBlank)).value_or(0));
+    if (SizeAndName found = FindSizeAndName(line); found.nameStart != std::string_view::npos) {
+        entry.Name = std::string(line.substr(found.nameStart));
+        entry.SizeText = std::to_string(GroupedInt64Of(found.size).value_or(0));
     }
     return !platform::Trim(entry.Name).empty();
 }

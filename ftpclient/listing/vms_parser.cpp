@@ -1,5 +1,5 @@
 // 'README.TXT;3          12/24      10-JAN-2000 12:34:56  [GROUP,OWNER]  (RWED,RWED,RE,)'
-// A name too long for its column stands alone on a line; the next line completes it.
+// A name too long for its column stands alone on a line; the next line, after a blank, completes it.
 #include "ftpclient/listing/line_parsers.h"
 #include "ftpclient/listing/listing_dates.h"
 #include "ftpclient/listing/listing_words.h"
@@ -15,7 +15,7 @@ bool ParseVmsLine(std::string_view original, std::string& pendingLine, const Lis
                   ListEntry& entry) {
     std::string line(original);
     std::replace_if(line.begin(), line.end(), [](char c) { return c == '\b' || c == '\t'; }, ' ');
-    line = std::exchange(pendingLine, {}) + line;
+    if (!pendingLine.empty()) line = std::exchange(pendingLine, {}) + " " + line;
     if (line.find(';') == std::string::npos) return false;
 
     if (ListingWord(line, 1).empty()) {  // a name alone: the rest follows on the next line

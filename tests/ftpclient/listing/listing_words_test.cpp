@@ -69,6 +69,13 @@ std::vector<NumberRow> NumberRows() {
         {"MonthNumberDec", MonthNumber("Dec"), 12},
         {"MonthNumberLongNameIsNone", MonthNumber("Janvier"), -1},
         {"MonthNumberEmptyIsNone", MonthNumber(""), -1},
+        {"GroupedByCommas", GroupedInt64Of("1,234,567").value_or(-1), 1234567},
+        {"GroupedByDotsBeyond32Bits", GroupedInt64Of("12.345.678.901").value_or(-1), 12345678901},
+        {"GroupedPlainNumber", GroupedInt64Of("987").value_or(-1), 987},
+        {"GroupedFirstGroupOfFourIsNone", GroupedInt64Of("1234,567").value_or(-1), -1},
+        {"GroupedShortGroupIsNone", GroupedInt64Of("1,23").value_or(-1), -1},
+        {"GroupedMixedSeparatorsIsNone", GroupedInt64Of("1,234.567").value_or(-1), -1},
+        {"GroupedTrailingSeparatorIsNone", GroupedInt64Of("1,234,").value_or(-1), -1},
     };
 }
 

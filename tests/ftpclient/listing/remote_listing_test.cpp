@@ -243,11 +243,33 @@ const Lines kVmsLines = {"Directory ANONYMOUS_ROOT:[000000]",
                          "                          11  19-APR-2000 11:02:05.12",
                          "PUB.DIR;1                  1  18-APR-2000 10:40:39.90",
                          "Total of 3 files, 14 blocks."};
-const std::string kVmsListing = [] {
+const Lines kDosShiftedLines = {"09-13-10  13:08       <DIR>          Program Files",
+                                "09-13-10  13:08    23 Control Panel.lnk",
+                                "12-03-96  06:38  <DIR>   10 years and under",
+                                "09-13-2010  13:08    4096 シート 2.xls"};
+const Lines kNetwareBlankNameLines = {"- [RWCEAFMS] rwinston    19968 Mar 12 15:20 Executive Summary.doc",
+                                      "d [RWCEAFMS] rwinston      512 Mar 12 15:20 Shared  Files"};
+const Lines kOs2AttributeLines = {"587823    RSA    DIR   01-08-97   13:58  OS2KRNL",
+                                  "             65201      A          08-04-11   10:24  csort.exe"};
+const Lines kVmsMarginLines = {"41-VMS-MULTILINE-FILE;1",
+                               "10     2-JUL-2003 10:30:08.59  [FTP_CLIENT,SCOT]  (RWED,RWED,RE,)",
+                               "PUB.DIR;1                  1  18-APR-2000 10:40:39.90"};
+const Lines kUnixAroundTheDateLines = {"total 24",
+                                      "drwxrwxrwx 2 root root  4096 2012-02-07 00:31 notas_servico",
+                                      "-rw-r-----   1 neeme neeme   346 2005-04-08 11:22 services.vsp",
+                                      "-rw-r--r--   1 root root 190144 2001-04-27 zxJDBC-2.0.1b1.zip",
+                                      "-rw-r--r--   1 root root   1024 2012-02-07 00:31 my  report 2.txt",
+                                      "lrwxrwxrwx   1 root root     11 2012-02-07 00:31 latest -> release",
+                                      "drwx------ 4 maxm Domain Users 512 Oct 2 10:59 .metadata",
+                                      "-rw-r--r--   1 ftp      group with spaces   83853 Jan 22  2001 file.tar.gz",
+                                      "-rw-r--r--   1 John Smith staff   2048 Mar  3 09:15 budget 2025.xls"};
+const Lines kDosGroupedSizeLines = {"04-08-14  03:09PM  1,234,567 bigfile.bin",
+                                    "04-08-14  15:09  12.345.678 big file.bin"};
+std::string CrLfJoined(const Lines& lines) {
     std::string joined;
-    for (const std::string& line : kVmsLines) joined += line + "\r\n";
+    for (const std::string& line : lines) joined += line + "\r\n";
     return joined;
-}();
+}
 constexpr auto kAuto = TFtpServerType::fstAuto;
 constexpr auto kUnix = TFtpServerType::fstUnix;
 constexpr auto kDos = TFtpServerType::fstNtDos;
@@ -274,9 +296,26 @@ const OnePassRow kOnePassRows[] = {
     {"NetWareAfterTotalDetected", "total 0\r\n" + kNetwareDir + "\r\n" + kNetwareFile + "\r\n", kAuto, true,
      {{"total 0", kNetwareDir, kNetwareFile}, {"total 0", kNetwareDir, kNetwareFile}, {"pandora/", "notes.txt"},
       TFtpServerType::fstNetware}},
-    {"VmsWithWrappedNameDetected", kVmsListing, kAuto, true,
+    {"VmsWithWrappedNameDetected", CrLfJoined(kVmsLines), kAuto, true,
      {kVmsLines, kVmsLines, {"PUB.DIR;1/", "README.TXT;4", "THIS-IS-A-VERY-LONG-FILE-NAME.TXT;12"},
       TFtpServerType::fstVmsMultinet}},
+    {"DosShiftedColumnsDetected", CrLfJoined(kDosShiftedLines), kAuto, true,
+     {kDosShiftedLines, kDosShiftedLines,
+      {"Program Files/", "10 years and under/", "Control Panel.lnk", "シート 2.xls"}, kDos}},
+    {"NetWareNamesWithBlanksDetected", CrLfJoined(kNetwareBlankNameLines), kAuto, true,
+     {kNetwareBlankNameLines, kNetwareBlankNameLines, {"Shared  Files/", "Executive Summary.doc"},
+      TFtpServerType::fstNetware}},
+    {"Os2FolderByALaterAttributeWord", CrLfJoined(kOs2AttributeLines), TFtpServerType::fstOs2, true,
+     {kOs2AttributeLines, kOs2AttributeLines, {"OS2KRNL/", "csort.exe"}, TFtpServerType::fstOs2}},
+    {"VmsNameWrappedAtTheMargin", CrLfJoined(kVmsMarginLines), TFtpServerType::fstVmsMultinet, true,
+     {kVmsMarginLines, kVmsMarginLines, {"PUB.DIR;1/", "41-VMS-MULTILINE-FILE;1"}, TFtpServerType::fstVmsMultinet}},
+    {"UnixReadAroundTheDateDetected", CrLfJoined(kUnixAroundTheDateLines), kAuto, true,
+     {kUnixAroundTheDateLines, kUnixAroundTheDateLines,
+      {"notas_servico/", "latest/", ".metadata/", "services.vsp", "zxJDBC-2.0.1b1.zip", "my  report 2.txt",
+       "file.tar.gz", "budget 2025.xls"},
+      kUnix}},
+    {"DosGroupedSizesDetected", CrLfJoined(kDosGroupedSizeLines), kAuto, true,
+     {kDosGroupedSizeLines, kDosGroupedSizeLines, {"bigfile.bin", "big file.bin"}, kDos}},
 };
 
 class OnePassRows : public ::testing::TestWithParam<OnePassRow> {};
@@ -299,6 +338,23 @@ TEST_P(OnePassRows, ListingInPiecesOfOneByteGivesTheSame) {
     std::vector<std::string_view> bytes;
     for (std::size_t i = 0; i < row.data.size(); ++i) bytes.push_back(std::string_view(row.data).substr(i, 1));
     EXPECT_EQ(FeedInPieces(bytes, row.type, row.dataEnded), row.expected);
+}
+
+// The texts of each entry too: a cut anywhere changes no size, date or attribute.
+TEST_P(OnePassRows, ListingCutAtAnyByteGivesTheSameEntryTexts) {
+    const OnePassRow& row = GetParam();
+    auto texts = [&row](const std::vector<std::string_view>& pieces) {
+        ListingReceiver listing("", row.type, FixedContext());
+        for (std::string_view piece : pieces) listing.Take(piece);
+        listing.Finish(row.dataEnded, true);
+        ListingResult lists = listing.TakeResult();
+        return std::vector<Lines>{lists.DirSizes(), lists.DirDates(), lists.DirAttributes(),
+                                  lists.FileSizes(), lists.FileDates(), lists.FileAttributes()};
+    };
+    std::string_view data = row.data;
+    const std::vector<Lines> whole = texts({data});
+    for (std::size_t cut = 0; cut <= data.size(); ++cut)
+        EXPECT_EQ(texts({data.substr(0, cut), data.substr(cut)}), whole) << "cut at " << cut;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OnePassRows, ::testing::ValuesIn(kOnePassRows), listing_test::RuleName());

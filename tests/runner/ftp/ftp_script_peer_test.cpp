@@ -193,28 +193,76 @@ const ListingRow kListingRows[] = {
      "PUB.DIR;1                  1  18-APR-2000 10:40:39.90\r\n\r\n"
      "Total of 3 files, 14 blocks.\r\n",
      " PROXYUSER=2 README.TXT;4 THIS-IS-A-VERY-LONG-FILE-NAME.TXT;12 | 1 PUB.DIR;1"},
+    {"NtDosShiftedColumnsDetected", "",
+     "09-13-10  13:08       <DIR>          Program Files\r\n"
+     "09-13-10  13:08    23 Control Panel.lnk\r\n"
+     "12-03-96  06:38  <DIR>   10 years and under\r\n",
+     " PROXYUSER=1 Control Panel.lnk  | 2 Program Files"},
+    {"NetWareNamesWithBlanksDetected", "",
+     "- [RWCEAFMS] rwinston    19968 Mar 12 15:20 Executive Summary.doc\r\n"
+     "d [RWCEAFMS] rwinston      512 Mar 12 15:20 Shared  Files\r\n",
+     " PROXYUSER=1 Executive Summary.doc  | 1 Shared  Files"},
+    {"Os2FolderByALaterAttributeWord", "SERVERTYPE=OS2\r\n",
+     "587823    RSA    DIR   01-08-97   13:58  OS2KRNL\r\n"
+     "             65201      A          08-04-11   10:24  csort.exe\r\n",
+     " PROXYUSER=1 csort.exe  | 1 OS2KRNL"},
+    {"VmsNameWrappedAtTheMargin", "SERVERTYPE=VMSMultinet\r\n",
+     "41-VMS-MULTILINE-FILE;1\r\n"
+     "10     2-JUL-2003 10:30:08.59  [FTP_CLIENT,SCOT]  (RWED,RWED,RE,)\r\n"
+     "PUB.DIR;1                  1  18-APR-2000 10:40:39.90\r\n",
+     " PROXYUSER=1 41-VMS-MULTILINE-FILE;1  | 1 PUB.DIR;1"},
 };
+
+// Serves the row's listing to REMOTE-LIST, runs `afterList` and looks for the row's expected line.
+void ExpectServedListingGives(const ListingRow& row, const std::string& afterList) {
+    FakeFtpPeer peer;
+    ExpectLogin(peer);
+    peer.expect("PORT *", "200 ok").expect("LIST", "150 Here").sendData(row.listing).reply("226 Done");
+    peer.expect("QUIT", "221 Bye");
+    peer.start();
+    ftprun::ScriptRun run;
+    Lines log = run.run(PeerLogin(peer) + row.settings + "REMOTE-LIST\r\n" + afterList, "s3cret-pw");
+    EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
+    EXPECT_TRUE(Holds(log, row.expected)) << ::testing::PrintToString(log);
+}
+
+std::string RowRule(const ::testing::TestParamInfo<ListingRow>& info) { return info.param.rule; }
 
 class ServedListing : public ::testing::TestWithParam<ListingRow> {};
 
 TEST_P(ServedListing, ReachesTheRemoteListVariables) {
-    FakeFtpPeer peer;
-    ExpectLogin(peer);
-    peer.expect("PORT *", "200 ok").expect("LIST", "150 Here").sendData(GetParam().listing).reply("226 Done");
-    peer.expect("QUIT", "221 Bye");
-    peer.start();
-    ftprun::ScriptRun run;
-    Lines log = run.run(PeerLogin(peer) + GetParam().settings +
-                            "REMOTE-LIST\r\nPROXYUSER=%%NUMREMOTEFILES%% %%REMOTEFILES_1%% %%REMOTEFILES_2%% | "
-                            "%%NUMREMOTEDIRS%% %%REMOTEDIRS_1%%\r\n",
-                        "s3cret-pw");
-    EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
-    EXPECT_TRUE(Holds(log, GetParam().expected)) << ::testing::PrintToString(log);
+    ExpectServedListingGives(GetParam(), "PROXYUSER=%%NUMREMOTEFILES%% %%REMOTEFILES_1%% %%REMOTEFILES_2%% | "
+                                         "%%NUMREMOTEDIRS%% %%REMOTEDIRS_1%%\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ServedListing, ::testing::ValuesIn(kListingRows), [](const auto& info) {
-    return std::string(info.param.rule);
-});
+INSTANTIATE_TEST_SUITE_P(Rows, ServedListing, ::testing::ValuesIn(kListingRows), RowRule);
+
+// Names and sizes as the script sees them: the first two files, then the folders.
+const ListingRow kSizedListingRows[] = {
+    {"UnixIsoDatesAndBlankGroupsDetected", "",
+     "total 24\r\n"
+     "drwxrwxrwx 2 root root  4096 2012-02-07 00:31 notas_servico\r\n"
+     "-rw-r--r--   1 root root 190144 2001-04-27 zxJDBC-2.0.1b1.zip\r\n"
+     "-rw-r--r--   1 ftp      group with spaces   83853 Jan 22  2001 file.tar.gz\r\n"
+     "drwx------ 4 maxm Domain Users 512 Oct 2 10:59 .metadata\r\n",
+     " PROXYUSER=2 zxJDBC-2.0.1b1.zip 190144 file.tar.gz 83853 | 2 notas_servico .metadata"},
+    {"NtDosGroupedSizesDetected", "",
+     "04-08-14  03:09PM  1,234,567 bigfile.bin\r\n"
+     "04-08-14  15:09  12.345.678 big file.bin\r\n",
+     " PROXYUSER=2 bigfile.bin 1234567 big file.bin 12345678 | 0  "},
+};
+
+class ServedSizedListing : public ::testing::TestWithParam<ListingRow> {};
+
+TEST_P(ServedSizedListing, ReachesTheRemoteListVariablesWithItsSizes) {
+    ExpectServedListingGives(GetParam(), "NUMVARIABLE S1\r\nNUMVARIABLE S2\r\n"
+                                         "LET S1 = REMOTESIZES_1\r\nLET S2 = REMOTESIZES_2\r\n"
+                                         "PROXYUSER=%%NUMREMOTEFILES%% %%REMOTEFILES_1%% %%S1%% "
+                                         "%%REMOTEFILES_2%% %%S2%% | "
+                                         "%%NUMREMOTEDIRS%% %%REMOTEDIRS_1%% %%REMOTEDIRS_2%%\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ServedSizedListing, ::testing::ValuesIn(kSizedListingRows), RowRule);
 
 // A DOS listing writes two-digit years; a 1997 file must not pass for one of 2097 when the
 // date text is read back (the test locale's short date also has two digits).
