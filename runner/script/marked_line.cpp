@@ -6,10 +6,6 @@
 
 namespace runner {
 
-namespace {
-constexpr char kScript = static_cast<char>(Origin::Script);
-}  // namespace
-
 MarkedLine::MarkedLine(std::string text, Origin origin)
     : text_(std::move(text)), marks_(text_.size(), static_cast<char>(origin)) {}
 
@@ -41,7 +37,7 @@ std::size_t MarkedLine::FindWith(std::string_view marker, std::size_t from, bool
 
 std::size_t MarkedLine::Find(std::string_view marker, std::size_t from) const {
     // Most lines hold no outside text: the plain search answers them.
-    if (marks_.find_first_not_of(kScript) == npos) return text_.find(marker, from);
+    if (!HoldsOutside()) return text_.find(marker, from);
     return FindWith(marker, from, false);
 }
 
