@@ -12,7 +12,7 @@ namespace {
 
 void If(CommandContext& context) {
     RunOperands operands(context);
-    if (!EvaluateCondition(ArgumentText(context.line, 4), operands))
+    if (!EvaluateCondition(context.marked, 4, operands))
         context.index = SkipToElseOrEndIf(context.lines, context.index);
 }
 

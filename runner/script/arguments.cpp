@@ -47,6 +47,10 @@ public:
     // The text with each pair of single quotes of the script's own text turned into a double
     // quote, and the origin of each of its bytes when `marks` is given.
     std::string PairedQuotes(std::string* marks = nullptr) const {
+        if (text_.find("''") == std::string_view::npos) {
+            if (marks) *marks = marks_.empty() ? std::string(text_.size(), static_cast<char>(Origin::Script)) : std::string(marks_);
+            return std::string(text_);
+        }
         std::string text;
         for (std::size_t i = 0; i < text_.size(); ++i) {
             const bool pair = OwnIs(i, '\'') && OwnIs(i + 1, '\'');

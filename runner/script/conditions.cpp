@@ -1,6 +1,7 @@
 #include "runner/script/conditions.h"
 
 #include "platform/text.h"
+#include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
 #include "runner/script/script_error.h"
 
@@ -18,10 +19,10 @@ struct Operator {
 constexpr Operator kOperators[] = {{"!=", relNotEqual}, {"<=", relLessEqual}, {">=", relGreaterEqual},
                                    {"=", relEqual},     {"<", relLess},       {">", relGreater}};
 
-std::string WithoutThen(std::string_view text) {
-    std::string condition = platform::Trim(text);
-    if (condition.size() >= 5 && platform::LowerCase(condition.substr(condition.size() - 5)) == " then")
-        condition = platform::Trim(condition.substr(0, condition.size() - 4));
+MarkedLine WithoutThen(MarkedLine condition) {
+    const std::size_t size = condition.size();
+    if (size >= 5 && platform::SameText(condition.text().substr(size - 5), " then") && !condition.HoldsOutside(size - 5))
+        condition = condition.Substr(0, size - 4).Trimmed();
     return condition;
 }
 
@@ -41,30 +42,32 @@ bool Holds(TRelation relation, const T& left, const T& right) {
 }  // namespace
 
 bool EvaluateCondition(std::string_view text, OperandHost& host) {
-    const std::string condition = WithoutThen(text);
-    TRelation relation = relEqual;
-    std::string leftText = condition;
-    std::optional<std::string> rightText;
-    for (const Operator& op : kOperators) {
-        const std::size_t at = condition.find(op.text);
-        if (at == std::string::npos) continue;
-        relation = op.relation;
-        leftText = platform::Trim(condition.substr(0, at));
-        rightText = platform::Trim(condition.substr(at + op.text.size()));
-        break;
-    }
+    return EvaluateCondition(MarkedLine(std::string(text)), 1, host);
+}
 
-    const TOperand left = EvaluateOperand(leftText, host);
+bool EvaluateCondition(const MarkedLine& line, std::size_t position, OperandHost& host) {
+    const MarkedLine condition = WithoutThen(ArgumentText(line, position));
+    const Operator* relation = nullptr;
+    std::size_t at = MarkedLine::npos;
+    for (const Operator& op : kOperators)
+        if ((at = condition.Find(op.text)) != MarkedLine::npos) {
+            relation = &op;
+            break;
+        }
+
+    // Each operand is trimmed where it is evaluated.
+    const TOperand left = EvaluateOperand(relation ? condition.Substr(0, at) : condition, host);
     std::optional<TOperand> right;
-    if (rightText) right = EvaluateOperand(*rightText, host);
+    if (relation) right = EvaluateOperand(condition.Substr(at + relation->text.size()), host);
     if (right && right->kind != left.kind)
         throw ScriptError("Error in \"IF\" expression evaluation: Value types mismatch...");
 
     const std::string rightValue = right ? right->value : std::string();
     switch (left.kind) {
         case okBoolean: return left.value == "True" && (!right || left.value == rightValue);
-        case okText: return Holds(relation, left.value, rightValue);
-        case okInteger: return Holds(relation, StrToInt64(left.value), StrToInt64(rightValue));
+        case okText: return Holds(relation ? relation->relation : relEqual, left.value, rightValue);
+        case okInteger:
+            return Holds(relation ? relation->relation : relEqual, StrToInt64(left.value), StrToInt64(rightValue));
     }
     return false;
 }

@@ -17,7 +17,9 @@ enum TRelation {
 
 // A trailing " then" is dropped. The relation is the first of "!=", "<=", ">=", "=", "<", ">"
 // found anywhere in the text, tested in that order. Operands of different kinds raise
-// ScriptError; integer operands that do not convert raise ConversionError.
+// ScriptError; integer operands that do not convert raise ConversionError. In a marked line, from
+// the 1-based position on, " then" and the relation count only in the script's own text.
 bool EvaluateCondition(std::string_view text, OperandHost& host);
+bool EvaluateCondition(const MarkedLine& line, std::size_t position, OperandHost& host);
 
 }  // namespace runner

@@ -32,25 +32,33 @@ const OperandWord kOperandWords[] = {
     {"remote-filesize(", [](const std::string& name, OperandHost& host) { return Size(host.RemoteFileSize(name)); }},
 };
 
-std::string NameInParentheses(const std::string& operand, std::string_view word) {
+bool StartsWithOwnWord(const MarkedLine& operand, std::string_view word) {
+    return platform::StartsWithText(operand.text(), word) && !operand.HoldsOutside(0, word.size());
+}
+
+std::string NameInParentheses(const MarkedLine& operand, std::string_view word) {
     if (!word.ends_with("(")) return {};
-    const std::string rest = operand.substr(word.size());
-    return UnquoteArgument(rest.substr(0, rest.find(')')));
+    const MarkedLine rest = operand.Substr(word.size());
+    return UnquoteArgument(rest.Substr(0, rest.Find(")")), 1).text();
 }
 
 }  // namespace
 
 TOperand EvaluateOperand(std::string_view text, OperandHost& host) {
-    std::string operand = platform::Trim(text);
-    const bool negated = platform::StartsWithText(operand, "not ");
-    if (negated) operand = platform::Trim(operand.substr(4));
+    return EvaluateOperand(MarkedLine(std::string(text)), host);
+}
+
+TOperand EvaluateOperand(const MarkedLine& text, OperandHost& host) {
+    MarkedLine operand = text.Trimmed();
+    const bool negated = StartsWithOwnWord(operand, "not ");
+    if (negated) operand = operand.Substr(4).Trimmed();
     for (const OperandWord& word : kOperandWords) {
-        if (!platform::StartsWithText(operand, word.word)) continue;
+        if (!StartsWithOwnWord(operand, word.word)) continue;
         TOperand result = word.evaluate(NameInParentheses(operand, word.word), host);
         if (negated && result.kind == okBoolean) result.value = TrueOrFalse(result.value != "True");
         return result;
     }
-    std::string value = UnquoteArgument(operand);
+    std::string value = operand.HoldsOutside() ? UnquoteArgument(operand, 1).text() : UnquoteArgument(operand.text());
     const TOperandKind kind = TryStrToInt64(value) ? okInteger : okText;
     return {kind, std::move(value)};
 }

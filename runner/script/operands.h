@@ -2,6 +2,8 @@
 // Condition operands, also the text side of "LET ": an operand word gives "True" or "False"
 // (or a size), anything else gives itself. What the words read from the run, the file system
 // and the FTP client comes through an OperandHost.
+#include "runner/script/marked_line.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,7 +34,9 @@ public:
 
 // An optional "not " first (negating only the words' True and False), then an operand word at
 // the start, in any case; anything else is the operand unquoted: okInteger when it converts to
-// an integer (64 bits, as file sizes need), otherwise okText.
+// an integer (64 bits, as file sizes need), otherwise okText. In a marked operand, "not ", the
+// words and their ")" count only in the script's own text: a listed name is always itself.
 TOperand EvaluateOperand(std::string_view text, OperandHost& host);
+TOperand EvaluateOperand(const MarkedLine& text, OperandHost& host);
 
 }  // namespace runner

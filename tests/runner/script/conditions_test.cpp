@@ -108,6 +108,39 @@ TEST(EvaluateCondition, NamesInParenthesesAreUnquotedAndEndAtTheFirstParenthesis
     EXPECT_EQ(host.asked, (std::vector<std::string>{"exists my file.txt", "size a.txt", "remote exists no close"}));
 }
 
+// A listed name in a condition is itself: its "=", quotes and words are no relation, quoting or
+// operand word.
+TEST(EvaluateCondition, ANameFromOutsideIsItself) {
+    const Origin script = Origin::Script, name = Origin::Name;
+    struct MarkedRow {
+        const char* rule;
+        std::vector<std::pair<std::string, Origin>> pieces;
+        bool holds;
+        std::vector<std::string> asked;
+    };
+    const std::vector<MarkedRow> rows = {
+        {"an equals sign inside names", {{"a=b", name}, {" = ", script}, {"a=b", name}}, true, {}},
+        {"quotes and a relation inside a quoted name",
+         {{"\"", script}, {"x\" = \"x", name}, {"\" = \"x\"", script}}, false, {}},
+        {"the same name quoted on both sides",
+         {{"\"", script}, {"x\" = \"x", name}, {"\" = \"", script}, {"x\" = \"x", name}, {"\"", script}}, true, {}},
+        {"a name that reads as an operand word", {{"success", name}}, false, {}},
+        {"a name that reads as a file test", {{"local-exists(there.txt)", name}}, false, {}},
+        {"a name inside the script's file test", {{"local-exists(", script}, {"there.txt", name}, {")", script}}, true,
+         {"exists there.txt"}},
+        {"a listed number compares as a number", {{"123", name}, {" > 100", script}}, true, {}},
+        {"then from outside is part of the name", {{"a", script}, {" = ", script}, {"a then", name}}, false, {}},
+    };
+    for (const auto& row : rows) {
+        Host host;
+        host.localFiles["there.txt"] = 10;
+        MarkedLine line;
+        for (const auto& [text, origin] : row.pieces) line.Append(MarkedLine(text, origin));
+        EXPECT_EQ(EvaluateCondition(line, 1, host), row.holds) << row.rule << ": " << line.text();
+        EXPECT_EQ(host.asked, row.asked) << row.rule;
+    }
+}
+
 TEST(EvaluateCondition, OperandsOfDifferentKindsRaiseTheMismatchError) {
     const std::vector<std::string> mismatched = {"success = True", "10 > nine", "ready = 5", "local-exists(a) = 1"};
     for (const auto& condition : mismatched) {
