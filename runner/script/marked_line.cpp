@@ -70,11 +70,6 @@ void MarkedLine::Erase(std::size_t at, std::size_t count) {
     marks_.erase(at, count);
 }
 
-void MarkedLine::Append(const MarkedLine& tail) {
-    text_ += tail.text_;
-    marks_ += tail.marks_;
-}
-
 void MarkedLine::Convert(std::size_t at, std::size_t count, char (*convert)(char)) {
     const std::size_t end = std::min(text_.size(), count == npos ? text_.size() : at + count);
     for (std::size_t i = at; i < end; ++i) text_[i] = convert(text_[i]);

@@ -48,7 +48,6 @@ public:
     // outside text).
     void ReplaceByResult(std::size_t at, std::size_t count, std::string with);
     void Erase(std::size_t at, std::size_t count);
-    void Append(const MarkedLine& tail);
     // Each byte from `at` converted in place; its mark stays.
     void Convert(std::size_t at, std::size_t count, char (*convert)(char));
 

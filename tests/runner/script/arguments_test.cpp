@@ -1,6 +1,8 @@
 // How command bodies take their argument text apart.
 #include "runner/script/arguments.h"
 
+#include "runner/script/marked_pieces.h"
+
 #include <gtest/gtest.h>
 
 namespace runner {
@@ -71,13 +73,6 @@ TEST(Unquote, ArgumentDropsEitherQuoteValueOnlyAPair) {
         EXPECT_EQ(UnquoteArgument(row.text), row.argument) << row.rule;
         EXPECT_EQ(UnquoteValue(row.text), row.value) << row.rule;
     }
-}
-
-// A line made of pieces, each from the script or from outside.
-MarkedLine Pieces(const std::vector<std::pair<std::string, Origin>>& pieces) {
-    MarkedLine line;
-    for (const auto& [text, origin] : pieces) line.Append(MarkedLine(text, origin));
-    return line;
 }
 
 struct MarkedSplitRow {

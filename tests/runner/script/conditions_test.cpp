@@ -1,6 +1,8 @@
 // Conditions of "IF " lines: operand kinds, relations, "not", "then" and the kind mismatch.
 #include "runner/script/conditions.h"
 
+#include "runner/script/marked_pieces.h"
+
 #include "runner/script/conversions.h"
 #include "runner/script/script_error.h"
 
@@ -134,8 +136,7 @@ TEST(EvaluateCondition, ANameFromOutsideIsItself) {
     for (const auto& row : rows) {
         Host host;
         host.localFiles["there.txt"] = 10;
-        MarkedLine line;
-        for (const auto& [text, origin] : row.pieces) line.Append(MarkedLine(text, origin));
+        const MarkedLine line = Pieces(row.pieces);
         EXPECT_EQ(EvaluateCondition(line, 1, host), row.holds) << row.rule << ": " << line.text();
         EXPECT_EQ(host.asked, row.asked) << row.rule;
     }

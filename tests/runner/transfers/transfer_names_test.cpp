@@ -1,6 +1,8 @@
 // Forced case, numbered names and the listed-name safety test.
 #include "runner/transfers/transfer_names.h"
 
+#include "runner/script/marked_pieces.h"
+
 #include <gtest/gtest.h>
 
 namespace runner {
@@ -98,9 +100,7 @@ TEST(UnsafeListedName, JudgesEachListedNameInAPathAndNothingElse) {
         {"the second of two names", {{"ok", name}, {"/", script}, {"a\\b", name}}, "a\\b"},
     };
     for (const auto& row : rows) {
-        MarkedLine line;
-        for (const auto& [text, origin] : row.pieces) line.Append(MarkedLine(text, origin));
-        EXPECT_EQ(UnsafeListedName(line), row.unsafe) << row.rule;
+        EXPECT_EQ(UnsafeListedName(Pieces(row.pieces)), row.unsafe) << row.rule;
     }
 }
 
