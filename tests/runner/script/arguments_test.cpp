@@ -1,7 +1,7 @@
 // How command bodies take their argument text apart.
 #include "runner/script/arguments.h"
 
-#include "runner/script/marked_pieces.h"
+#include "runner/script/marked_line_builder.h"
 
 #include <gtest/gtest.h>
 

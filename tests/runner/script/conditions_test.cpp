@@ -1,7 +1,7 @@
 // Conditions of "IF " lines: operand kinds, relations, "not", "then" and the kind mismatch.
 #include "runner/script/conditions.h"
 
-#include "runner/script/marked_pieces.h"
+#include "runner/script/marked_line_builder.h"
 
 #include "runner/script/conversions.h"
 #include "runner/script/script_error.h"

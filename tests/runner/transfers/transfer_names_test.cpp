@@ -1,7 +1,7 @@
 // Forced case, numbered names and the listed-name safety test.
 #include "runner/transfers/transfer_names.h"
 
-#include "runner/script/marked_pieces.h"
+#include "runner/script/marked_line_builder.h"
 
 #include <gtest/gtest.h>
 
