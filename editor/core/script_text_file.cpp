@@ -5,7 +5,11 @@
 #include "runner/script/scramble.h"
 #include "runner/script/script_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 
@@ -44,10 +48,16 @@ unsigned SaveMode(const std::string& target) {
     return 0666 & ~mask;
 }
 
+[[noreturn]] void WriteFailed(const std::string& path, int error) {
+    throw platform::EInOutError("Cannot write the file " + path + ": " + std::generic_category().message(error));
+}
+
 void ReplaceFile(const std::string& path, const std::string& content) {
     const std::string target = SaveTarget(path);
-    if (auto error = platform::ReplaceFileContents(target, content, SaveMode(target)))
-        throw platform::EInOutError("Cannot write the file " + path + ": " + error.message());
+    // The rename below would replace a file whose owner made it read-only: it is refused as
+    // writing into it would be.
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) WriteFailed(path, errno);
+    if (auto error = platform::ReplaceFileContents(target, content, SaveMode(target))) WriteFailed(path, error.value());
 }
 
 }  // namespace
