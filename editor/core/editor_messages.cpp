@@ -8,4 +8,8 @@ std::string DeleteScriptQuestion(const std::string& path) {
     return "Delete script: \"" + runner::ExtractFileName(path) + "\"?";
 }
 
+std::string ReplaceFileQuestion(const std::string& path) {
+    return runner::ExtractFileName(path) + " already exists.\rDo you want to replace it?";
+}
+
 }  // namespace editor

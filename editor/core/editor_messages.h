@@ -14,5 +14,7 @@ inline constexpr std::string_view HelpFileName = "VorlHelp.html";
 
 // "Delete script: "name"?" for the file-name part of `path`.
 std::string DeleteScriptQuestion(const std::string& path);
+// The Save As question before an existing file is replaced, naming its file-name part.
+std::string ReplaceFileQuestion(const std::string& path);
 
 }  // namespace editor

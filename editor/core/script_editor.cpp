@@ -93,17 +93,26 @@ void ScriptEditor::finishListChange() {
     showSaved();
 }
 
+// The text could not be saved: it stays, marked modified, and the list shows its script again.
+void ScriptEditor::keepCurrentScript() {
+    display_.scriptButtonsEnabled = pane_.lineCount() > 0;
+    notifyDisplay();
+    list_.update();
+    selectCurrentScript();
+}
+
 void ScriptEditor::listChange() {
     if (listChangeBusy_) return;
+    bool saved = false;
     try {
-        saveIfModified(true);
+        saved = saveIfModified(true);
     } catch (...) {
-        // The text could not be saved: it stays, marked modified, and the list shows its script.
-        display_.scriptButtonsEnabled = pane_.lineCount() > 0;
-        notifyDisplay();
-        list_.update();
-        selectCurrentScript();
+        keepCurrentScript();
         throw;
+    }
+    if (!saved) {
+        keepCurrentScript();
+        return;
     }
     const std::string path = list_.fileName();
     if (path.empty()) {
@@ -130,42 +139,50 @@ void ScriptEditor::saveScriptFile(const std::string& path) {
     encoding_ = SaveScriptText(path, pane_.lines(), encoding_);
 }
 
-// A failed write leaves the text marked modified, so it is asked about again rather than lost.
-void ScriptEditor::saveIfModified(bool ask) {
-    if (modified_) {
-        const auto agreed = [&] { return !ask || prompts_.confirm(std::string(SaveChangedQuestion)); };
-        if (!currentScript_.empty()) {
-            if (agreed()) saveScriptFile(currentScript_);
-        } else if (agreed()) {
-            saveAs();
-        }
+// A failed write or a cancelled Save As leaves the text marked modified, so it is asked about
+// again rather than lost.
+bool ScriptEditor::saveIfModified(bool ask) {
+    if (modified_ && (!ask || prompts_.confirm(std::string(SaveChangedQuestion)))) {
+        if (!currentScript_.empty()) saveScriptFile(currentScript_);
+        else if (!saveAs()) return false;
     }
     showSaved();
+    return true;
 }
 
 void ScriptEditor::save() {
-    saveIfModified(false);
+    if (!saveIfModified(false)) return;
     showSaved();
     reloadList();
     display_.saveEnabled = false;
     notifyDisplay();
 }
 
-void ScriptEditor::saveAs() {
-    const std::optional<std::string> chosen = prompts_.chooseSaveAsPath();
-    if (!chosen) return;
-    const std::string path = SaveAsPath(*chosen);
-    if (!path.empty()) {
-        saveScriptFile(path);
-        currentScript_ = path;
+// The name is asked about as it will be written, blanks already replaced: the dialog itself
+// only saw the name as typed. No brings the dialog back.
+std::optional<std::string> ScriptEditor::chooseSaveAsTarget() {
+    for (;;) {
+        const std::optional<std::string> chosen = prompts_.chooseSaveAsPath();
+        if (!chosen) return std::nullopt;
+        std::string path = SaveAsPath(*chosen);
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored) || prompts_.confirm(ReplaceFileQuestion(path))) return path;
     }
+}
+
+bool ScriptEditor::saveAs() {
+    const std::optional<std::string> path = chooseSaveAsTarget();
+    if (!path) return false;
+    saveScriptFile(*path);
+    currentScript_ = *path;
     display_.saveEnabled = false;
     showSaved();
     reloadList();
+    return true;
 }
 
 void ScriptEditor::newFromTemplate() {
-    saveIfModified(true);
+    if (!saveIfModified(true)) return;
     rereadList();
     display_.scriptPath.clear();
     currentScript_.clear();
@@ -176,7 +193,7 @@ void ScriptEditor::newFromTemplate() {
 }
 
 void ScriptEditor::emptyDocument() {
-    saveIfModified(true);
+    if (!saveIfModified(true)) return;
     rereadList();
     display_.scriptPath.clear();
     currentScript_.clear();
@@ -186,13 +203,14 @@ void ScriptEditor::emptyDocument() {
     encoding_ = ScriptEncoding::Utf8;
 }
 
+// A changed text outlives its file as an untitled text still marked modified: the list re-read
+// asks whether to save it, and a later switch or close asks again.
 void ScriptEditor::deleteSelected() {
     const std::string path = list_.fileName();
     if (path.empty()) return;
     if (!prompts_.confirm(DeleteScriptQuestion(path))) return;
     if (unlink(path.c_str()) != 0) return;
     currentScript_.clear();
-    modified_ = false;
     rereadList();
 }
 

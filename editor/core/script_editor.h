@@ -71,14 +71,18 @@ public:
     // Re-reads the list and selects the current script in it.
     void reloadList();
 
-    void saveIfModified(bool ask);
+    // False when the text is still unsaved because the Save As it led to was cancelled; the
+    // command that asked then stops. A failed write raises platform::EInOutError and leaves the
+    // text marked modified.
+    [[nodiscard]] bool saveIfModified(bool ask);
     void save();
-    void saveAs();
+    // False when cancelled. An existing file under the name it writes is replaced only on Yes.
+    bool saveAs();
     void newFromTemplate();
     void emptyDocument();
     void deleteSelected();
-    // The question before the window closes.
-    void closeQuery() { saveIfModified(true); }
+    // The question before the window closes; false when the window must stay.
+    [[nodiscard]] bool closeQuery() { return saveIfModified(true); }
     // After the scripting wizard, however it was closed: an untitled, modified text.
     void wizardClosed();
 
@@ -90,6 +94,8 @@ public:
 
 private:
     void saveScriptFile(const std::string& path);
+    [[nodiscard]] std::optional<std::string> chooseSaveAsTarget();
+    void keepCurrentScript();
     void showSaved(std::string state = "...");
     void rereadList();
     void selectCurrentScript();

@@ -374,7 +374,7 @@ void MainWindow::runScriptingWizard() {
         return;
     }
     guarded([&] {
-        core_->saveIfModified(true);
+        if (!core_->saveIfModified(true)) return;
         try {
             wizard_();
         } catch (...) {
@@ -394,9 +394,14 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (redistributableMode_) action("actionCreateExe")->setText("Create a Redistributable EXE program...");
 }
 
-// Closing cannot be refused: the question only offers to save the text first.
+// A text the user wanted saved and that could not be keeps the window open.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    guarded([&] { core_->closeQuery(); });
+    bool mayClose = false;
+    guarded([&] { mayClose = core_->closeQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     storePlacement();
     event->accept();
 }

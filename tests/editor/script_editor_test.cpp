@@ -268,6 +268,37 @@ TEST(ScriptEditor, DeleteTheSelectedScript) {
     EXPECT_EQ(rig.questions.size(), asked) << "second_delete_does_nothing";
 }
 
+TEST(ScriptEditor, DeletingAChangedScriptAsksAboutItsText) {
+    struct Row {
+        const char* rule;
+        bool save;
+        std::deque<std::optional<std::string>> saveAs;
+        bool modifiedAfter;
+        std::string currentAfter;
+    };
+    const std::vector<Row> rows = {
+        {"no_leaves_an_untitled_text", false, {}, false, ""},
+        {"yes_saves_it_under_a_new_name", true, {"kept"}, false, "kept.ftp"},
+        {"yes_then_cancel_keeps_it_marked_modified", true, {std::nullopt}, true, ""},
+    };
+    for (const auto& row : rows) {
+        EditorRig rig;
+        rig.writeScript("job.ftp", "one\r\n");
+        rig.open("job.ftp");
+        rig.pane.text = {"changed"};
+        rig.editor->showModified();
+        rig.answers = {true, row.save};
+        for (const auto& name : row.saveAs) rig.saveAsChoices.push_back(name ? rig.script(*name).string() : name);
+        rig.editor->deleteSelected();
+        EXPECT_FALSE(std::filesystem::exists(rig.script("job.ftp"))) << row.rule;
+        EXPECT_EQ(rig.questions, (std::vector<std::string>{"Delete script: \"job.ftp\"?", SavedQuestion})) << row.rule;
+        EXPECT_EQ(rig.pane.text, std::vector<std::string>{"changed"}) << row.rule;
+        EXPECT_EQ(rig.editor->modified(), row.modifiedAfter) << row.rule;
+        EXPECT_EQ(rig.editor->currentScript(), row.currentAfter.empty() ? "" : rig.script(row.currentAfter).string())
+            << row.rule;
+    }
+}
+
 TEST(ScriptEditor, RunSavesFirstAndNamesTheSelectedScript) {
     EditorRig rig;
     rig.writeScript("my job.ftp", "one\r\n");
@@ -337,7 +368,7 @@ TEST(ScriptEditor, CloseAsksAboutAModifiedText) {
     rig.pane.text = {"changed"};
     rig.editor->showModified();
     rig.answers = {true};
-    rig.editor->closeQuery();
+    EXPECT_TRUE(rig.editor->closeQuery());
     EXPECT_EQ(rig.readScript("a.ftp"), "changed\r\n");
 }
 
