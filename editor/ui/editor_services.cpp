@@ -49,6 +49,22 @@ EditorServices EditorServices::Desktop() {
         return dialog.exec() == QDialog::Accepted;
     };
     services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    // QDesktopServices only tells whether xdg-open started; its exit status says whether the
+    // document was opened. The process deletes itself when it ends.
+    services.openDocument = [](const QUrl& url, std::function<void()> failed) {
+        auto* opener = new QProcess;
+        opener->setProcessChannelMode(QProcess::ForwardedChannels);
+        QObject::connect(opener, &QProcess::finished, opener, [opener, failed](int code, QProcess::ExitStatus how) {
+            if (how != QProcess::NormalExit || code != 0) failed();
+            opener->deleteLater();
+        });
+        QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, failed](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart) return;
+            failed();
+            opener->deleteLater();
+        });
+        opener->start("xdg-open", {url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    };
     services.startProgram = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };

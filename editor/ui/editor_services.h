@@ -30,12 +30,15 @@ struct EditorServices {
     std::function<bool(QWidget* parent, QPrinter& printer)> choosePrinter;
     // A document or address opened with its desktop program; false on failure.
     std::function<bool(const QUrl& url)> openUrl;
+    // A document opened by the desktop's opener, not waited for; `failed` runs later when the
+    // opener cannot start or ends with a failure status (no program for the type, say).
+    std::function<void(const QUrl& url, std::function<void()> failed)> openDocument;
     // A program started with an argument list, not waited for.
     std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
     // The names of the dial-up phone book's entries, in its order.
     std::function<std::vector<std::string>()> phoneBookEntries;
 
-    // Real dialogs, QDesktopServices, detached processes and the system's phone book.
+    // Real dialogs, QDesktopServices, xdg-open, detached processes and the system's phone book.
     static EditorServices Desktop();
 };
 

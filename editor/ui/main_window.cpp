@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrinter>
 #include <QSplitter>
 #include <QStatusBar>
@@ -351,8 +352,12 @@ void MainWindow::viewLog() {
 
 void MainWindow::openHelp() {
     const QString page = Text(folders().programFolder) + "/" + Text(std::string(HelpFileName));
-    if (!QFileInfo(page).isFile() || !services_.openUrl(QUrl::fromLocalFile(page)))
-        services_.error(this, MessageText(HelpOpenFailedMessage));
+    // The opener may report long after this returns, when the window is already gone.
+    auto failed = [window = QPointer<MainWindow>(this)] {
+        if (window) window->services_.error(window, MessageText(HelpOpenFailedMessage));
+    };
+    if (!QFileInfo(page).isFile()) failed();
+    else services_.openDocument(QUrl::fromLocalFile(page), failed);
 }
 
 void MainWindow::printScript() {

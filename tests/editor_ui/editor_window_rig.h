@@ -27,6 +27,7 @@ struct WindowRig {
     std::deque<std::optional<QString>> saveAsChoices;
     std::vector<QUrl> opened;
     bool openSucceeds = true;
+    bool desktopOpener = false;  // documents go to the real xdg-open found on PATH
     std::vector<QStringList> started;
     std::vector<std::string> phoneBook = {"Office", "Home"};
     std::function<bool(QPrinter&)> printer = [](QPrinter&) { return false; };
@@ -69,6 +70,11 @@ struct WindowRig {
         s.openUrl = [this](const QUrl& url) {
             opened.push_back(url);
             return openSucceeds;
+        };
+        s.openDocument = [this](const QUrl& url, std::function<void()> failed) {
+            if (desktopOpener) return editor::EditorServices::Desktop().openDocument(url, std::move(failed));
+            opened.push_back(url);
+            if (!openSucceeds) failed();
         };
         s.startProgram = [this](const QString& program, const QStringList& arguments) {
             started.push_back(QStringList{program} + arguments);
