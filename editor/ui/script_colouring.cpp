@@ -46,31 +46,34 @@ QTextCharFormat FormatOf(LineFormat format, const QColor& windowText) {
     return f;
 }
 
-}  // namespace
-
-void ScriptColouring::ColourLine(int index) {
-    if (busy_) return;
-    busy_ = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{busy_};
-
-    const QTextBlock block = edit_.document()->findBlockByNumber(index);
-    if (!block.isValid()) return;
-    const auto ranges = editor::ColourLine(ColumnBytes(block.text()));
-    if (ranges.empty()) return;
-
-    const QColor windowText = edit_.palette().color(QPalette::Text);
-    QTextCursor cursor(edit_.document());
-    // Part of the edit that caused it, so one undo takes back the typing and its colours.
-    cursor.joinPreviousEditBlock();
-    for (const auto& range : ranges) {
+// The rules' ranges of `block` merged into its characters, within the cursor's edit block.
+void ApplyRanges(QTextCursor& cursor, const QTextBlock& block, const QColor& windowText) {
+    for (const auto& range : editor::ColourLine(ColumnBytes(block.text()))) {
         if (range.length <= 0) continue;
         cursor.setPosition(block.position() + range.start);
         cursor.setPosition(block.position() + range.start + range.length, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(FormatOf(range.format, windowText));
     }
+}
+
+struct BusyFlag {
+    bool& flag;
+    explicit BusyFlag(bool& busy) : flag(busy) { flag = true; }
+    ~BusyFlag() { flag = false; }
+};
+
+}  // namespace
+
+void ScriptColouring::ColourLine(int index) {
+    if (busy_) return;
+    const BusyFlag busy(busy_);
+    const QTextBlock block = edit_.document()->findBlockByNumber(index);
+    if (!block.isValid()) return;
+
+    QTextCursor cursor(edit_.document());
+    // Part of the edit that caused it, so one undo takes back the typing and its colours.
+    cursor.joinPreviousEditBlock();
+    ApplyRanges(cursor, block, edit_.palette().color(QPalette::Text));
     cursor.endEditBlock();
 
     QTextCursor caret = edit_.textCursor();
@@ -80,9 +83,23 @@ void ScriptColouring::ColourLine(int index) {
     }
 }
 
+// Every line in one edit: the document is laid out again once, at its end, instead of once per
+// line, which grew with the square of the lines. A whole new text has nothing to undo, so no
+// undo steps are kept for its colours.
 void ScriptColouring::ColourAllLines() {
+    if (busy_) return;
+    const BusyFlag busy(busy_);
+    QTextDocument& document = *edit_.document();
     edit_.setUpdatesEnabled(false);
-    for (int i = 0; i < edit_.document()->blockCount(); ++i) ColourLine(i);
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    const QColor windowText = edit_.palette().color(QPalette::Text);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        ApplyRanges(cursor, block, windowText);
+    cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
     edit_.GotoLine(0);
     edit_.setUpdatesEnabled(true);
 }
