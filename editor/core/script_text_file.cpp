@@ -52,11 +52,19 @@ unsigned SaveMode(const std::string& target) {
     throw platform::EInOutError("Cannot write the file " + path + ": " + std::generic_category().message(error));
 }
 
+// The rename that replaces the file would pass over its permissions: a file whose owner made it
+// read-only (also for root), or that this process may not write, is refused as writing into it
+// would be.
+void RefuseReadOnly(const std::string& path, const std::string& target) {
+    struct stat old {};
+    if (stat(target.c_str(), &old) != 0) return;
+    if ((old.st_mode & S_IWUSR) == 0) WriteFailed(path, EACCES);
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) WriteFailed(path, errno);
+}
+
 void ReplaceFile(const std::string& path, const std::string& content) {
     const std::string target = SaveTarget(path);
-    // The rename below would replace a file whose owner made it read-only: it is refused as
-    // writing into it would be.
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) WriteFailed(path, errno);
+    RefuseReadOnly(path, target);
     if (auto error = platform::ReplaceFileContents(target, content, SaveMode(target))) WriteFailed(path, error.value());
 }
 

@@ -20,7 +20,8 @@ struct ScriptText {
 // `encoding`, or in UTF-8 when a character does not fit Latin-1. The bytes go to a temporary
 // file in the same folder that then replaces the old file, so a failed write never loses it;
 // the old file's permissions are kept and a symbolic link keeps pointing at the saved file. A
-// file this process may not write (read-only) is not replaced. Returns the encoding written; raises platform::EInOutError on failure.
+// file whose owner made it read-only, or that this process may not write, is not replaced.
+// Returns the encoding written; raises platform::EInOutError on failure.
 ScriptEncoding SaveScriptText(const std::string& path, const std::vector<std::string>& lines,
                               ScriptEncoding encoding);
 

@@ -132,6 +132,43 @@ TEST(ScriptTextFile, SaveKeepsPermissionsAndLinks) {
     EXPECT_EQ(info.st_mode & 07777, 0640u) << "permissions_kept";
 }
 
+// The owner's missing write permission holds for every user, root too; the replacement goes
+// through a rename that the file's own permissions would not stop.
+TEST(ScriptTextFile, AFileItsOwnerMadeReadOnlyIsNotReplaced) {
+    struct Row {
+        const char* rule;
+        unsigned mode;
+        bool written;
+    };
+    const std::vector<Row> rows = {
+        {"read_only_for_all", 0444, false},
+        {"owner_may_only_read", 0400, false},
+        {"owner_may_only_read_others_may_write", 0466, false},
+        {"owner_may_write", 0644, true},
+    };
+    for (const auto& row : rows) {
+        fixtures::TempFolder folder("editor-text");
+        folder.write("job.ftp", "old\r\n");
+        const auto path = folder.file("job.ftp");
+        ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
+        if (row.written) {
+            (void)editor::SaveScriptText(path.string(), {"new"}, ScriptEncoding::Utf8);
+        } else {
+            try {
+                (void)editor::SaveScriptText(path.string(), {"new"}, ScriptEncoding::Utf8);
+                ADD_FAILURE() << row.rule << ": saved";
+            } catch (const platform::EInOutError& error) {
+                EXPECT_EQ(std::string(error.what()), "Cannot write the file " + path.string() + ": Permission denied")
+                    << row.rule;
+            }
+        }
+        EXPECT_EQ(folder.read("job.ftp"), row.written ? "new\r\n" : "old\r\n") << row.rule;
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, row.mode) << row.rule;
+    }
+}
+
 TEST(ScriptTextFile, UnreadableFileIsAnError) {
     fixtures::TempFolder folder("editor-text");
     EXPECT_ANY_THROW((void)editor::LoadScriptText(folder.file("none.ftp").string()));
