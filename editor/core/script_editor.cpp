@@ -203,8 +203,8 @@ void ScriptEditor::emptyDocument() {
     encoding_ = ScriptEncoding::Utf8;
 }
 
-// A changed text outlives its file as an untitled text still marked modified: the list re-read
-// asks whether to save it, and a later switch or close asks again.
+// A changed text outlives its file as an untitled text, still marked modified, so the list
+// re-read asks whether to save it.
 void ScriptEditor::deleteSelected() {
     const std::string path = list_.fileName();
     if (path.empty()) return;
