@@ -20,11 +20,6 @@ constexpr platform::Millis OwedReplyWait(1000);
 
 bool IsLoginFailure(int code) { return code >= 401 && code <= 599; }
 
-std::string DurationText(int milliseconds) {
-    if (milliseconds % 1000 == 0) return std::to_string(milliseconds / 1000) + " s";
-    return std::to_string(milliseconds) + " ms";
-}
-
 }  // namespace
 
 TNMFTP::ReplyBound::ReplyBound(TNMFTP& ftp) : ftp_(ftp), outer_(ftp.WaitCancelled) {
@@ -77,7 +72,7 @@ void TNMFTP::CheckReplyWait() {
         // Its replies may still come, and how many is unknown: no later command could tell
         // its own reply from them.
         const std::string text = expiry == ReplyExpiry::ConnectionTimeOut
-                                     ? "No reply from the server within " + DurationText(Timeout)
+                                     ? "No reply from the server within " + ReplyLimitText(Timeout)
                                      : "Transfer timed out...";
         StatusMessage(1, text);
         CancelPending = false;

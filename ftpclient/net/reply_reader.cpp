@@ -19,6 +19,11 @@ bool EndsMultiLineReply(std::string_view first, std::string_view line) {
 
 }  // namespace
 
+std::string ReplyLimitText(int milliseconds) {
+    if (milliseconds % 1000 == 0) return std::to_string(milliseconds / 1000) + " s";
+    return std::to_string(milliseconds) + " ms";
+}
+
 int ReplyCodeOf(std::string_view line) {
     std::int64_t value = 0;
     std::size_t digits = 0;

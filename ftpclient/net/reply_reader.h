@@ -22,6 +22,9 @@ struct ReplyLineSource {
     std::function<bool()> blankContinues;              // may a line starting with a blank continue?
 };
 
+// A reply's time limit as messages give it: "5 s" for whole seconds, "1500 ms" otherwise.
+[[nodiscard]] std::string ReplyLimitText(int milliseconds);
+
 // Reads lines after `first` while they belong to its reply; returns the last line read
 // (`first` itself when it was complete). A line without a line end (the disconnected reply,
 // or nothing after a cancel) always ends the reply.

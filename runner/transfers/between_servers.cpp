@@ -2,8 +2,8 @@
 // PORT with its address to the source, then RETR and STOR at once. The copy counts as done
 // only when both servers have given their final reply, so the connections are never closed
 // while the servers are still moving the data. A copy that cannot start (no passive address,
-// PORT, STOR or RETR refused) ends at once with a line naming the side; a cancelled run ends
-// every wait of it.
+// PORT, STOR or RETR refused, or a reply of the setup later than the connection time-out)
+// ends at once with a line naming the side; a cancelled run ends every wait of it.
 #include "runner/transfers/between_servers.h"
 
 #include "ftpclient/net/reply_reader.h"
@@ -37,8 +37,8 @@ bool IsCompleteReply(int code) { return code == 226 || code == 250; }
 
 bool IsPositiveReply(int code) { return code >= 200 && code <= 299; }
 
-void SetUpClient(TFtpClient& client) {
-    client.Timeout = 240;
+void SetUpClient(TFtpClient& client, int timeout) {
+    client.Timeout = timeout;
     client.MultiThreaded = false;
     client.Port = "ftp";
     client.DisplayFlag = false;
@@ -58,7 +58,7 @@ TBetweenServers::TBetweenServers(ScriptRunner& runner)
       Memo1(runner.view().createBetweenServersWindow()),
       window_(runner.pump()) {
     for (TFtpClient* client : {&FTP1, &FTP2}) {
-        SetUpClient(*client);
+        SetUpClient(*client, runner.Session.FTP->Timeout);
         client->WaitCancelled = [this] { return Cancelled(); };
         client->OnDisplay = [this](TCustomFtpCli& sender, std::string& message) { FTP2Display(sender, message); };
         client->OnResponse = [this](TCustomFtpCli& sender) { FTP1Response(sender); };
@@ -76,36 +76,41 @@ void TBetweenServers::Note(const std::string& line) {
     runner_.Log.WriteLog(line);
 }
 
-// Refusals show only as reply lines in the log; the copy goes on.
-void TBetweenServers::LogInAndChangeDir(TFtpClient& client, const std::string& host, const std::string& user,
-                                        const std::string& password, const std::string& port,
-                                        const std::string& dir) {
+// Refusals show only as reply lines in the log and the copy goes on; a server that does not
+// answer in time ends it.
+bool TBetweenServers::LogInAndChangeDir(TFtpClient& client, const char* side, const std::string& host,
+                                        const std::string& user, const std::string& password,
+                                        const std::string& port, const std::string& dir) {
     if (!client.IsControlOpen()) {
         client.HostName = host;
         client.UserName = user;
         client.PassWord = password;
         client.Port = port;
         (void)client.LoginAndWait();
+        if (!Answered(client, side)) return false;
     }
     client.HostDirName = dir;
     (void)client.CwdAndWait();
+    return Answered(client, side);
 }
 
-void TBetweenServers::ConnectSource() {
+bool TBetweenServers::ConnectSource() {
     SourceDone = false;
     SourceArmed = false;
-    LogInAndChangeDir(FTP1, SourceHost, SourceUser, SourcePassword, SourcePort, SourceDir);
+    if (!LogInAndChangeDir(FTP1, "Source", SourceHost, SourceUser, SourcePassword, SourcePort, SourceDir))
+        return false;
     FTP1.LocalFileName = "TYPE I";
     Note("Source : Sending TYPE...");
     (void)FTP1.QuoteAndWait();
+    return Answered(FTP1, "Source");
 }
 
 // An empty port gives the FTP port, as an unset one would.
-void TBetweenServers::ConnectDestination() {
+bool TBetweenServers::ConnectDestination() {
     DestinationDone = false;
     DestinationArmed = false;
-    LogInAndChangeDir(FTP2, DestinationHost, DestinationUser, DestinationPassword,
-                      DestinationPort.empty() ? "ftp" : DestinationPort, DestinationDir);
+    return LogInAndChangeDir(FTP2, "Dest", DestinationHost, DestinationUser, DestinationPassword,
+                             DestinationPort.empty() ? "ftp" : DestinationPort, DestinationDir);
 }
 
 // Only an address from this copy's own 227 reply goes to the source: without it the source
@@ -114,12 +119,13 @@ void TBetweenServers::RequestTransfer() {
     FTP2.LocalFileName = "TYPE I";
     Note("Dest : Sending TYPE...");
     (void)FTP2.QuoteAndWait();
+    if (!Answered(FTP2, "Dest")) return;
     FTP2.LocalFileName = "PASV";
     Note("Dest : Sending PASV...");
-    const bool answered = FTP2.QuoteAndWait();
-    if (!answered || FTP2.LastReplyCode() != 227 || ParenthesisedPart(FTP2.LastResponse()).empty()) {
+    const bool accepted = FTP2.QuoteAndWait();
+    if (!accepted || FTP2.LastReplyCode() != 227 || ParenthesisedPart(FTP2.LastResponse()).empty()) {
         if (Cancelled()) TransferNotStarted = true;
-        else RefuseStart(FTP2, "Dest", "PASV");
+        else if (Answered(FTP2, "Dest")) RefuseStart(FTP2, "Dest", "PASV");
         return;
     }
     PumpForSeconds(2);
@@ -129,10 +135,8 @@ void TBetweenServers::RequestTransfer() {
 }
 
 bool TBetweenServers::Copy() {
-    ConnectSource();
-    if (Cancelled()) return false;
-    ConnectDestination();
-    if (Cancelled()) return false;
+    if (!ConnectSource() || Cancelled()) return false;
+    if (!ConnectDestination() || Cancelled()) return false;
     RequestTransfer();
     return WaitForCopy();
 }
@@ -147,6 +151,20 @@ void TBetweenServers::RefuseStart(const TFtpClient& client, const char* side, co
         line += ": " + client.LastResponse();
     }
     Note(line);
+    TransferNotStarted = true;
+}
+
+bool TBetweenServers::Answered(const TFtpClient& client, const char* side) {
+    if (!client.TimedOut()) return true;
+    NoReply(client, side);
+    return false;
+}
+
+// Nothing more goes to a server that stopped answering; both connections close with the window.
+void TBetweenServers::NoReply(const TFtpClient& client, const char* side) {
+    const std::string& command = client.AwaitedCommand();
+    Note(std::string(side) + (command.empty() ? " : no greeting" : " : no reply to " + command) + " within " +
+         ftpclient::ReplyLimitText(client.Timeout) + ", nothing copied");
     TransferNotStarted = true;
 }
 
@@ -185,12 +203,13 @@ void TBetweenServers::HandleMessage(int message) {
 void TBetweenServers::StartTransfer() {
     try {
         FTP1.LocalFileName = "PORT " + LastPasvAddress();
-        const bool answered = FTP1.QuoteAndWait();
+        const bool accepted = FTP1.QuoteAndWait();
         if (Cancelled()) {
             TransferNotStarted = true;
             return;
         }
-        if (!answered || !IsPositiveReply(FTP1.LastReplyCode())) {
+        if (!Answered(FTP1, "Source")) return;
+        if (!accepted || !IsPositiveReply(FTP1.LastReplyCode())) {
             RefuseStart(FTP1, "Source", "PORT");
             return;
         }
@@ -230,7 +249,6 @@ void TBetweenServers::FTP2RequestDone(TFtpRequest request) {
 
 // The password of a PASS line is never shown or logged.
 void TBetweenServers::FTP2Display(TCustomFtpCli& sender, std::string& message) {
-    lastActivity_ = runner_.pump().time().now();
     std::string line = message;
     const std::size_t pass = line.find("PASS ");
     if (pass != std::string::npos) line.resize(pass + 5);
@@ -267,19 +285,19 @@ bool TBetweenServers::CopyFinished() const {
     return SourceDone && DestinationDone && source_.FinalReply != 0 && destination_.FinalReply != 0;
 }
 
+// The first replies to STOR and RETR still belong to the setup. Once both servers have begun,
+// the data flows between them unseen and a long copy is silent: the servers' own time-outs end
+// a stalled one, and the wait ends when either connection closes.
+void TBetweenServers::CheckFirstReplies() {
+    if (DestinationArmed && !destination_.Answered && FTP2.ReplyOverdue()) NoReply(FTP2, "Dest");
+    else if (SourceArmed && !source_.Answered && FTP1.ReplyOverdue()) NoReply(FTP1, "Source");
+}
+
 bool TBetweenServers::WaitForCopy() {
     platform::EventPump& pump = runner_.pump();
-    lastActivity_ = pump.time().now();
-    const auto limit = std::chrono::seconds(FTP1.Timeout);
     while (!CopyFinished()) {
         if (Cancelled()) return false;
-        // Once both servers have started, a long copy is silent; the servers' own time-outs
-        // end a stalled one, and the wait ends when either connection closes.
-        const bool started = source_.Answered && destination_.Answered;
-        if (!started && pump.time().now() - lastActivity_ > limit) {
-            Note("! No reply to RETR or STOR for " + std::to_string(FTP1.Timeout) + " seconds");
-            return false;
-        }
+        CheckFirstReplies();
         pump.waitPass(platform::Millis(2));
     }
     if (TransferNotStarted) return false;

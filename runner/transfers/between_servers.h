@@ -38,8 +38,9 @@ public:
     ftpclient::TFtpClient FTP1;
     ftpclient::TFtpClient FTP2;
 
-    void ConnectSource();
-    void ConnectDestination();
+    // False when a reply did not come within the connection time-out.
+    [[nodiscard]] bool ConnectSource();
+    [[nodiscard]] bool ConnectDestination();
     void RequestTransfer();
 
     // The three steps and the wait; stops at once when the run is cancelled. True only for a
@@ -48,8 +49,8 @@ public:
 
     // Runs the pump until both servers have given their final reply to RETR and STOR, the copy
     // could not start, one of them refused, failed or closed, the run is cancelled, the
-    // application ends, or a first reply is owed and neither server said anything for the
-    // clients' time limit. True only for a copy both servers reported complete.
+    // application ends, or a server did not begin its transfer within the connection
+    // time-out. True only for a copy both servers reported complete.
     [[nodiscard]] bool WaitForCopy();
 
     [[nodiscard]] const BetweenServersMemo& Memo() const { return *Memo1; }
@@ -69,8 +70,9 @@ private:
     void FTP2RequestDone(ftpclient::TFtpRequest request);
     void HandleMessage(int message);
     void StartTransfer();
-    static void LogInAndChangeDir(ftpclient::TFtpClient& client, const std::string& host, const std::string& user,
-                                  const std::string& password, const std::string& port, const std::string& dir);
+    [[nodiscard]] bool LogInAndChangeDir(ftpclient::TFtpClient& client, const char* side, const std::string& host,
+                                         const std::string& user, const std::string& password,
+                                         const std::string& port, const std::string& dir);
     // Logs a line and adds it to the memo.
     void Note(const std::string& line);
     void PumpForSeconds(int seconds);
@@ -79,6 +81,11 @@ private:
     // A side did not take a command that the copy needs: a line says which and why, and the
     // copy does not start.
     void RefuseStart(const ftpclient::TFtpClient& client, const char* side, const std::string& command);
+    // False, with a line naming the side and the command, when the client's last wait ran out
+    // of time; the copy then does not start.
+    [[nodiscard]] bool Answered(const ftpclient::TFtpClient& client, const char* side);
+    void NoReply(const ftpclient::TFtpClient& client, const char* side);
+    void CheckFirstReplies();
     // A line for a side whose RETR or STOR did not complete.
     void NoteUnfinished(const ftpclient::TFtpClient& client, const CopySide& copy, const char* side,
                         const char* verb);
@@ -91,7 +98,6 @@ private:
     CopySide source_;
     CopySide destination_;
     bool TransferNotStarted = false;
-    platform::Clock::time_point lastActivity_{};
 };
 
 }  // namespace runner

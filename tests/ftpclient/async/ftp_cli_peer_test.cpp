@@ -166,7 +166,7 @@ struct SilentNoopRow {
 
 TEST(AsyncClientPeer, ServerThatNeverAnswersTimesOut) {
     const std::vector<SilentNoopRow> rows{
-        {"the time limit passes", 1, false, "426 Timeout"},
+        {"the time limit passes", 1000, false, "426 Timeout"},
         {"the owner calls the wait off, with no time limit", 0, true, "426 Canceled"},
     };
     for (const auto& row : rows) {
@@ -186,6 +186,8 @@ TEST(AsyncClientPeer, ServerThatNeverAnswersTimesOut) {
         ftp.LocalFileName = "NOOP";
         EXPECT_FALSE(ftp.QuoteAndWait()) << row.rule;
         EXPECT_EQ(ftp.ErrorMessage(), row.error) << row.rule;
+        EXPECT_EQ(ftp.TimedOut(), !row.calledOff) << row.rule;
+        EXPECT_EQ(ftp.AwaitedCommand(), "NOOP") << row.rule;
         EXPECT_EQ(ftp.LastReplyCode(), 426) << row.rule;
         EXPECT_FALSE(ftp.IsControlOpen()) << row.rule;
         EXPECT_EQ(ftp.ClientState(), fcsIdle) << row.rule;

@@ -1,7 +1,8 @@
 // "SENDSERVERTOSERVER" in whole runs of `halcrest /hide`: a real copy between two local
 // servers (the destination takes PASV, the source gets PORT with its address), compared by
-// content, with the trace lines the log must hold and no password in it; and copies that one
-// side refuses, which end at once.
+// content, with the trace lines the log must hold and no password in it; copies that one side
+// refuses, which end at once; and copies that one side leaves without an answer, which end
+// after the connection time-out.
 #include "../ftp/ftp_run_support.h"
 #include "fixtures/fake_ftp_peer.h"
 #include "fixtures/ftp_server.h"
@@ -145,6 +146,22 @@ std::string Settings(const char* prefix, const std::string& user, const std::str
            "PORT=" + std::to_string(port) + "\r\n";
 }
 
+// A run that copies a.txt between the fake server and a real one, `settings` coming first,
+// and then says whether it succeeded.
+Lines CopyBeside(const FakeFtpPeer& fake, const FtpServer& real, bool fakeIsSource, const std::string& settings) {
+    const std::string fakeSide = Settings(fakeIsSource ? "" : "RECV", "anna", "s3cret-pw", fake.port());
+    const std::string realSide = Settings(fakeIsSource ? "RECV" : "", real.user(), real.password(), real.port());
+    ftprun::ScriptRun run;
+    return run.run(fakeSide + realSide + settings + "RECVREMOTEPATH /\r\nSENDSERVERTOSERVER a.txt\r\n" + kVerdict);
+}
+
+// No command starting with `verb` reached the real server; "" checks nothing.
+void ExpectNeverSent(const FtpServer& real, const std::string& verb, const char* rule) {
+    if (verb.empty()) return;
+    for (const std::string& command : real.receivedCommands())
+        EXPECT_NE(command.rfind(verb, 0), 0u) << rule << ": " << command;
+}
+
 // What the copy's client does on a fake server before the command the row refuses.
 void CopyLogin(FakeFtpPeer& peer) {
     peer.reply("220 Ready").expect("USER anna", "331 Password").expect("PASS s3cret-pw", "230 In");
@@ -179,18 +196,85 @@ TEST(ServerToServerFailures, ACopyThatCannotStartEndsAtOnceNamingTheSide) {
         CopyLogin(fake);
         row.refuse(fake);
         fake.start();
-        const std::string fakeSide = Settings(row.fakeIsSource ? "" : "RECV", "anna", "s3cret-pw", fake.port());
-        const std::string realSide = Settings(row.fakeIsSource ? "RECV" : "", real.user(), real.password(), real.port());
-        ftprun::ScriptRun run;
-        const Lines log = run.run(fakeSide + realSide + "RECVREMOTEPATH /\r\nSENDSERVERTOSERVER a.txt\r\n" + kVerdict);
+        const Lines log = CopyBeside(fake, real, row.fakeIsSource, "");
         EXPECT_TRUE(fake.finish()) << row.rule << ": " << ::testing::PrintToString(fake.mismatches());
         EXPECT_TRUE(Holds(log, row.line)) << row.rule << "\n" << ::testing::PrintToString(log);
         EXPECT_TRUE(Holds(log, " PROXYUSER=not copied")) << row.rule;
-        if (*row.neverSentToRealServer) {
-            for (const std::string& command : real.receivedCommands())
-                EXPECT_NE(command.rfind(row.neverSentToRealServer, 0), 0u) << row.rule << ": " << command;
-        }
+        ExpectNeverSent(real, row.neverSentToRealServer, row.rule);
     }
 }
+
+}  // namespace
+
+namespace {
+
+struct SilenceRow {
+    const char* rule;
+    bool fakeIsSource;  // the other side is a real server
+    std::function<void(FakeFtpPeer&)> silence;
+    const char* line;
+    const char* neverSentToRealServer;  // "" when the real server may get everything
+};
+
+void PrintTo(const SilenceRow& row, std::ostream* out) { *out << row.rule; }
+
+std::vector<SilenceRow> SilenceRows() {
+    return {
+        {"NoGreetingFromTheDestination", false, [](FakeFtpPeer& peer) { peer.stall(); },
+         "Dest : no greeting within 2 s, nothing copied", "PORT"},
+        {"DestinationSilentAfterUser", false,
+         [](FakeFtpPeer& peer) { peer.reply("220 Ready").expect("USER anna").stall(); },
+         "Dest : no reply to USER within 2 s, nothing copied", "PORT"},
+        {"DestinationSilentAfterPasv", false,
+         [](FakeFtpPeer& peer) {
+             CopyLogin(peer);
+             peer.expect("PASV").stall();
+         },
+         "Dest : no reply to PASV within 2 s, nothing copied", "PORT"},
+        {"DestinationSilentAfterStor", false,
+         [](FakeFtpPeer& peer) {
+             CopyLogin(peer);
+             peer.expectPasv().expect("STOR a.txt").stall();
+         },
+         "Dest : no reply to STOR within 2 s, nothing copied", ""},
+        {"SourceSilentAfterPort", true,
+         [](FakeFtpPeer& peer) {
+             CopyLogin(peer);
+             peer.expect("PORT *").stall();
+         },
+         "Source : no reply to PORT within 2 s, nothing copied", "STOR"},
+        {"SourceSilentAfterRetr", true,
+         [](FakeFtpPeer& peer) {
+             CopyLogin(peer);
+             peer.expect("PORT *", "200 OK").expect("RETR a.txt").stall();
+         },
+         "Source : no reply to RETR within 2 s, nothing copied", ""},
+    };
+}
+
+// One run per row, so that the rows' time-outs pass side by side.
+class SilentCopySide : public ::testing::TestWithParam<SilenceRow> {};
+
+// Each reply of the setup, up to the one that begins a side's transfer, is waited for at most
+// the connection time-out; then the copy fails, both connections close and the next line runs.
+TEST_P(SilentCopySide, EndsTheCopyNamingTheSideAndTheCommand) {
+    const SilenceRow& row = GetParam();
+    FtpServer real(FtpServerKind::Pyftpdlib);
+    if (!row.fakeIsSource) real.writeFile("a.txt", "payload");
+    FakeFtpPeer fake;
+    row.silence(fake);
+    fake.start();
+    const Lines log = CopyBeside(fake, real, row.fakeIsSource, "TIMEOUT=2\r\n");
+    EXPECT_TRUE(fake.finish()) << ::testing::PrintToString(fake.mismatches());
+    EXPECT_TRUE(Holds(log, row.line)) << ::testing::PrintToString(log);
+    EXPECT_TRUE(Holds(log, " PROXYUSER=not copied")) << "no success, and the run went on";
+    const auto transcript = fake.transcript();
+    EXPECT_TRUE(std::find(transcript.begin(), transcript.end(), "QUIT") == transcript.end())
+        << "a silent server gets nothing more";
+    ExpectNeverSent(real, row.neverSentToRealServer, row.rule);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SilentCopySide, ::testing::ValuesIn(SilenceRows()),
+                         [](const auto& info) { return std::string(info.param.rule); });
 
 }  // namespace
