@@ -2,6 +2,7 @@
 
 #include "platform/file_descriptor.h"
 #include "platform/file_replace.h"
+#include "platform/home_folder.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -42,11 +43,20 @@ void ReplaceFile(const fs::path& path, std::string_view bytes) {
 
 std::string_view RegistryRootName(RegistryRoot root) { return kRootNames.at(static_cast<std::size_t>(root)); }
 
+// A relative folder would follow the current folder, which scripts change: values written
+// before a LOCAL-CD would not be found after it.
 fs::path RegistryStore::DefaultFolder() {
-    if (std::string folder = EnvironmentValue("HALCREST_REGISTRY_DIR"); !folder.empty()) return folder;
-    if (std::string config = EnvironmentValue("XDG_CONFIG_HOME"); !config.empty())
+    if (std::string folder = EnvironmentValue("HALCREST_REGISTRY_DIR"); !folder.empty()) {
+        if (folder.front() != '/') throw ERegistryException("HALCREST_REGISTRY_DIR is not an absolute path: " + folder);
+        return folder;
+    }
+    if (std::string config = EnvironmentValue("XDG_CONFIG_HOME"); !config.empty() && config.front() == '/')
         return fs::path(config) / "halcrest" / "registry";
-    return fs::path(EnvironmentValue("HOME")) / ".config" / "halcrest" / "registry";
+    const std::string home = AccountHome();
+    if (home.empty())
+        throw ERegistryException("No folder for the registry: HOME is not an absolute path and the password "
+                                 "database gives no home for user " + std::to_string(geteuid()));
+    return fs::path(home) / ".config" / "halcrest" / "registry";
 }
 
 RegistryStore::RegistryStore(fs::path folder) : folder_(std::move(folder)) {}

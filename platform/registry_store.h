@@ -21,7 +21,9 @@ std::string_view RegistryRootName(RegistryRoot root);
 class RegistryStore {
 public:
     // $HALCREST_REGISTRY_DIR, else $XDG_CONFIG_HOME/halcrest/registry, else
-    // $HOME/.config/halcrest/registry.
+    // <account home>/.config/halcrest/registry (platform/home_folder.h). A relative
+    // XDG_CONFIG_HOME counts as unset; a relative HALCREST_REGISTRY_DIR, or no absolute home,
+    // raises ERegistryException.
     static std::filesystem::path DefaultFolder();
     explicit RegistryStore(std::filesystem::path folder = DefaultFolder());
 

@@ -1,7 +1,8 @@
-// "LOCAL-EXEC " and "LOCAL-EXECANDWAIT ": Process1 starts the program on its worker thread;
-// the waiting form polls the finished flag every 500 ms through the event pump, so Cancel,
-// SIGINT and SIGTERM still end the wait. A program that cannot start reports 255, which ends
-// the wait too; the script sees neither that nor the exit code.
+// "LOCAL-EXEC " and "LOCAL-EXECANDWAIT ": Process1 starts the program on its worker thread and
+// tells at once whether it started; one that could not start fails the command, so a script
+// never goes on as if it had run. The waiting form polls the finished flag every 500 ms through
+// the event pump, so Cancel, SIGINT and SIGTERM still end the wait. The exit code of a program
+// that started is not the script's business.
 #include "runner/commands/command_groups.h"
 #include "runner/commands/local_command_support.h"
 #include "runner/run/run_wait.h"

@@ -7,6 +7,8 @@
 #include "runner/script/arguments.h"
 #include "runner/script/text_variables.h"
 
+#include <optional>
+
 namespace runner {
 
 namespace {
@@ -32,20 +34,21 @@ RegistryRoot RootOf(TScriptCommand code) {
     }
 }
 
-// A key that cannot be opened reads as empty; a value of another type is an error.
+// A key that cannot be opened, also for want of a home folder, reads as empty; a value of
+// another type is an error.
 void RegistryRead(CommandContext& context) {
     const auto [key, name] = SplitArguments(context.marked, ArgumentsPosition(context));
     const RegistryRoot root = RootOf(context.code);
-    RegistryStore store;
-    std::string result;
-    bool opened = true;
+    std::optional<RegistryStore> store;
     try {
-        store.CreateKey(root, key);
+        store.emplace();
+        store->CreateKey(root, key);
     } catch (const ERegistryException&) {
-        opened = false;
+        store.reset();
     }
-    if (opened) {
-        if (auto value = store.ReadValue(root, key, name)) {
+    std::string result;
+    if (store) {
+        if (auto value = store->ReadValue(root, key, name)) {
             if (value->type == RegistryValueType::Dword) throw ERegistryException("Invalid data type for '" + name + "'");
             result = value->text;
         }

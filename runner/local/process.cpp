@@ -5,6 +5,8 @@
 #include "runner/local/program_spawn.h"
 #include "runner/script/file_names.h"
 
+#include <future>
+#include <system_error>
 #include <thread>
 
 namespace runner {
@@ -25,24 +27,27 @@ std::string WorkingFolder(const std::string& directory) {
     return ToSystemPath(folder);
 }
 
-void Report(const ProcessSettings& settings, int exitCode) {
-    if (settings.onFinished) settings.onFinished(exitCode);
-}
-
-// Without Wait the program is still waited for, unreported, so it leaves no zombie behind.
-void RunWorker(const ProcessSettings& settings) {
+// The start's result goes back to Execute at once; posix_spawn returns only after the exec
+// succeeded or failed. Without Wait the program is still waited for, unreported, so it leaves
+// no zombie behind.
+void RunWorker(const ProcessSettings& settings, std::promise<std::error_code> started) {
     std::vector<std::string> arguments = platform::SplitCommandLine(settings.command);
     if (!arguments.empty()) arguments.front() = ToSystemPath(arguments.front());
     pid_t pid = 0;
-    if (SpawnProgram(arguments, WorkingFolder(settings.directory), pid)) return Report(settings, 255);
+    const std::error_code error = SpawnProgram(arguments, WorkingFolder(settings.directory), pid);
+    started.set_value(error);
+    if (error) return;
     const int exitCode = WaitForExitCode(pid);
-    if (settings.wait) Report(settings, exitCode);
+    if (settings.wait && settings.onFinished) settings.onFinished(exitCode);
 }
 
 }  // namespace
 
 void TProcess::Execute() {
-    std::thread(RunWorker, ProcessSettings{Command, Directory, Wait, OnFinished}).detach();
+    std::promise<std::error_code> started;
+    std::future<std::error_code> result = started.get_future();
+    std::thread(RunWorker, ProcessSettings{Command, Directory, Wait, OnFinished}, std::move(started)).detach();
+    if (const std::error_code error = result.get()) throw std::system_error(error, "Cannot start " + Command);
 }
 
 }  // namespace runner

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -132,35 +137,59 @@ TEST(RegistryStore, AFolderThatCannotBeMadeIsReported) {
     EXPECT_THROW(store.CreateKey(RegistryRoot::CurrentUser, "Key"), ERegistryException);
 }
 
-TEST(RegistryStore, TheFolderComesFromTheEnvironment) {
+// Sets or removes environment variables for one scope and puts the old values back.
+class ScopedEnvironment {
+public:
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : saved_) Set(name.c_str(), value ? value->c_str() : nullptr);
+    }
+    void Set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+std::string PasswordDatabaseHome() {
+    const passwd* entry = getpwuid(geteuid());
+    return entry ? entry->pw_dir : "";
+}
+
+TEST(RegistryStore, TheFolderComesFromTheEnvironmentNeverRelative) {
     struct Row {
         const char* rule;
         const char* registryDir;
         const char* configHome;
-        fs::path expected;
+        const char* home;
+        std::optional<fs::path> expected;  // nullopt: refused
     };
-    const char* home = std::getenv("HOME");
+    const fs::path account = PasswordDatabaseHome();
+    ASSERT_EQ(account.string().substr(0, 1), "/") << "this user has no absolute home in the password database";
+    const fs::path accountStore = account / ".config/halcrest/registry";
     const std::vector<Row> rows{
-        {"explicit folder wins", "/tmp/r", "/tmp/c", "/tmp/r"},
-        {"XDG config home", nullptr, "/tmp/c", "/tmp/c/halcrest/registry"},
-        {"home's .config", nullptr, nullptr, fs::path(home ? home : "") / ".config/halcrest/registry"},
-    };
-    const auto keep = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    };
-    const auto registryDir = keep("HALCREST_REGISTRY_DIR"), configHome = keep("XDG_CONFIG_HOME");
-    const auto set = [](const char* name, const char* value) {
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        {"explicit folder wins", "/tmp/r", "/tmp/c", "/tmp/h", fs::path("/tmp/r")},
+        {"a relative explicit folder is refused", "r", "/tmp/c", "/tmp/h", std::nullopt},
+        {"XDG config home", nullptr, "/tmp/c", "/tmp/h", fs::path("/tmp/c/halcrest/registry")},
+        {"a relative XDG config home counts as unset", nullptr, "c", "/tmp/h", fs::path("/tmp/h/.config/halcrest/registry")},
+        {"home's .config", nullptr, nullptr, "/tmp/h", fs::path("/tmp/h/.config/halcrest/registry")},
+        {"HOME unset: the account's home", nullptr, nullptr, nullptr, accountStore},
+        {"HOME empty: the account's home", nullptr, "", "", accountStore},
+        {"HOME relative: the account's home", nullptr, nullptr, "relative/home", accountStore},
     };
     for (const auto& row : rows) {
-        set("HALCREST_REGISTRY_DIR", row.registryDir);
-        set("XDG_CONFIG_HOME", row.configHome);
-        EXPECT_EQ(RegistryStore::DefaultFolder(), row.expected) << row.rule;
+        ScopedEnvironment environment;
+        environment.Set("HALCREST_REGISTRY_DIR", row.registryDir);
+        environment.Set("XDG_CONFIG_HOME", row.configHome);
+        environment.Set("HOME", row.home);
+        if (row.expected) EXPECT_EQ(RegistryStore::DefaultFolder(), *row.expected) << row.rule;
+        else EXPECT_THROW(RegistryStore::DefaultFolder(), ERegistryException) << row.rule;
     }
-    set("HALCREST_REGISTRY_DIR", registryDir ? registryDir->c_str() : nullptr);
-    set("XDG_CONFIG_HOME", configHome ? configHome->c_str() : nullptr);
 }
 
 }  // namespace
