@@ -1,4 +1,5 @@
 #include "file_cipher.h"
+#include "signal_cleanup.h"
 
 #include "platform/file_protection.h"
 
@@ -77,8 +78,12 @@ public:
         if (replaced.error) throw ToolError(kFileError, path + ": " + replaced.error.message());
         const std::size_t slash = path.rfind('/');
         temporary_ = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".numbrel32-XXXXXX";
-        fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
-        if (fd_ < 0) FileFailure(path);
+        {
+            const HeldSignals held;
+            fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
+            if (fd_ < 0) FileFailure(path);
+            SetTemporaryPath(temporary_);
+        }
         if (fchmod(fd_, replaced.mode.value_or(mode)) == 0) return;
         const int error = errno;
         Discard();
@@ -104,7 +109,9 @@ public:
         const int fd = fd_;
         fd_ = -1;
         if (close(fd) != 0) Fail();
+        const HeldSignals held;
         if (rename(temporary_.c_str(), path_.c_str()) != 0) Fail();
+        SetTemporaryPath("");
         committed_ = true;
     }
 
@@ -113,7 +120,9 @@ private:
     void Discard() {
         if (fd_ >= 0) close(fd_);
         fd_ = -1;
+        const HeldSignals held;
         unlink(temporary_.c_str());
+        SetTemporaryPath("");
     }
 
     std::string path_;
