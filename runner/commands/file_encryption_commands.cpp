@@ -3,6 +3,7 @@
 // argument, so no file name can turn into another option. The key travels on the tool's
 // standard input, never on its command line. The tool's failure (wrong key, a changed file, no
 // tool at all) is the command's failure.
+#include "platform/cancel_signals.h"
 #include "platform/program_folder.h"
 #include "platform/program_output.h"
 #include "platform/text.h"
@@ -40,7 +41,8 @@ std::string ToolFailure(const platform::ProgramOutput& result, const std::string
     return "\"" + tool + "\" ended with exit code " + std::to_string(result.exitCode);
 }
 
-// Blocks without running the event pump until the tool has ended.
+// Blocks without running the event pump until the tool has ended. A cancel signal to the runner
+// alone is passed on as SIGTERM, which the tool answers by removing its temporary file.
 void RunTool(CommandContext& context, const std::string& key, const std::string& file, bool encrypt) {
     const std::string tool = JoinLocalPath(platform::ProgramFolder(), "numbrel32");
     const std::string output = encrypt ? file + ".rc4" : ChangeFileExt(file, "");
@@ -48,6 +50,7 @@ void RunTool(CommandContext& context, const std::string& key, const std::string&
     request.program = tool;
     request.arguments = {encrypt ? "/E" : "/D", "/I" + ToolPath(context, file), "/O" + ToolPath(context, output), "/K"};
     request.input = key;
+    request.cancelled = platform::CancelSignalled;
     const platform::ProgramOutput result = platform::RunProgram(request);
     if (!result.started || result.exitCode != 0) throw std::runtime_error(ToolFailure(result, tool));
 }

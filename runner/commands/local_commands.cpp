@@ -105,15 +105,15 @@ void LocalExists(CommandContext& context) {
     EndRun(context);
 }
 
-// A failed copy leaves no trace.
+// A failed copy says why and clears LastSuccess; a copy that was done leaves it as it was.
 void LocalCopyCommand(CommandContext& context) {
     auto [source, target] = SplitArguments(context.marked, 12);
     source = QualifyLocalPath(context, source);
     target = QualifyLocalPath(context, target);
     context.log.WriteLog("   ---> Local Copy: \"" + source + "\" to \"" + target + "\"");
-    try {
-        LocalCopy(source, target, context.state.ErrorDialogsOn);
-    } catch (const std::exception&) {
+    if (const std::error_code error = LocalCopy(source, target, context.state.ErrorDialogsOn)) {
+        context.state.LastSuccess = false;
+        context.log.WriteLog("   ---> Error: Local Copy: " + error.message());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "runner/local/file_copy.h"
 
+#include "platform/file_protection.h"
 #include "runner/script/file_names.h"
 
 #include <dirent.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace runner {
@@ -68,15 +70,16 @@ std::error_code CopyBytes(int from, int to) {
     }
 }
 
-std::error_code CopyModeAndTimes(int to, const struct stat& info) {
-    if (fchmod(to, info.st_mode & 0777) != 0) return LastError();
+// The source's times; its permission bits unless `mode` gives others.
+std::error_code CopyModeAndTimes(int to, const struct stat& info, std::optional<unsigned> mode = std::nullopt) {
+    if (fchmod(to, mode.value_or(info.st_mode & 0777)) != 0) return LastError();
     const timespec times[2] = {info.st_atim, info.st_mtim};
     return futimens(to, times) == 0 ? std::error_code() : LastError();
 }
 
-std::error_code WriteCopy(int from, const struct stat& info, Descriptor& to) {
+std::error_code WriteCopy(int from, const struct stat& info, Descriptor& to, std::optional<unsigned> mode = std::nullopt) {
     if (auto error = CopyBytes(from, to.get())) return error;
-    if (auto error = CopyModeAndTimes(to.get(), info)) return error;
+    if (auto error = CopyModeAndTimes(to.get(), info, mode)) return error;
     return to.finish();
 }
 
@@ -179,11 +182,13 @@ std::error_code CopyFileReplacing(const std::string& source, const std::string& 
     struct stat existing{};
     if (stat(target.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino)
         return std::make_error_code(std::errc::invalid_argument);
+    const platform::ReplacedFile replaced = platform::CheckReplaceable(AT_FDCWD, target);
+    if (replaced.error) return replaced.error;
 
     std::string temporary = ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX";
     Descriptor to(mkostemp(temporary.data(), O_CLOEXEC));
     if (!to.valid()) return LastError();
-    std::error_code error = WriteCopy(file.get(), info, to);
+    std::error_code error = WriteCopy(file.get(), info, to, replaced.mode);
     if (!error && rename(temporary.c_str(), target.c_str()) != 0) error = LastError();
     if (error) unlink(temporary.c_str());
     return error;

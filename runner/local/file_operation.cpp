@@ -7,11 +7,10 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <set>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 namespace runner {
@@ -31,18 +30,23 @@ bool EntryExists(const std::string& systemPath) {
     return lstat(systemPath.c_str(), &info) == 0;
 }
 
-bool MakeFolders(const std::string& systemPath) {
+std::error_code Failure(std::errc reason) { return std::make_error_code(reason); }
+
+std::error_code MakeFolders(const std::string& systemPath) {
     for (std::size_t end = 1; end <= systemPath.size(); ++end) {
         if (end < systemPath.size() && systemPath[end] != '/') continue;
         const std::string part = systemPath.substr(0, end);
-        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return {errno, std::generic_category()};
     }
-    return IsLocalFolder(systemPath);
+    return IsLocalFolder(systemPath) ? std::error_code() : Failure(std::errc::not_a_directory);
 }
 
 // An empty folder part is the current folder.
-bool FolderReady(const std::string& systemPath, bool makeFolders) {
-    return systemPath.empty() || IsLocalFolder(systemPath) || (makeFolders && MakeFolders(systemPath));
+std::error_code FolderReady(const std::string& systemPath, bool makeFolders) {
+    if (systemPath.empty() || IsLocalFolder(systemPath)) return {};
+    if (!makeFolders)
+        return Failure(EntryExists(systemPath) ? std::errc::not_a_directory : std::errc::no_such_file_or_directory);
+    return MakeFolders(systemPath);
 }
 
 std::string WithoutTrailingSeparators(std::string path) {
@@ -77,29 +81,30 @@ std::vector<Source> FindSources(const FileOperation& operation, bool& isSet) {
     return sources;
 }
 
-std::optional<std::vector<Item>> PlanItems(const FileOperation& operation) {
+// The items to do, or why there are none.
+std::variant<std::vector<Item>, std::error_code> PlanItems(const FileOperation& operation) {
     bool isSet = false;
     const std::vector<Source> sources = FindSources(operation, isSet);
-    if (sources.empty()) return std::nullopt;
+    if (sources.empty()) return Failure(std::errc::no_such_file_or_directory);
 
     const std::string to = WithoutTrailingSeparators(ToSystemPath(operation.to));
     const std::string targetName = ExtractFileName(to);
     std::vector<Item> items;
     if (HasWildcard(targetName)) {
         const std::string folder = MaskFolder(to);
-        if (!FolderReady(folder, operation.makeFolders)) return std::nullopt;
+        if (auto error = FolderReady(folder, operation.makeFolders)) return error;
         for (const Source& source : sources) {
             const std::string name = platform::RenameByMask(source.name, targetName, '*');
-            if (name.empty() || name == "." || name == "..") return std::nullopt;
+            if (name.empty() || name == "." || name == "..") return Failure(std::errc::invalid_argument);
             items.push_back({source.path, JoinLocalPath(folder, name), source.folder});
         }
         return items;
     }
     if (!isSet && !IsLocalFolder(to)) {
-        if (!FolderReady(MaskFolder(to), operation.makeFolders)) return std::nullopt;
+        if (auto error = FolderReady(MaskFolder(to), operation.makeFolders)) return error;
         return std::vector<Item>{{sources.front().path, to, true}};
     }
-    if (!FolderReady(to, operation.makeFolders)) return std::nullopt;
+    if (auto error = FolderReady(to, operation.makeFolders)) return error;
     for (const Source& source : sources) items.push_back({source.path, JoinLocalPath(to, source.name), source.folder});
     return items;
 }
@@ -127,13 +132,17 @@ std::error_code PerformItem(const FileOperation& operation, const Item& item) {
 
 }  // namespace
 
-bool RunFileOperation(const FileOperation& operation) {
+std::error_code RunFileOperation(const FileOperation& operation) {
     try {
-        const auto items = PlanItems(operation);
-        if (!items || (operation.collision == NameCollision::Fail && AnyTargetTaken(*items))) return false;
-        return std::all_of(items->begin(), items->end(), [&](const Item& item) { return !PerformItem(operation, item); });
-    } catch (const std::system_error&) {
-        return false;
+        auto plan = PlanItems(operation);
+        if (auto* error = std::get_if<std::error_code>(&plan)) return *error;
+        const auto& items = std::get<std::vector<Item>>(plan);
+        if (operation.collision == NameCollision::Fail && AnyTargetTaken(items)) return Failure(std::errc::file_exists);
+        for (const Item& item : items)
+            if (auto error = PerformItem(operation, item)) return error;
+        return {};
+    } catch (const std::system_error& error) {
+        return error.code();
     }
 }
 

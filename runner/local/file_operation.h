@@ -7,6 +7,7 @@
 // folder; an existing folder takes the items under their own names; otherwise a single folder
 // gets the target as its new name, and a wildcard set goes into the target as a folder.
 #include <string>
+#include <system_error>
 
 namespace runner {
 
@@ -22,8 +23,8 @@ struct FileOperation {
     NameCollision collision = NameCollision::Fail;
 };
 
-// True when every item arrived; stops at the first item that fails. A set that finds nothing
-// fails too.
-[[nodiscard]] bool RunFileOperation(const FileOperation& operation);
+// Empty when every item arrived; otherwise the reason of the first failure, where it stops. A
+// set that finds nothing fails too.
+[[nodiscard]] std::error_code RunFileOperation(const FileOperation& operation);
 
 }  // namespace runner

@@ -20,34 +20,28 @@ FileOperation ShellOperation(FileOperationKind kind, const std::string& source, 
     return {kind, source, target, true, false, NameCollision::Fail};
 }
 
-bool CopyOrRename(FileOperationKind kind, const std::string& source, const std::string& target, bool errorDialogsOn) {
-    if (IsLocalFolder(source) || HasWildcard(source))
-        return RunFileOperation(ShellOperation(kind, source, target, errorDialogsOn));
-    const std::string destination = IsLocalFolder(target) ? JoinLocalPath(target, ExtractFileName(source)) : target;
-    if (kind == FileOperationKind::Copy) return !CopyFileReplacing(ToSystemPath(source), ToSystemPath(destination));
-    return !RenameNew(ToSystemPath(source), ToSystemPath(destination));
-}
-
-void CopyOrRenameReporting(FileOperationKind kind, const std::string& source, const std::string& target,
-                           bool errorDialogsOn) {
-    bool done = false;
+std::error_code CopyOrRename(FileOperationKind kind, const std::string& source, const std::string& target,
+                             bool errorDialogsOn) {
     try {
-        done = CopyOrRename(kind, source, target, errorDialogsOn);
-    } catch (const std::exception&) {
+        if (IsLocalFolder(source) || HasWildcard(source))
+            return RunFileOperation(ShellOperation(kind, source, target, errorDialogsOn));
+        const std::string destination = IsLocalFolder(target) ? JoinLocalPath(target, ExtractFileName(source)) : target;
+        if (kind == FileOperationKind::Copy) return CopyFileReplacing(ToSystemPath(source), ToSystemPath(destination));
+        return RenameNew(ToSystemPath(source), ToSystemPath(destination));
+    } catch (const std::system_error& error) {
+        return error.code();
     }
-    if (done || !errorDialogsOn) return;
-    const std::string verb = kind == FileOperationKind::Copy ? "Copy" : "Rename";
-    throw ScriptError("Unable to do a Local " + verb + " \"" + source + "\" to \"" + target + "\"...");
 }
 
 }  // namespace
 
-void LocalCopy(const std::string& source, const std::string& target, bool errorDialogsOn) {
-    CopyOrRenameReporting(FileOperationKind::Copy, source, target, errorDialogsOn);
+std::error_code LocalCopy(const std::string& source, const std::string& target, bool errorDialogsOn) {
+    return CopyOrRename(FileOperationKind::Copy, source, target, errorDialogsOn);
 }
 
 void LocalRename(const std::string& source, const std::string& target, bool errorDialogsOn) {
-    CopyOrRenameReporting(FileOperationKind::Rename, source, target, errorDialogsOn);
+    if (!CopyOrRename(FileOperationKind::Rename, source, target, errorDialogsOn) || !errorDialogsOn) return;
+    throw ScriptError("Unable to do a Local Rename \"" + source + "\" to \"" + target + "\"...");
 }
 
 }  // namespace runner

@@ -1,5 +1,6 @@
 #include "runner/local/local_files.h"
 
+#include "platform/file_protection.h"
 #include "platform/text.h"
 #include "runner/local/local_search.h"
 #include "runner/script/file_names.h"
@@ -25,7 +26,7 @@ bool IsExistingLocalFile(std::string_view path) {
 }
 
 bool IsReadOnlyLocalFile(const std::string& systemPath, unsigned mode) {
-    return (mode & 0222) == 0 || faccessat(AT_FDCWD, systemPath.c_str(), W_OK, AT_EACCESS) != 0;
+    return platform::IsReadOnlyFile(AT_FDCWD, systemPath, mode);
 }
 
 std::int64_t LocalFileSize(std::string_view path) {

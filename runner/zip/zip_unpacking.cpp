@@ -1,6 +1,7 @@
 #include "runner/zip/zip_unpacking.h"
 
 #include "platform/file_descriptor.h"
+#include "platform/file_protection.h"
 
 #include "runner/script/file_names.h"
 #include "runner/zip/zip_archive.h"
@@ -40,9 +41,10 @@ bool IsLinkEntry(zip_t* zip, zip_uint64_t index) {
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-// Why the entry is not written, or nullopt when it may be.
+// Why the entry is not written, or nullopt when it may be; `keptMode` is then the mode of the
+// file it replaces.
 std::optional<std::string> SkipReason(zip_t* zip, zip_uint64_t index, const std::string& stored,
-                                      const std::string& name, int folder) {
+                                      const std::string& name, int folder, std::optional<unsigned>& keptMode) {
     if (IsLinkEntry(zip, index)) return "the entry is a link";
     if (ClimbsOrIsAbsolute(stored)) return "its stored name leads outside the folder";
     if (name.empty() || name == "." || name == "..") return "it has no file name";
@@ -51,6 +53,9 @@ std::optional<std::string> SkipReason(zip_t* zip, zip_uint64_t index, const std:
         if (S_ISLNK(info.st_mode)) return "a link stands in its place";
         if (S_ISDIR(info.st_mode)) return "a folder stands in its place";
     }
+    const platform::ReplacedFile replaced = platform::CheckReplaceable(folder, name);
+    if (replaced.error) return replaced.error.message();
+    keptMode = replaced.mode;
     return std::nullopt;
 }
 
@@ -97,7 +102,8 @@ void CopyEntry(zip_file_t* entry, int fd, zip_uint64_t expected, bool encrypted,
     if (total != expected) throw EZipError(name + ": the entry is shorter than its stored size");
 }
 
-void ExtractEntry(zip_t* zip, const zip_stat_t& stat, int folder, const std::string& name) {
+void ExtractEntry(zip_t* zip, const zip_stat_t& stat, int folder, const std::string& name,
+                  std::optional<unsigned> keptMode) {
     zip_file_t* entry = zip_fopen_index(zip, stat.index, 0);
     if (!entry) throw EZipError(name + ": " + zip_strerror(zip));
     auto [temporary, fd] = CreateTemporary(folder);
@@ -107,6 +113,7 @@ void ExtractEntry(zip_t* zip, const zip_stat_t& stat, int folder, const std::str
         CopyEntry(entry, fd, stat.size, encrypted, name);
         zip_fclose(entry);
         entry = nullptr;
+        if (keptMode && fchmod(fd, *keptMode) != 0) throw SystemError(name);
         if (stat.valid & ZIP_STAT_MTIME) {
             const timespec times[2] = {{stat.mtime, 0}, {stat.mtime, 0}};
             static_cast<void>(futimens(fd, times));
@@ -140,12 +147,13 @@ int ExtractZip(const std::string& archive, const std::string& destination, const
         const std::string stored = stat.name;
         if (!stored.empty() && IsPathSeparator(stored.back())) continue;  // a folder entry
         const std::string name = ExtractFileName(stored);
-        if (auto reason = SkipReason(zip.get(), index, stored, name, folder.get())) {
+        std::optional<unsigned> keptMode;
+        if (auto reason = SkipReason(zip.get(), index, stored, name, folder.get(), keptMode)) {
             ++skippedCount;
             if (skipped) skipped(stored, *reason);
             continue;
         }
-        ExtractEntry(zip.get(), stat, folder.get(), name);
+        ExtractEntry(zip.get(), stat, folder.get(), name, keptMode);
     }
     return skippedCount;
 }

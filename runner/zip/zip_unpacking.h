@@ -1,10 +1,11 @@
 #pragma once
 // "UNZIP" on libzip: every file of the archive goes straight into the destination folder under
-// its name alone (stored folder names are dropped), replacing a file of that name. An entry is
-// skipped, and reported, when it is a link, when its stored name is absolute or climbs with
-// "..", or when a link or a folder stands in its place: nothing is ever written outside the
-// folder or through a link. Each file is written under a temporary name and renamed into place
-// only when it is complete and its checksum matched.
+// its name alone (stored folder names are dropped), replacing a file of that name and keeping
+// that file's mode. An entry is skipped, and reported, when it is a link, when its stored name
+// is absolute or climbs with "..", or when a link, a folder or a read-only file stands in its
+// place: nothing is ever written outside the folder or through a link, and no protection is
+// overridden. Each file is written under a temporary name and renamed into place only when it
+// is complete and its checksum matched.
 #include <functional>
 #include <string>
 

@@ -1,4 +1,7 @@
 #include "file_cipher.h"
+#include "signal_cleanup.h"
+
+#include "platform/file_protection.h"
 
 #include <sodium.h>
 
@@ -66,19 +69,29 @@ private:
     mode_t mode_ = 0600;
 };
 
-// A temporary file beside the output that becomes the output only on Commit.
+// A temporary file beside the output that becomes the output only on Commit, keeping the mode
+// of the file it replaces. A read-only output is refused before anything is written.
 class PendingOutput {
 public:
     PendingOutput(const std::string& path, mode_t mode) : path_(path) {
+        const platform::ReplacedFile replaced = platform::CheckReplaceable(AT_FDCWD, path);
+        if (replaced.error) throw ToolError(kFileError, path + ": " + replaced.error.message());
         const std::size_t slash = path.rfind('/');
         temporary_ = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".numbrel32-XXXXXX";
-        fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
-        if (fd_ < 0) FileFailure(path);
-        if (fchmod(fd_, mode) != 0) Fail();
+        {
+            const HeldSignals held;
+            fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
+            if (fd_ < 0) FileFailure(path);
+            SetTemporaryPath(temporary_);
+        }
+        if (fchmod(fd_, replaced.mode.value_or(mode)) == 0) return;
+        const int error = errno;
+        Discard();
+        errno = error;
+        Fail();
     }
     ~PendingOutput() {
-        if (fd_ >= 0) close(fd_);
-        if (!committed_) unlink(temporary_.c_str());
+        if (!committed_) Discard();
     }
     PendingOutput(const PendingOutput&) = delete;
     PendingOutput& operator=(const PendingOutput&) = delete;
@@ -96,12 +109,21 @@ public:
         const int fd = fd_;
         fd_ = -1;
         if (close(fd) != 0) Fail();
+        const HeldSignals held;
         if (rename(temporary_.c_str(), path_.c_str()) != 0) Fail();
+        SetTemporaryPath("");
         committed_ = true;
     }
 
 private:
     [[noreturn]] void Fail() { FileFailure(path_); }
+    void Discard() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+        const HeldSignals held;
+        unlink(temporary_.c_str());
+        SetTemporaryPath("");
+    }
 
     std::string path_;
     std::string temporary_;

@@ -9,7 +9,8 @@
 //  12  operations limit (u64), 20 memory limit (u64)
 //  28  salt (16 bytes), 44 secret-stream header (24 bytes)
 // The output is written to a temporary file beside it and renamed over it only when the whole
-// input was read (and, decrypting, found authentic), so a failure leaves no partial output.
+// input was read (and, decrypting, found authentic), so a failure leaves no partial output. An
+// output file that is read-only is never replaced; a replaced one keeps its mode.
 #include <stdexcept>
 #include <string>
 #include <string_view>

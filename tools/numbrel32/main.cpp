@@ -1,7 +1,9 @@
 // numbrel32: encrypts or decrypts one file with a password (see file_cipher.h for the format).
 // Exit codes: 0 done, 1 bad command line, 2 file error, 3 wrong key or changed file,
-// 4 not an encrypted file. Errors go to standard error as one line.
+// 4 not an encrypted file. Errors go to standard error as one line. SIGHUP, SIGINT and SIGTERM
+// end it without leaving its temporary file behind.
 #include "file_cipher.h"
+#include "signal_cleanup.h"
 #include "tool_arguments.h"
 
 #include <sodium.h>
@@ -41,6 +43,7 @@ int Fail(int code, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    numbrel32::RemoveTemporaryOnSignals();
     if (sodium_init() < 0) return Fail(numbrel32::kFileError, "the cipher library cannot start");
     try {
         const numbrel32::ToolArguments arguments =

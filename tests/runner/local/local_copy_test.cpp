@@ -1,5 +1,6 @@
 // LocalCopy and LocalRename: single files, folders and wildcard sets, with error dialogs on
-// (a taken name fails, nothing changes) and off (new free names, failures dropped).
+// (a taken name fails, nothing changes) and off (new free names). A copy's failure comes back
+// with its reason; a rename's raises only with error dialogs on.
 #include "runner/local/local_copy.h"
 #include "runner/script/script_error.h"
 
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 namespace runner {
 namespace {
@@ -31,7 +34,7 @@ TEST_F(LocalCopyTest, AFileIsCopiedOverItsTargetKeepingItsTime) {
     folder.write("b.txt", "old");
     struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
     utimensat(AT_FDCWD, path("a.txt").c_str(), times, 0);
-    LocalCopy(path("a.txt"), path("b.txt"), true);
+    EXPECT_FALSE(LocalCopy(path("a.txt"), path("b.txt"), true));
     EXPECT_EQ(folder.read("b.txt"), "new");
     struct stat info{};
     stat(path("b.txt").c_str(), &info);
@@ -42,7 +45,7 @@ TEST_F(LocalCopyTest, AFileGoesIntoAFolderUnderItsOwnName) {
     folder.write("a.txt", "a");
     makeFolder("out");
     folder.write("out/a.txt", "old");
-    LocalCopy(path("a.txt"), path("out"), true);
+    EXPECT_FALSE(LocalCopy(path("a.txt"), path("out"), true));
     EXPECT_EQ(folder.read("out/a.txt"), "a");
 }
 
@@ -50,55 +53,103 @@ TEST_F(LocalCopyTest, ALinkAtTheTargetIsReplacedNotFollowed) {
     folder.write("a.txt", "mine");
     folder.write("victim.txt", "keep");
     symlink(path("victim.txt").c_str(), path("b.txt").c_str());
-    LocalCopy(path("a.txt"), path("b.txt"), true);
+    EXPECT_FALSE(LocalCopy(path("a.txt"), path("b.txt"), true));
     EXPECT_EQ(folder.read("victim.txt"), "keep");
     EXPECT_FALSE(fs::is_symlink(folder.path() / "b.txt"));
     EXPECT_EQ(folder.read("b.txt"), "mine");
 }
 
-TEST_F(LocalCopyTest, FailuresRaiseOnlyWithErrorDialogsOn) {
+struct CopyFailureCase {
+    std::string rule;
+    std::string source;
+    std::string target;
+    bool errorDialogsOn;
+    std::errc reason;
+};
+
+TEST_F(LocalCopyTest, AFailedCopySaysWhyWithOrWithoutErrorDialogs) {
+    folder.write("a.txt", "a");
+    folder.write("b.txt", "b");
+    folder.write("ro.txt", "keep");
+    chmod(path("ro.txt").c_str(), 0444);
+    makeFolder("out");
+    folder.write("out/b.txt", "old");
+    makeFolder("src/sub");
+    const std::vector<CopyFailureCase> cases{
+        {"AMissingSourceIsNamed", "missing.txt", "c.txt", true, std::errc::no_such_file_or_directory},
+        {"AMissingSourceFailsWithDialogsOffToo", "missing.txt", "c.txt", false, std::errc::no_such_file_or_directory},
+        {"AFileOntoItselfIsRefused", "a.txt", "a.txt", true, std::errc::invalid_argument},
+        {"AReadOnlyTargetIsRefused", "a.txt", "ro.txt", false, std::errc::permission_denied},
+        {"AFolderIsNeverCopiedIntoItself", "src", "src/sub", true, std::errc::invalid_argument},
+        {"AnEmptySetFails", "*.none", "out", true, std::errc::no_such_file_or_directory},
+        {"ASetWithDialogsOnFailsOnATakenName", "*.txt", "out", true, std::errc::file_exists},
+        {"ASetNeedsAFolderWhereAFileIs", "*.txt", "a.txt/x", true, std::errc::not_a_directory},
+    };
+    for (const CopyFailureCase& c : cases)
+        EXPECT_EQ(LocalCopy(path(c.source), path(c.target), c.errorDialogsOn), std::make_error_code(c.reason)) << c.rule;
+    EXPECT_EQ(folder.read("a.txt"), "a");
+    EXPECT_EQ(folder.read("ro.txt"), "keep");
+    EXPECT_EQ(fs::status(folder.path() / "ro.txt").permissions(), fs::perms(0444));
+    EXPECT_EQ(folder.read("out/b.txt"), "old");
+    EXPECT_FALSE(exists("out/a.txt"));
+    EXPECT_FALSE(exists("c.txt"));
+    EXPECT_FALSE(exists("src/sub/src"));
+}
+
+TEST_F(LocalCopyTest, AFailedRenameRaisesOnlyWithErrorDialogsOn) {
     folder.write("a.txt", "a");
     try {
-        LocalCopy(path("missing.txt"), path("b.txt"), true);
+        LocalRename(path("*.txt"), path("no/such"), true);
         ADD_FAILURE() << "no error";
     } catch (const ScriptError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "Unable to do a Local Copy \"" + path("missing.txt") + "\" to \"" + path("b.txt") + "\"...");
+                  "Unable to do a Local Rename \"" + path("*.txt") + "\" to \"" + path("no/such") + "\"...");
     }
-    EXPECT_NO_THROW(LocalCopy(path("missing.txt"), path("b.txt"), false));
-    EXPECT_THROW(LocalCopy(path("a.txt"), path("a.txt"), true), ScriptError) << "a file onto itself";
-    EXPECT_EQ(folder.read("a.txt"), "a");
     EXPECT_THROW(LocalRename(path("a.txt"), path("no/such/b.txt"), true), ScriptError);
+    EXPECT_NO_THROW(LocalRename(path("a.txt"), path("no/such/b.txt"), false));
+    EXPECT_TRUE(exists("a.txt"));
+}
+
+struct ReplaceModeCase {
+    std::string rule;
+    unsigned source;
+    std::optional<unsigned> target;  // none: no file there yet
+    unsigned result;
+};
+
+TEST_F(LocalCopyTest, AReplacedFileKeepsItsModeAndANewOneTakesTheSources) {
+    const std::vector<ReplaceModeCase> cases{
+        {"ANewFileTakesTheSourcesMode", 0640, std::nullopt, 0640},
+        {"APrivateTargetStaysPrivate", 0644, 0600, 0600},
+        {"AnOpenTargetStaysOpen", 0600, 0664, 0664},
+        {"AnExecutableTargetStaysExecutable", 0644, 0755, 0755},
+    };
+    for (const ReplaceModeCase& c : cases) {
+        folder.write("src.txt", "new");
+        chmod(path("src.txt").c_str(), c.source);
+        fs::remove(folder.path() / "dst.txt");
+        if (c.target) {
+            folder.write("dst.txt", "old");
+            chmod(path("dst.txt").c_str(), *c.target);
+        }
+        EXPECT_FALSE(LocalCopy(path("src.txt"), path("dst.txt"), true)) << c.rule;
+        EXPECT_EQ(folder.read("dst.txt"), "new") << c.rule;
+        EXPECT_EQ(fs::status(folder.path() / "dst.txt").permissions(), fs::perms(c.result)) << c.rule;
+    }
 }
 
 TEST_F(LocalCopyTest, AFolderIsCopiedWholeWithItsLinksAsLinks) {
     makeFolder("src/deep");
     folder.write("src/deep/x.txt", "x");
     symlink("deep/x.txt", path("src/link").c_str());
-    LocalCopy(path("src"), path("copy"), true);
+    EXPECT_FALSE(LocalCopy(path("src"), path("copy"), true));
     EXPECT_EQ(folder.read("copy/deep/x.txt"), "x");
     EXPECT_TRUE(fs::is_symlink(folder.path() / "copy/link"));
     EXPECT_EQ(fs::read_symlink(folder.path() / "copy/link"), "deep/x.txt");
 
     makeFolder("into");
-    LocalCopy(path("src"), path("into"), true);
+    EXPECT_FALSE(LocalCopy(path("src"), path("into"), true));
     EXPECT_EQ(folder.read("into/src/deep/x.txt"), "x");
-}
-
-TEST_F(LocalCopyTest, AFolderIsNeverCopiedIntoItself) {
-    makeFolder("src/sub");
-    EXPECT_THROW(LocalCopy(path("src"), path("src/sub"), true), ScriptError);
-    EXPECT_FALSE(exists("src/sub/src"));
-}
-
-TEST_F(LocalCopyTest, AWildcardSetWithDialogsOnFailsWholeOnATakenName) {
-    folder.write("a.txt", "a");
-    folder.write("b.txt", "b");
-    makeFolder("out");
-    folder.write("out/b.txt", "old");
-    EXPECT_THROW(LocalCopy(path("*.txt"), path("out"), true), ScriptError);
-    EXPECT_FALSE(exists("out/a.txt"));
-    EXPECT_EQ(folder.read("out/b.txt"), "old");
 }
 
 TEST_F(LocalCopyTest, AWildcardSetWithDialogsOffTakesFreeNamesAndFilesOnly) {
@@ -108,7 +159,7 @@ TEST_F(LocalCopyTest, AWildcardSetWithDialogsOffTakesFreeNamesAndFilesOnly) {
     makeFolder("out");
     folder.write("out/b.txt", "old");
     folder.write("out/b (2).txt", "older");
-    LocalCopy(path("*.txt"), path("out"), false);
+    EXPECT_FALSE(LocalCopy(path("*.txt"), path("out"), false));
     EXPECT_EQ(folder.read("out/a.txt"), "a");
     EXPECT_EQ(folder.read("out/b.txt"), "old");
     EXPECT_EQ(folder.read("out/b (3).txt"), "b");
@@ -119,13 +170,9 @@ TEST_F(LocalCopyTest, AWildcardSetGoesIntoANewFolderAndFoldersComeAlongWithDialo
     folder.write("a.txt", "a");
     makeFolder("dir.txt");
     folder.write("dir.txt/inner", "i");
-    LocalCopy(path("*.txt"), path("made/here"), true);
+    EXPECT_FALSE(LocalCopy(path("*.txt"), path("made/here"), true));
     EXPECT_EQ(folder.read("made/here/a.txt"), "a");
     EXPECT_EQ(folder.read("made/here/dir.txt/inner"), "i");
-}
-
-TEST_F(LocalCopyTest, AnEmptySetFails) {
-    EXPECT_THROW(LocalCopy(path("*.none"), path("out"), true), ScriptError);
 }
 
 TEST_F(LocalCopyTest, AWildcardRenameFollowsTheTargetMask) {

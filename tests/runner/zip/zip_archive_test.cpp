@@ -219,6 +219,7 @@ TEST_F(ZipFiles, HostileEntriesAreSkippedAndNothingLandsOutsideTheFolder) {
                               {"link.txt", "/etc/passwd", true},
                               {"planted.txt", "through the link"},
                               {"taken", "a folder stands here"},
+                              {"readonly.txt", "over a read-only file"},
                               {"dir/", ""},
                               {"dir/nested.txt", "nested"},
                               {"good.txt", "good"},
@@ -227,6 +228,8 @@ TEST_F(ZipFiles, HostileEntriesAreSkippedAndNothingLandsOutsideTheFolder) {
     fs::create_directories(out / "taken");
     work.write("outside.txt", "untouched");
     fs::create_symlink(work.path() / "outside.txt", out / "planted.txt");
+    work.write("out/readonly.txt", "protected");
+    fs::permissions(out / "readonly.txt", fs::perms(0444));
 
     std::vector<std::string> skipped;
     const int count = ExtractZip(archive.string(), out.string(), "",
@@ -242,9 +245,13 @@ TEST_F(ZipFiles, HostileEntriesAreSkippedAndNothingLandsOutsideTheFolder) {
                            "link.txt: the entry is a link",
                            "planted.txt: a link stands in its place",
                            "taken: a folder stands in its place",
+                           "readonly.txt: Permission denied",
                        }));
-    EXPECT_EQ(count, 8);
-    EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"good.txt", "nested.txt", "planted.txt", "taken"}));
+    EXPECT_EQ(count, 9);
+    EXPECT_EQ(FolderNames(out),
+              (std::vector<std::string>{"good.txt", "nested.txt", "planted.txt", "readonly.txt", "taken"}));
+    EXPECT_EQ(work.read("out/readonly.txt"), "protected");
+    EXPECT_EQ(fs::status(out / "readonly.txt").permissions(), fs::perms(0444));
     EXPECT_EQ(work.read("outside.txt"), "untouched");
     EXPECT_TRUE(fs::is_symlink(out / "planted.txt"));
     EXPECT_EQ(work.read("out/nested.txt"), "nested");
@@ -269,12 +276,25 @@ TEST_F(ZipFiles, ADamagedEntryLeavesNoPartialFile) {
     EXPECT_EQ(work.read("out/second.txt"), "the old file");
 }
 
-TEST_F(ZipFiles, ExtractingReplacesAFileOfTheSameName) {
+TEST_F(ZipFiles, ExtractingReplacesAFileOfTheSameNameKeepingItsMode) {
+    struct Row {
+        const char* rule;
+        fs::perms before;
+    };
+    const std::vector<Row> rows{
+        {"a private file stays private", fs::perms(0600)},
+        {"a shared file stays shared", fs::perms(0664)},
+        {"an executable file stays executable", fs::perms(0755)},
+    };
     const fs::path archive = work.path() / "replace.zip";
     PackZip(archive.string(), {In("a.txt")}, "", {});
-    work.write("out/a.txt", "old");
-    EXPECT_EQ(ExtractZip(archive.string(), (work.path() / "out").string(), "", {}), 0);
-    EXPECT_EQ(work.read("out/a.txt"), work.read("in/a.txt"));
+    for (const Row& row : rows) {
+        work.write("out/a.txt", "old");
+        fs::permissions(work.path() / "out/a.txt", row.before);
+        EXPECT_EQ(ExtractZip(archive.string(), (work.path() / "out").string(), "", {}), 0) << row.rule;
+        EXPECT_EQ(work.read("out/a.txt"), work.read("in/a.txt")) << row.rule;
+        EXPECT_EQ(fs::status(work.path() / "out/a.txt").permissions(), row.before) << row.rule;
+    }
 }
 
 }  // namespace

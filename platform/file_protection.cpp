@@ -1,0 +1,27 @@
+#include "platform/file_protection.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+bool IsReadOnlyFile(int folder, const std::string& name, unsigned mode) {
+    return (mode & 0222) == 0 || faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+ReplacedFile CheckReplaceable(int folder, const std::string& name) {
+    struct stat info{};
+    if (fstatat(folder, name.c_str(), &info, 0) != 0) {
+        if (errno == ENOENT) return {};
+        return {std::error_code(errno, std::generic_category()), std::nullopt};
+    }
+    if (S_ISDIR(info.st_mode)) return {std::make_error_code(std::errc::is_a_directory), std::nullopt};
+    if (IsReadOnlyFile(folder, name, info.st_mode))
+        return {std::make_error_code(std::errc::permission_denied), std::nullopt};
+    return {{}, info.st_mode & 0777};
+}
+
+}  // namespace platform

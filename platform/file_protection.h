@@ -1,0 +1,23 @@
+#pragma once
+// A file its owner made read-only stays as it is. Writers that replace a file through a
+// temporary file and a rename ask here first: the rename itself looks only at the folder and
+// would ignore the file's own protection, where cp, an open for writing, refuses.
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace platform {
+
+// No write permission bit at all, or none for this process.
+[[nodiscard]] bool IsReadOnlyFile(int folder, const std::string& name, unsigned mode);
+
+struct ReplacedFile {
+    std::error_code error;
+    std::optional<unsigned> mode;  // the permission bits the replacement keeps; none for a new file
+};
+
+// What replacing `name` in `folder` (AT_FDCWD for a path) must respect, following a link to the
+// file it names: permission_denied for a read-only file, is_a_directory for a folder.
+[[nodiscard]] ReplacedFile CheckReplaceable(int folder, const std::string& name);
+
+}  // namespace platform
