@@ -1,5 +1,6 @@
 #include "editor/core/xdg_folders.h"
 
+#include "platform/home_folder.h"
 #include "platform/text.h"
 
 #include <cstdlib>
@@ -24,7 +25,7 @@ std::string BaseFolder(const char* name, const std::string& fallback) {
 
 XdgHomes XdgHomes::FromEnvironment() {
     XdgHomes homes;
-    homes.home = Environment("HOME");
+    homes.home = platform::AccountHome();
     homes.dataHome = BaseFolder("XDG_DATA_HOME", homes.home + "/.local/share");
     homes.configHome = BaseFolder("XDG_CONFIG_HOME", homes.home + "/.config");
     return homes;
