@@ -109,4 +109,10 @@ std::size_t CharacterOffset(std::string_view bytes, std::size_t characters) {
     return std::min(i, bytes.size());
 }
 
+bool DropUtf8ByteOrderMark(std::string& fileBytes) {
+    if (!std::string_view(fileBytes).starts_with(kUtf8ByteOrderMark)) return false;
+    fileBytes.erase(0, kUtf8ByteOrderMark.size());
+    return true;
+}
+
 }  // namespace platform

@@ -33,4 +33,10 @@ std::size_t CharacterCount(std::string_view bytes);
 // The byte offset after the first `characters` characters (the size when there are fewer).
 std::size_t CharacterOffset(std::string_view bytes, std::size_t characters);
 
+// The UTF-8 byte-order mark that editors on Windows put before a file's text. It is a mark only
+// at the very start of a file; anywhere else it is text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// Removes the mark from the start of a file's bytes; true when it was there.
+bool DropUtf8ByteOrderMark(std::string& fileBytes);
+
 }  // namespace platform

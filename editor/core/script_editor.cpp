@@ -84,7 +84,7 @@ void ScriptEditor::loadScript(const std::string& path) {
     if (!std::filesystem::exists(path, ignored)) return;
     ScriptText text = LoadScriptText(path);
     pane_.setLines(text.lines);
-    encoding_ = text.encoding;
+    format_ = text.format;
     currentScript_ = path;
 }
 
@@ -136,7 +136,7 @@ void ScriptEditor::listChange() {
 }
 
 void ScriptEditor::saveScriptFile(const std::string& path) {
-    encoding_ = SaveScriptText(path, pane_.lines(), encoding_);
+    format_ = SaveScriptText(path, pane_.lines(), format_);
 }
 
 // A failed write or a cancelled Save As leaves the text marked modified, so it is asked about
@@ -188,7 +188,7 @@ void ScriptEditor::newFromTemplate() {
     currentScript_.clear();
     showModified();
     pane_.setLines(NewScriptTemplate());
-    encoding_ = ScriptEncoding::Utf8;
+    format_ = {};
     if (onTextReplaced) onTextReplaced();
 }
 
@@ -200,7 +200,7 @@ void ScriptEditor::emptyDocument() {
     display_.saveEnabled = false;
     showSaved("");
     pane_.setLines({});
-    encoding_ = ScriptEncoding::Utf8;
+    format_ = {};
 }
 
 // A changed text outlives its file as an untitled text, still marked modified, so the list
@@ -216,7 +216,7 @@ void ScriptEditor::deleteSelected() {
 
 void ScriptEditor::wizardClosed() {
     currentScript_.clear();
-    encoding_ = ScriptEncoding::Utf8;
+    format_ = {};
     display_.saveEnabled = true;
     modified_ = true;
     display_.scriptPath.clear();

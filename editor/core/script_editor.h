@@ -5,8 +5,8 @@
 // here and shows `display()`; tests drive it with a plain text pane and scripted answers.
 #include "editor/core/editor_folders.h"
 #include "editor/core/runner_launch.h"
-#include "editor/core/script_encoding.h"
 #include "editor/core/script_list.h"
+#include "editor/core/script_text_file.h"
 
 #include <functional>
 #include <optional>
@@ -50,7 +50,6 @@ public:
     const ScriptList& scriptList() const { return list_; }
     bool modified() const { return modified_; }
     const std::string& currentScript() const { return currentScript_; }
-    ScriptEncoding encoding() const { return encoding_; }
     const EditorDisplay& display() const { return display_; }
 
     // Called after every change of the display, the list (entries or selection) and after the
@@ -111,7 +110,7 @@ private:
     EditorDisplay display_;
     bool modified_ = false;
     std::string currentScript_;
-    ScriptEncoding encoding_ = ScriptEncoding::Utf8;
+    ScriptFileFormat format_;
     bool listChangeBusy_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/file_replace.h"
 #include "platform/exception.h"
+#include "platform/text.h"
 #include "runner/script/scramble.h"
 #include "runner/script/script_file.h"
 
@@ -17,16 +18,20 @@ namespace editor {
 
 namespace {
 
-std::string ScriptBytes(const std::vector<std::string>& lines, ScriptEncoding& encoding) {
+std::string ScriptBytes(const std::vector<std::string>& lines, ScriptFileFormat& format) {
     std::vector<std::string> encoded;
     encoded.reserve(lines.size());
     for (const auto& line : lines) {
-        auto bytes = EncodeLine(line, encoding);
-        if (!bytes) return ScriptBytes(lines, encoding = ScriptEncoding::Utf8);
+        auto bytes = EncodeLine(line, format.encoding);
+        if (!bytes) {
+            format.encoding = ScriptEncoding::Utf8;
+            return ScriptBytes(lines, format);
+        }
         encoded.push_back(std::move(*bytes));
     }
     runner::ScrambleScriptLines(encoded);
     std::string content;
+    if (format.byteOrderMark) content = platform::kUtf8ByteOrderMark;
     for (const auto& line : encoded) content += line + "\r\n";
     return content;
 }
@@ -71,20 +76,20 @@ void ReplaceFile(const std::string& path, const std::string& content) {
 }  // namespace
 
 ScriptText LoadScriptText(const std::string& path) {
-    std::vector<std::string> lines = runner::LoadScriptFile(path);
-    runner::UnscrambleScriptLines(lines, 0);
+    runner::ScriptFileLines file = runner::ReadScriptFile(path);
+    runner::UnscrambleScriptLines(file.lines, 0);
     ScriptText text;
-    text.encoding = DetectEncoding(lines);
-    text.lines.reserve(lines.size());
-    for (const auto& line : lines) text.lines.push_back(DecodeLine(line, text.encoding));
+    text.format = {DetectEncoding(file.lines), file.byteOrderMark};
+    text.lines.reserve(file.lines.size());
+    for (const auto& line : file.lines) text.lines.push_back(DecodeLine(line, text.format.encoding));
     return text;
 }
 
-ScriptEncoding SaveScriptText(const std::string& path, const std::vector<std::string>& lines,
-                              ScriptEncoding encoding) {
-    const std::string content = ScriptBytes(lines, encoding);
+ScriptFileFormat SaveScriptText(const std::string& path, const std::vector<std::string>& lines,
+                                ScriptFileFormat format) {
+    const std::string content = ScriptBytes(lines, format);
     ReplaceFile(path, content);
-    return encoding;
+    return format;
 }
 
 }  // namespace editor

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a script into the editor pane and writing the pane back: password values are shown in
-// clear text and stored scrambled; the file keeps the encoding it came in.
+// clear text and stored scrambled; the file keeps the encoding it came in, and a byte-order mark
+// at its start, which the pane never shows, is written again.
 #include "editor/core/script_encoding.h"
 
 #include <string>
@@ -8,21 +9,29 @@
 
 namespace editor {
 
+// How a script file stores its text, from loading to saving.
+struct ScriptFileFormat {
+    ScriptEncoding encoding = ScriptEncoding::Utf8;
+    bool byteOrderMark = false;  // the UTF-8 byte-order mark before the first line
+    bool operator==(const ScriptFileFormat&) const = default;
+};
+
 struct ScriptText {
     std::vector<std::string> lines;  // UTF-8, password values in clear text
-    ScriptEncoding encoding = ScriptEncoding::Utf8;
+    ScriptFileFormat format;
 };
 
 // Raises runner::ScriptError when the file cannot be read or is too large.
 [[nodiscard]] ScriptText LoadScriptText(const std::string& path);
 
-// Writes every line followed by CR LF, with the values of password lines scrambled, in
-// `encoding`, or in UTF-8 when a character does not fit Latin-1. The bytes go to a temporary
-// file in the same folder that then replaces the old file, so a failed write never loses it;
-// the old file's permissions are kept and a symbolic link keeps pointing at the saved file. A
-// file whose owner made it read-only, or that this process may not write, is not replaced.
-// Returns the encoding written; raises platform::EInOutError on failure.
-ScriptEncoding SaveScriptText(const std::string& path, const std::vector<std::string>& lines,
-                              ScriptEncoding encoding);
+// Writes the byte-order mark when `format` has one, then every line followed by CR LF, with the
+// values of password lines scrambled, in the format's encoding, or in UTF-8 when a character
+// does not fit Latin-1. The bytes go to a temporary file in the same folder that then replaces
+// the old file, so a failed write never loses it; the old file's permissions are kept and a
+// symbolic link keeps pointing at the saved file. A file whose owner made it read-only, or that
+// this process may not write, is not replaced. Returns the format written; raises
+// platform::EInOutError on failure.
+ScriptFileFormat SaveScriptText(const std::string& path, const std::vector<std::string>& lines,
+                                ScriptFileFormat format);
 
 }  // namespace editor

@@ -20,7 +20,7 @@ TextEditSession PrepareTextEdit(const std::optional<std::string>& text, const st
     TextEditSession session;
     session.lines = {text.value_or(std::string())};
     if (!file.empty() && FileExists(file)) {
-        session.lines = LoadScriptFile(file);
+        session.lines = LoadTextFile(file);
         session.currentFile = ToSystemPath(file);
         session.caption += " [Editing file: " + ExtractFileName(file) + "]";
     }

@@ -1,5 +1,6 @@
 #include "runner/script/script_file.h"
 
+#include "platform/text.h"
 #include "runner/script/file_names.h"
 #include "runner/script/script_error.h"
 
@@ -44,9 +45,7 @@ std::size_t LineCount(const std::string& text) {
     return count + (lastLineOpen ? 1 : 0);
 }
 
-}  // namespace
-
-std::vector<std::string> LoadScriptFile(const std::string& path) {
+std::string ReadBoundedFile(const std::string& path) {
     int fd = path.empty() ? -1 : open(ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     int openError = path.empty() ? ENOENT : errno;
     struct stat info{};
@@ -75,7 +74,21 @@ std::vector<std::string> LoadScriptFile(const std::string& path) {
     }
     close(fd);
     if (LineCount(content) > kMaxScriptLines) throw TooLarge(path);
-    return SplitLines(content);
+    return content;
 }
+
+}  // namespace
+
+ScriptFileLines ReadScriptFile(const std::string& path) {
+    std::string content = ReadBoundedFile(path);
+    ScriptFileLines file;
+    file.byteOrderMark = platform::DropUtf8ByteOrderMark(content);
+    file.lines = SplitLines(content);
+    return file;
+}
+
+std::vector<std::string> LoadScriptFile(const std::string& path) { return ReadScriptFile(path).lines; }
+
+std::vector<std::string> LoadTextFile(const std::string& path) { return SplitLines(ReadBoundedFile(path)); }
 
 }  // namespace runner

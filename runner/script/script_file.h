@@ -9,9 +9,18 @@ namespace runner {
 inline constexpr std::size_t kMaxScriptBytes = std::size_t(64) << 20;
 inline constexpr std::size_t kMaxScriptLines = 1000000;
 
-// Raises ScriptError with the file-open message when the file cannot be read, and for a file
-// larger than kMaxScriptBytes or kMaxScriptLines.
+struct ScriptFileLines {
+    std::vector<std::string> lines;
+    bool byteOrderMark = false;  // the file began with the UTF-8 byte-order mark, which no line holds
+};
+
+// The loaders raise ScriptError with the file-open message when the file cannot be read, and
+// for a file larger than kMaxScriptBytes or kMaxScriptLines.
+// A script or included file: a byte-order mark at the very start is not part of its first line.
+ScriptFileLines ReadScriptFile(const std::string& path);
 std::vector<std::string> LoadScriptFile(const std::string& path);
+// Any text file's lines exactly as stored, a leading byte-order mark included.
+std::vector<std::string> LoadTextFile(const std::string& path);
 std::vector<std::string> SplitLines(const std::string& text);
 
 }  // namespace runner

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <filesystem>
 
 namespace {
@@ -343,6 +344,60 @@ TEST(ScriptEditor, WizardLeavesAnUntitledModifiedText) {
     EXPECT_TRUE(rig.editor->modified());
     EXPECT_TRUE(rig.editor->display().saveEnabled);
     EXPECT_EQ(rig.editor->display().scriptPath, "");
+}
+
+const std::string Mark = "\xEF\xBB\xBF";
+
+// Scripts that a Windows editor saved with a byte-order mark open from the list without it and
+// are saved with it again.
+TEST(ScriptEditor, AByteOrderMarkStaysOutOfThePaneAndIsSavedAgain) {
+    struct Row {
+        const char* rule;
+        std::string name;
+        std::string fileBytes;
+        std::vector<std::string> paneLines;
+    };
+    const std::vector<Row> rows = {
+        {"script", "job.ftp", Mark + "HOST=127.0.0.1\r\n#INCLUDE part.ftp\r\n", {"HOST=127.0.0.1", "#INCLUDE part.ftp"}},
+        {"include", "part.ftp", Mark + "USER=me\r\n" + Mark + "kept\r\n", {"USER=me", Mark + "kept"}},
+    };
+    for (const auto& row : rows) {
+        EditorRig rig;
+        rig.writeScript(row.name, row.fileBytes);
+        rig.open(row.name);
+        EXPECT_EQ(rig.pane.text, row.paneLines) << row.rule;
+        EXPECT_TRUE(rig.editor->display().scriptButtonsEnabled) << row.rule;
+        rig.pane.text.push_back("DISCONNECT");
+        rig.editor->showModified();
+        rig.editor->save();
+        EXPECT_EQ(rig.readScript(row.name), row.fileBytes + "DISCONNECT\r\n") << row.rule << ": one mark, before the text";
+    }
+}
+
+// The mark belongs to the text read from a file: Save As keeps it, a new text has none.
+TEST(ScriptEditor, OnlyATextReadWithAByteOrderMarkIsSavedWithOne) {
+    struct Row {
+        const char* rule;
+        std::function<void(ScriptEditor&)> makeText;
+        std::string markBefore;
+    };
+    const std::vector<Row> rows = {
+        {"save_as_of_the_opened_script", [](ScriptEditor&) {}, Mark},
+        {"template", [](ScriptEditor& e) { e.newFromTemplate(); }, ""},
+        {"empty_document", [](ScriptEditor& e) { e.emptyDocument(); }, ""},
+        {"wizard", [](ScriptEditor& e) { e.wizardClosed(); }, ""},
+    };
+    for (const auto& row : rows) {
+        EditorRig rig;
+        rig.writeScript("job.ftp", Mark + "HOST=127.0.0.1\r\n");
+        rig.open("job.ftp");
+        row.makeText(*rig.editor);
+        rig.pane.text = {"CONNECT"};
+        rig.saveAsChoices = {rig.script("other.ftp").string()};
+        rig.editor->saveAs();
+        EXPECT_EQ(rig.readScript("other.ftp"), row.markBefore + "CONNECT\r\n") << row.rule;
+        EXPECT_EQ(rig.readScript("job.ftp"), Mark + "HOST=127.0.0.1\r\n") << row.rule;
+    }
 }
 
 TEST(ScriptEditor, AFailedWriteKeepsTheTextMarkedModified) {

@@ -45,7 +45,8 @@ TEST(ScriptTextFile, LoadShowsClearTextInTheRightEncoding) {
         folder.write("s.ftp", row.fileBytes);
         const editor::ScriptText text = editor::LoadScriptText(folder.file("s.ftp").string());
         EXPECT_EQ(text.lines, row.paneLines) << row.rule;
-        EXPECT_EQ(text.encoding, row.encoding) << row.rule;
+        EXPECT_EQ(text.format.encoding, row.encoding) << row.rule;
+        EXPECT_FALSE(text.format.byteOrderMark) << row.rule;
     }
 }
 
@@ -84,7 +85,7 @@ TEST(ScriptTextFile, SaveScramblesPasswordsAndKeepsTheEncoding) {
     fixtures::TempFolder folder("editor-text");
     for (const auto& row : rows) {
         const auto path = folder.file("out.ftp").string();
-        EXPECT_EQ(editor::SaveScriptText(path, row.paneLines, row.encoding), row.written) << row.rule;
+        EXPECT_EQ(editor::SaveScriptText(path, row.paneLines, {row.encoding}).encoding, row.written) << row.rule;
         EXPECT_EQ(folder.read("out.ftp"), row.fileBytes) << row.rule;
         const editor::ScriptText back = editor::LoadScriptText(path);
         EXPECT_EQ(back.lines, row.paneLines) << row.rule << ": round trip";
@@ -97,19 +98,50 @@ TEST(ScriptTextFile, LatinOneFileRoundTripsByteForByte) {
     folder.write("l.ftp", bytes);
     const auto path = folder.file("l.ftp").string();
     const editor::ScriptText text = editor::LoadScriptText(path);
-    ASSERT_EQ(text.encoding, ScriptEncoding::Latin1);
-    EXPECT_EQ(editor::SaveScriptText(path, text.lines, text.encoding), ScriptEncoding::Latin1);
+    ASSERT_EQ(text.format.encoding, ScriptEncoding::Latin1);
+    EXPECT_EQ(editor::SaveScriptText(path, text.lines, text.format).encoding, ScriptEncoding::Latin1);
     EXPECT_EQ(folder.read("l.ftp"), bytes);
+}
+
+// A file saved by a Windows editor as UTF-8 begins with the byte-order mark: the pane shows the
+// text after it, and saving writes the mark and the text as they were.
+TEST(ScriptTextFile, AByteOrderMarkAtTheStartIsKeptOutOfThePaneAndWrittenBack) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::vector<LoadRow> rows = {
+        {"script", mark + "HOST=127.0.0.1\r\n#INCLUDE part.inc\r\n", {"HOST=127.0.0.1", "#INCLUDE part.inc"}, ScriptEncoding::Utf8},
+        {"include", mark + "USER=me\r\n; Gr\xC3\xBC\xC3\x9F\r\n", {"USER=me", "; Gr\xC3\xBC\xC3\x9F"}, ScriptEncoding::Utf8},
+        {"scrambled_password_on_the_first_line", mark + Scrambled("Password", "pw") + "\r\n", {"Password=\"pw\""},
+         ScriptEncoding::Utf8},
+        {"latin1_text_after_the_mark", mark + "; Gr\xFC\xDF\r\n", {"; Gr\xC3\xBC\xC3\x9F"}, ScriptEncoding::Latin1},
+        {"mark_alone", mark, {}, ScriptEncoding::Utf8},
+        {"mark_on_a_later_line_is_text", mark + "A\r\n" + mark + "B\r\n", {"A", mark + "B"}, ScriptEncoding::Utf8},
+    };
+    fixtures::TempFolder folder("editor-text");
+    for (const auto& row : rows) {
+        folder.write("m.ftp", row.fileBytes);
+        const auto path = folder.file("m.ftp").string();
+        const editor::ScriptText text = editor::LoadScriptText(path);
+        EXPECT_EQ(text.lines, row.paneLines) << row.rule;
+        EXPECT_EQ(text.format, (editor::ScriptFileFormat{row.encoding, true})) << row.rule;
+        EXPECT_EQ(editor::SaveScriptText(path, text.lines, text.format), text.format) << row.rule;
+        EXPECT_EQ(folder.read("m.ftp"), row.fileBytes) << row.rule << ": saved as it was";
+    }
+    const editor::ScriptFileFormat latin1WithMark{ScriptEncoding::Latin1, true};
+    const auto path = folder.file("m.ftp").string();
+    EXPECT_EQ(editor::SaveScriptText(path, {"; \xE2\x82\xAC"}, latin1WithMark),
+              (editor::ScriptFileFormat{ScriptEncoding::Utf8, true}))
+        << "a_character_beyond_latin1_keeps_the_mark";
+    EXPECT_EQ(folder.read("m.ftp"), mark + "; \xE2\x82\xAC\r\n");
 }
 
 TEST(ScriptTextFile, FailedWriteKeepsTheOldFile) {
     fixtures::TempFolder folder("editor-text");
     std::filesystem::create_directory(folder.file("taken.ftp"));
-    EXPECT_THROW(editor::SaveScriptText(folder.file("taken.ftp").string(), {"a"}, ScriptEncoding::Utf8),
+    EXPECT_THROW(editor::SaveScriptText(folder.file("taken.ftp").string(), {"a"}, {}),
                  platform::EInOutError)
         << "a_folder_in_the_way_is_not_replaced";
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("taken.ftp")));
-    EXPECT_THROW(editor::SaveScriptText(folder.file("missing/x.ftp").string(), {"a"}, ScriptEncoding::Utf8),
+    EXPECT_THROW(editor::SaveScriptText(folder.file("missing/x.ftp").string(), {"a"}, {}),
                  platform::EInOutError)
         << "missing_folder_is_an_error";
     std::size_t entries = 0;
@@ -124,7 +156,7 @@ TEST(ScriptTextFile, SaveKeepsPermissionsAndLinks) {
     ASSERT_EQ(chmod(real.c_str(), 0640), 0);
     std::filesystem::create_symlink(real, folder.file("link.ftp"));
 
-    (void)editor::SaveScriptText(folder.file("link.ftp").string(), {"new"}, ScriptEncoding::Utf8);
+    (void)editor::SaveScriptText(folder.file("link.ftp").string(), {"new"}, {});
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.ftp"))) << "link_stays_a_link";
     EXPECT_EQ(folder.read("real.ftp"), "new\r\n") << "the_linked_file_is_saved";
     struct stat info {};

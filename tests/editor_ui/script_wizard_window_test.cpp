@@ -7,6 +7,7 @@
 #include "fixtures/temp_folder.h"
 #include "platform/dialup.h"
 #include "ui/offscreen_app.h"
+#include "wizard_finish.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextBlock>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -281,18 +281,7 @@ TEST(ScriptWizardWindow, FinishFromTheEditorFillsAndColoursThePane) {
     fixtures::TempFolder folder("wizard-ui");
     new editor::EditorAids(*rig.window, std::make_unique<FakePhoneBook>(), folder.file("vorlane.INI").string());
     rig.window->richEdit()->setPlainText("old text");
-    // Press "Finish" once the wizard runs modally.
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto* wizard = qobject_cast<editor::ScriptWizardWindow*>(QApplication::activeModalWidget())) {
-            wizard->findChild<QCheckBox*>("CheckBox1")->setChecked(true);
-            wizard->findChild<QPushButton*>("BitBtn1")->click();
-        }
-    });
-    timer.start();
-    rig.window->action("actionScriptingWizard")->trigger();
-    timer.stop();
+    editortest::RunWizardToFinish(*rig.window);
 
     auto* edit = rig.window->richEdit();
     EXPECT_EQ(edit->document()->findBlockByNumber(0).text(), "; ------");

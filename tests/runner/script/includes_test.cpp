@@ -64,6 +64,26 @@ TEST_F(Includes, ThePrePassLeavesVariableNamesAndEmptyIncludesAlone) {
     EXPECT_EQ(lines, before);
 }
 
+TEST_F(Includes, AByteOrderMarkBeforeAnIncludedFileIsNotPartOfItsFirstLine) {
+    struct Row {
+        const char* rule;
+        bool atRunTime;
+    };
+    const std::vector<Row> rows = {{"load_time_include", false}, {"run_time_include", true}};
+    Write("prog/Scripts/marked.inc", "\xEF\xBB\xBFUSER=first\r\n\xEF\xBB\xBFkept\r\n");
+    const Lines included = {"; Included file marked.inc...", "USER=first", "\xEF\xBB\xBFkept"};
+    for (const auto& row : rows) {
+        Lines lines = {"#INCLUDE marked.inc"};
+        if (row.atRunTime) {
+            int index = 0;
+            IncludeAtRunTime(lines, lines[0], index, search, tally);
+        } else {
+            ExpandIncludes(lines, search);
+        }
+        EXPECT_EQ(lines, included) << row.rule;
+    }
+}
+
 TEST_F(Includes, AFileThatIncludesItselfEndsWithAnError) {
     Write("prog/Scripts/self.ftp", "line\r\n#INCLUDE self.ftp\r\n");
     Lines lines = {"#INCLUDE self.ftp"};
