@@ -139,5 +139,29 @@ TEST_F(DateFunctions, TagsFormatTheCurrentDateAndTime) {
     EXPECT_EQ(Tags("[DATE:yyyy] [TIME:hh]"), "2024 14");
 }
 
+// At 14:07 on 5 March 2024, "m" after an hour is minutes across any non-letter.
+TEST_F(DateFunctions, MinutesFollowTheHourAcrossAnyNonLetter) {
+    const std::vector<Row> rows = {
+        {"dash", "[DATE:yyyy-mm-dd_hh-mm]", "2024-03-05_14-07"},
+        {"dot", "[DATE:hh.mm]", "14_07"},
+        {"underscore", "[DATE:hh_mm]", "14_07"},
+        {"comma", "[DATE:hh,mm]", "14,07"},
+        {"backslash", "[DATE:hh\\mm]", "14_07"},
+        {"blank", "[DATE:hh mm]", "14 07"},
+        {"colon", "[DATE:hh:mm]", "14_07"},
+        {"several non-letters", "[DATE:hh - m]", "14 - 7"},
+        {"quoted text is no letter", "[DATE:hh'h'mm]", "14h07"},
+        // Unchanged: a letter between them, or no hour before, keeps the month.
+        {"date alone", "[DATE:yyyy-mm-dd]", "2024-03-05"},
+        {"day before month", "[DATE:dd-mm-yyyy_hh]", "05-03-2024_14"},
+        {"a day letter between hour and m", "[DATE:hh d mm]", "14 5 03"},
+        {"a seconds letter between", "[DATE:hh ss mm]", "14 09 03"},
+        {"am/pm between", "[DATE:hh am/pm mm]", "02 pm 03"},
+        {"three m are the month's name", "[DATE:hh-mmm]", "14-Mar"},
+        {"minutes directly after the hour", "[DATE:hhmm]", "1407"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(Tags(row.line), row.expanded) << row.rule;
+}
+
 }  // namespace
 }  // namespace runner
