@@ -6,6 +6,7 @@
 #include "runner/commands/interpreter.h"
 #include "runner/run/log_text.h"
 #include "runner/run/script_runner.h"
+#include "runner/script/blocks.h"
 #include "runner/script/echo.h"
 #include "runner/script/line_preparation.h"
 
@@ -19,7 +20,7 @@ MarkedLine PrepareLine(ScriptRunner& runner, std::string line) {
     return PrepareLine(std::move(line), environment);
 }
 
-void RunLineSteps(ScriptRunner& runner, std::vector<std::string>& lines, int& index, std::string line) {
+void RunCommand(ScriptRunner& runner, std::vector<std::string>& lines, int& index, std::string line) {
     const MarkedLine marked = PrepareLine(runner, std::move(line));
     const std::string& prepared = marked.text();
     const TScriptCommand code = MatchCommand(prepared);
@@ -29,6 +30,19 @@ void RunLineSteps(ScriptRunner& runner, std::vector<std::string>& lines, int& in
                                runner.Variables, runner.Mail, runner.ZipFileList, runner.TextFiles,
                                runner.ScriptWindows, runner.LocalDirectory, lines, index, prepared, code, marked};
         body(context);
+    }
+}
+
+// A condition that cannot be evaluated counts as false: when an "IF " line fails, in its
+// preparation or in its condition, the run goes on after the block's ELSE or ENDIF, never in
+// the block a guard was meant to keep shut.
+void RunLineSteps(ScriptRunner& runner, std::vector<std::string>& lines, int& index, std::string line) {
+    const bool condition = platform::StartsWithText(line, "IF ");
+    try {
+        RunCommand(runner, lines, index, std::move(line));
+    } catch (...) {
+        if (condition) index = SkipToElseOrEndIf(lines, index);
+        throw;
     }
 }
 
