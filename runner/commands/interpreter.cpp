@@ -20,7 +20,7 @@ MarkedLine PrepareLine(ScriptRunner& runner, std::string line) {
     return PrepareLine(std::move(line), environment);
 }
 
-void RunCommand(ScriptRunner& runner, std::vector<std::string>& lines, int& index, std::string line) {
+void RunLineSteps(ScriptRunner& runner, std::vector<std::string>& lines, int& index, std::string line) {
     const MarkedLine marked = PrepareLine(runner, std::move(line));
     const std::string& prepared = marked.text();
     const TScriptCommand code = MatchCommand(prepared);
@@ -30,19 +30,6 @@ void RunCommand(ScriptRunner& runner, std::vector<std::string>& lines, int& inde
                                runner.Variables, runner.Mail, runner.ZipFileList, runner.TextFiles,
                                runner.ScriptWindows, runner.LocalDirectory, lines, index, prepared, code, marked};
         body(context);
-    }
-}
-
-// A condition that cannot be evaluated counts as false: when an "IF " line fails, in its
-// preparation or in its condition, the run goes on after the block's ELSE or ENDIF, never in
-// the block a guard was meant to keep shut.
-void RunLineSteps(ScriptRunner& runner, std::vector<std::string>& lines, int& index, std::string line) {
-    const bool condition = platform::StartsWithText(line, "IF ");
-    try {
-        RunCommand(runner, lines, index, std::move(line));
-    } catch (...) {
-        if (condition) index = SkipToElseOrEndIf(lines, index);
-        throw;
     }
 }
 
@@ -56,6 +43,14 @@ void RunLine(ScriptRunner& runner, std::vector<std::string>& lines, int& index) 
     const int count = AllParamsCount(runner.Variables);
     for (int i = 1; i <= count; ++i)
         RunLineSteps(runner, lines, index, AllParamsRepetition(lineTemplate, i, runner.Variables));
+}
+
+// A condition that cannot be evaluated counts as false: when an "IF " line fails, in its
+// preparation or in its condition, the run goes on after the block's ELSE or ENDIF, never in
+// the block a guard was meant to keep shut. Nothing moves the index before an IF line fails.
+void SkipFailedCondition(const std::vector<std::string>& lines, int& index) {
+    if (index < static_cast<int>(lines.size()) && platform::StartsWithText(platform::TrimView(lines[index]), "IF "))
+        index = SkipToElseOrEndIf(lines, index);
 }
 
 }  // namespace
@@ -75,6 +70,7 @@ void RunScriptLines(ScriptRunner& runner, const std::vector<std::string>& script
             } catch (const std::exception& error) {
                 if (runner.State.ErrorDialogsOn) throw;
                 runner.Log.WriteLog("   ---> Error: " + LogText(error.what()));
+                SkipFailedCondition(lines, index);
             }
         }
     } while (index < static_cast<int>(lines.size()) - 1);
