@@ -1,5 +1,6 @@
 // The in-line functions of a line: case, date, date-time tags, SUBSTR, POSITION, LENGTH.
 #include "day_month_year.h"
+#include "marked_line_builder.h"
 #include "runner/script/conversions.h"
 #include "runner/script/date_functions.h"
 #include "runner/script/inline_functions.h"
@@ -35,8 +36,32 @@ TEST(CaseFunctions, ConvertEachCallAtItsPlace) {
         {"without ) to the end of the line", "x UPPER(abc def", "x ABC DEF"},
         {"found at the end of a longer word", "FOLLOWER(ABC)", "FOLabc"},
         {"lower first, then upper", "LOWER(UPPER(Ab))", "AB"},
-        {"non-ASCII bytes pass unchanged", "UPPER(\xC3\xA4x)", "\xC3\xA4X"},
     });
+}
+
+// Every letter converts as a UTF-8 locale converts it; bytes that are no UTF-8 keep the byte rule.
+TEST(CaseFunctions, ConvertEveryLetter) {
+    ExpectRows(ExpandCaseFunctions, {
+        {"umlaut up", "UPPER(ärger)", "ÄRGER"},
+        {"umlaut down", "LOWER(ÄRGER)", "ärger"},
+        {"accent up", "UPPER(éa)", "ÉA"},
+        {"sharp s stays", "UPPER(straße)", "STRAßE"},
+        {"Cyrillic", "x UPPER(привет) y", "x ПРИВЕТ y"},
+        {"a letter that changes its length", "UPPER(ıx)z", "IXz"},
+        {"without ) to the end of the line", "LOWER(ÉTÉ ÀÖ", "été àö"},
+        // Unchanged: ASCII, and bytes that are no UTF-8.
+        {"ASCII", "UPPER(abc)", "ABC"},
+        {"Latin-1 bytes", "UPPER(gr\xF6\xDF" "e)", "GR\xF6\xDF" "E"},
+        {"a lone byte beside a letter", "LOWER(\xC4" "A)", "\xC4" "a"},
+    });
+}
+
+TEST(CaseFunctions, ConvertedLettersKeepTheirOrigin) {
+    ExpansionBudget budget;
+    MarkedLine line = Pieces({{"GET UPPER(", Origin::Script}, {"ıä", Origin::Name}, {")b", Origin::Script}});
+    ExpandCaseFunctions(line, budget);
+    EXPECT_EQ(line.text(), "GET IÄb");
+    EXPECT_EQ(line.marks(), std::string(4, char(Origin::Script)) + std::string(3, char(Origin::Name)) + char(Origin::Script));
 }
 
 TEST(Substr, TakesFromAndCount) {
