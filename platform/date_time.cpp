@@ -111,16 +111,19 @@ void AppendFormatted(std::string& out, std::string_view format, const LocalDateT
         if (StartsWithText(format.substr(i), "am/pm")) {
             out += t.hour < 12 ? (format[i] == 'a' ? "am" : "AM") : (format[i] == 'a' ? "pm" : "PM");
             i += 5;
+            lastWasHour = false;
             continue;
         }
         if (StartsWithText(format.substr(i), "a/p")) {
             out += t.hour < 12 ? (format[i] == 'a' ? "a" : "A") : (format[i] == 'a' ? "p" : "P");
             i += 3;
+            lastWasHour = false;
             continue;
         }
         if (StartsWithText(format.substr(i), "ampm")) {
             out += t.hour < 12 ? "AM" : "PM";
             i += 4;
+            lastWasHour = false;
             continue;
         }
         int n = Count(format, i, lower);
@@ -160,7 +163,8 @@ void AppendFormatted(std::string& out, std::string_view format, const LocalDateT
                 n = 1;
                 break;
         }
-        if (lower != ' ') lastWasHour = (lower == 'h');
+        // Only letters end an hour's reach: "m" after "hh", "hh-", "hh." or "hh_" is minutes.
+        if (lower >= 'a' && lower <= 'z') lastWasHour = (lower == 'h');
         i += n;
     }
 }

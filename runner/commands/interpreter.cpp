@@ -6,6 +6,7 @@
 #include "runner/commands/interpreter.h"
 #include "runner/run/log_text.h"
 #include "runner/run/script_runner.h"
+#include "runner/script/blocks.h"
 #include "runner/script/echo.h"
 #include "runner/script/line_preparation.h"
 
@@ -44,6 +45,14 @@ void RunLine(ScriptRunner& runner, std::vector<std::string>& lines, int& index) 
         RunLineSteps(runner, lines, index, AllParamsRepetition(lineTemplate, i, runner.Variables));
 }
 
+// A condition that cannot be evaluated counts as false: when an "IF " line fails, in its
+// preparation or in its condition, the run goes on after the block's ELSE or ENDIF, never in
+// the block a guard was meant to keep shut. Nothing moves the index before an IF line fails.
+void SkipFailedCondition(const std::vector<std::string>& lines, int& index) {
+    if (index < static_cast<int>(lines.size()) && platform::StartsWithText(platform::TrimView(lines[index]), "IF "))
+        index = SkipToElseOrEndIf(lines, index);
+}
+
 }  // namespace
 
 void RunScriptLines(ScriptRunner& runner, const std::vector<std::string>& script) {
@@ -61,6 +70,7 @@ void RunScriptLines(ScriptRunner& runner, const std::vector<std::string>& script
             } catch (const std::exception& error) {
                 if (runner.State.ErrorDialogsOn) throw;
                 runner.Log.WriteLog("   ---> Error: " + LogText(error.what()));
+                SkipFailedCondition(lines, index);
             }
         }
     } while (index < static_cast<int>(lines.size()) - 1);

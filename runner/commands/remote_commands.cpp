@@ -133,18 +133,19 @@ void RemoteExec(CommandContext& context) {
     Attempt(context, "   ---> Error during remote-EXEC: ", [&] { context.session.FTP->ExecuteCommand("SITE REXEC " + command); });
 }
 
-// A name that the listing lacks ends the script.
+// A name that the listing lacks ends the script. So does a test that cannot be made (no
+// connection, no ")"): a guard that cannot be evaluated never lets the run past it.
 void RemoteExists(CommandContext& context) {
-    if (!RequireFtpConnection(context.session)) return;
+    const auto endRun = [&context] { context.index = static_cast<int>(context.lines.size()); };
+    if (!RequireFtpConnection(context.session)) return endRun();
     const MarkedLine rest = ArgumentText(context.marked, 15);
     const std::size_t close = rest.Find(")");
-    if (close == MarkedLine::npos) return;
+    if (close == MarkedLine::npos) return endRun();
     const std::string name = SplitMarkedArguments(rest.Substr(0, close)).first.text();
     ListRemoteOrEmpty(context.session, name);
     if (context.session.FTP->Files.empty()) {
         context.log.WriteLog("   ---> No Remote file \"" + name + "\"!");
-        context.index = static_cast<int>(context.lines.size());
-        return;
+        return endRun();
     }
     context.log.WriteLog("   ---> Remote file \"" + name + "\" exists!");
 }

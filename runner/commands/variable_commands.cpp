@@ -25,10 +25,10 @@ void Let(CommandContext& context) {
     const std::string& line = context.line;
     const std::string name = platform::UpperCase(platform::Trim(platform::Trim(line.substr(0, equals)).substr(3)));
     TScriptVariables& variables = context.variables;
-    if (variables.IsNumericVariable(name)) {
+    if (const std::string* numeric = variables.NumericName(name)) {
         TParser& numbers = variables.numbers();
         numbers.SetExpression(TParser::StripBlanks(value));
-        numbers.SetVariable(name, numbers.Value());
+        numbers.SetVariable(*numeric, numbers.Value());
         return;
     }
     if (marked.HoldsOutside()) {

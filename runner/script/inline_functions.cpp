@@ -10,15 +10,15 @@ namespace runner {
 
 namespace {
 
-void ConvertCalls(MarkedLine& line, std::string_view name, char (*convert)(char), ExpansionBudget& budget) {
+void ConvertCalls(MarkedLine& line, std::string_view name, platform::LetterCase to, ExpansionBudget& budget) {
     std::size_t from = 0;
     for (;;) {
         const std::size_t start = line.FindText(name, from);
         if (start == MarkedLine::npos) return;
         line.Erase(start, name.size());
         const std::size_t close = line.Find(")", start);
-        line.Convert(start, close == MarkedLine::npos ? MarkedLine::npos : close - start, convert);
         if (close != MarkedLine::npos) line.Erase(close, 1);
+        line.ConvertCase(start, close == MarkedLine::npos ? MarkedLine::npos : close - start, to);
         budget.Replaced(line.text());
         from = SearchAgainFrom(start, name.size());
     }
@@ -90,8 +90,8 @@ std::string Length(const CallArguments& call) {
 }  // namespace
 
 void ExpandCaseFunctions(MarkedLine& line, ExpansionBudget& budget) {
-    ConvertCalls(line, "LOWER(", platform::LowerCaseChar, budget);
-    ConvertCalls(line, "UPPER(", platform::UpperCaseChar, budget);
+    ConvertCalls(line, "LOWER(", platform::LetterCase::Lower, budget);
+    ConvertCalls(line, "UPPER(", platform::LetterCase::Upper, budget);
 }
 
 void ExpandSubstr(MarkedLine& line, ExpansionBudget& budget) { ReplaceCalls(line, "SUBSTR(", Substr, budget); }

@@ -7,7 +7,8 @@
 
 namespace runner {
 
-// Each call's text up to the next ")" (or the line's end) converted in place; name, "(" and ")" removed.
+// Each call's text up to the next ")" (or the line's end) converted in place, every letter as a
+// UTF-8 locale converts it; name, "(" and ")" removed.
 void ExpandCaseFunctions(MarkedLine& line, ExpansionBudget& budget);
 
 // Each call up to its ")" replaced by its result; arguments split at commas, trimmed and

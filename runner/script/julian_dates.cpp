@@ -2,13 +2,9 @@
 
 #include "runner/script/script_error.h"
 
-#include <cmath>
-
 namespace runner {
 
 namespace {
-
-long double Int(long double x) { return std::trunc(x); }
 
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
@@ -17,11 +13,8 @@ int DaysInMonth(int year, int month) {
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-// Keeps a computed part inside int range before it is converted.
-int ToInt(long double x) {
-    constexpr long double kLimit = 1e9L;
-    return static_cast<int>(x > kLimit ? kLimit : x < -kLimit ? -kLimit : x);
-}
+// The day number of 1 January 1970, so that 1 January 2000 is 730135.
+constexpr long kJulianOfEpoch = 719178;
 
 }  // namespace
 
@@ -44,34 +37,24 @@ long DaysFromCivil(const TDate& date) {
     return era * 146097 + dayOfEra - 719468;
 }
 
-long double JulianDayOf(int day, int month, int year) {
-    long double j = Int(month * 30.57L) + Int(year * 365.25L - 395.25L) + day;
-    if (month > 2) {
-        const long double quarter = year * 0.25L;
-        j -= quarter != Int(quarter) ? 2 : 1;
-    }
-    return j;
+TDate CivilFromDays(long days) {
+    const long z = days + 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long dayOfEra = z - era * 146097;
+    const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long shiftedMonth = (5 * dayOfYear + 2) / 153;  // March = 0
+    const long day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const long month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    const long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
 }
 
-int DateToJulian(const TDate& date) { return ToInt(Int(JulianDayOf(date.day, date.month, date.year))); }
-
-TDayMonthYear JulianToDayMonthYear(long double julian) {
-    long double year = Int(julian * 0.002737775830914965L) + 1;
-    long double d = Int(395.25L - year * 365.25L) + julian;
-    const long double c = Int(year * 0.25L) * 4 == year ? 1 : 2;
-    if (d > 91 - c) d += c;
-    long double month = Int(d * (1 / 30.57L));
-    d -= Int(month * 30.57L);
-    if (month > 12) {
-        month = 1;
-        year += 1;
-    }
-    return {ToInt(Int(d)), ToInt(Int(month)), ToInt(Int(year))};
-}
+int DateToJulian(const TDate& date) { return static_cast<int>(DaysFromCivil(date) + kJulianOfEpoch); }
 
 TDate JulianToDate(int julian) {
-    const TDayMonthYear parts = JulianToDayMonthYear(julian);
-    return EncodeDate(parts.year, parts.month, parts.day);
+    const TDate date = CivilFromDays(static_cast<long>(julian) - kJulianOfEpoch);
+    return EncodeDate(date.year, date.month, date.day);
 }
 
 int SafeDayOfWeek(const TDate& date) {

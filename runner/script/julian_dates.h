@@ -1,6 +1,8 @@
 #pragma once
-// Calendar dates and the script language's own day numbers ("Julian" numbers counted from the
-// year 0: 1 January 2000 is 730135), week numbers and days of the week.
+// Calendar dates and the script language's own day numbers ("Julian" numbers: 1 January 2000 is
+// 730135), week numbers and days of the week. The day numbers count days of the Gregorian
+// calendar, so every valid date has one and each number gives its date back; from 1901 through
+// 2099 they are those of the language's older formula, which knew only the four-year leap rule.
 namespace runner {
 
 struct TDate {
@@ -11,16 +13,11 @@ struct TDate {
 bool IsValidDate(int year, int month, int day);
 // Raises ScriptError "Invalid argument to date encode" for an impossible date.
 TDate EncodeDate(int year, int month, int day);
-// Days since 1 January 1970 (proleptic Gregorian calendar).
+// Days since 1 January 1970 (proleptic Gregorian calendar), and back.
 long DaysFromCivil(const TDate& date);
+TDate CivilFromDays(long days);
 
-long double JulianDayOf(int day, int month, int year);
 int DateToJulian(const TDate& date);
-
-struct TDayMonthYear {
-    int day, month, year;
-};
-TDayMonthYear JulianToDayMonthYear(long double julian);
 // Raises ScriptError for a number that gives no valid date.
 TDate JulianToDate(int julian);
 

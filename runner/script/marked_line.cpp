@@ -70,9 +70,18 @@ void MarkedLine::Erase(std::size_t at, std::size_t count) {
     marks_.erase(at, count);
 }
 
-void MarkedLine::Convert(std::size_t at, std::size_t count, char (*convert)(char)) {
+void MarkedLine::ConvertCase(std::size_t at, std::size_t count, platform::LetterCase to) {
     const std::size_t end = std::min(text_.size(), count == npos ? text_.size() : at + count);
-    for (std::size_t i = at; i < end; ++i) text_[i] = convert(text_[i]);
+    const std::string_view range = std::string_view(text_).substr(0, end);
+    std::string text, marks;
+    for (std::size_t i = at; i < end;) {
+        const std::size_t before = text.size();
+        const std::size_t length = platform::AppendInCase(text, range, i, to);
+        marks.append(text.size() - before, marks_[i]);
+        i += length;
+    }
+    text_.replace(at, end - at, text);
+    marks_.replace(at, end - at, marks);
 }
 
 }  // namespace runner

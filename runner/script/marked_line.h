@@ -5,6 +5,8 @@
 // "(", "," and ")") and argument quoting are found only in the script's own text, so outside text
 // is taken literally: a file named %%PASSWORD%%.txt or a"b stays that name. Functions still work
 // on outside text as arguments.
+#include "platform/letter_case.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -48,8 +50,8 @@ public:
     // outside text).
     void ReplaceByResult(std::size_t at, std::size_t count, std::string with);
     void Erase(std::size_t at, std::size_t count);
-    // Each byte from `at` converted in place; its mark stays.
-    void Convert(std::size_t at, std::size_t count, char (*convert)(char));
+    // The characters from `at` in that letter case (platform::AppendInCase); each keeps its mark.
+    void ConvertCase(std::size_t at, std::size_t count, platform::LetterCase to);
 
 private:
     std::size_t FindWith(std::string_view marker, std::size_t from, bool ignoreCase) const;

@@ -1,15 +1,36 @@
 #include "runner/script/name_index.h"
 
+#include "platform/letter_case.h"
 #include "platform/text.h"
 
 #include <stdexcept>
 
 namespace runner {
 
+namespace {
+
+// FNV-1a over the uppercased bytes.
+constexpr std::uint64_t kOffsetBasis = 14695981039346656037ull;
+constexpr std::uint64_t kPrime = 1099511628211ull;
+
+std::uint32_t Folded(std::uint64_t hash) { return static_cast<std::uint32_t>(hash ^ (hash >> 32)); }
+
+std::uint32_t HashOfUpperCase(std::string_view upper) {
+    std::uint64_t hash = kOffsetBasis;
+    for (char c : upper) hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
+    return Folded(hash);
+}
+
+}  // namespace
+
 std::uint32_t NameIndex::Hash(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the uppercased bytes
-    for (char c : name) hash = (hash ^ static_cast<unsigned char>(platform::UpperCaseChar(c))) * 1099511628211ull;
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    std::uint64_t hash = kOffsetBasis;
+    for (char c : name) {
+        // A name with letters beyond ASCII hashes as platform::UpperCaseLetters writes it.
+        if (static_cast<unsigned char>(c) >= 0x80) return HashOfUpperCase(platform::UpperCaseLetters(name));
+        hash = (hash ^ static_cast<unsigned char>(platform::UpperCaseChar(c))) * kPrime;
+    }
+    return Folded(hash);
 }
 
 void NameIndex::Place(Slot slot) {

@@ -13,7 +13,7 @@ class NameIndex {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    // The hash of a name as it compares: ASCII letters in upper case.
+    // The hash of a name as it compares: in upper case as platform::SameLetters compares.
     static std::uint32_t Hash(std::string_view name);
 
     // The first position inserted under `hash` that `same` accepts, or npos.

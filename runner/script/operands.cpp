@@ -36,6 +36,20 @@ bool StartsWithOwnWord(const MarkedLine& operand, std::string_view word) {
     return platform::StartsWithText(operand.text(), word) && !operand.HoldsOutside(0, word.size());
 }
 
+// A word without "(" is whole when the operand ends after it or a blank or a relation of the
+// script's own text follows: "successfully" is text, not "success".
+bool EndsAtWordBoundary(const MarkedLine& operand, std::size_t end) {
+    const std::string& text = operand.text();
+    if (end >= text.size() || static_cast<unsigned char>(text[end]) <= ' ') return true;
+    const std::string_view rest = std::string_view(text).substr(end);
+    const std::size_t width = rest.starts_with("!=") ? 2 : rest.find_first_of("<>=") == 0 ? 1 : 0;
+    return width > 0 && !operand.HoldsOutside(end, end + width);
+}
+
+bool StartsWithOperandWord(const MarkedLine& operand, std::string_view word) {
+    return StartsWithOwnWord(operand, word) && (word.ends_with("(") || EndsAtWordBoundary(operand, word.size()));
+}
+
 std::string NameInParentheses(const MarkedLine& operand, std::string_view word) {
     if (!word.ends_with("(")) return {};
     const MarkedLine rest = operand.Substr(word.size());
@@ -53,7 +67,7 @@ TOperand EvaluateOperand(const MarkedLine& text, OperandHost& host) {
     const bool negated = StartsWithOwnWord(operand, "not ");
     if (negated) operand = operand.Substr(4).Trimmed();
     for (const OperandWord& word : kOperandWords) {
-        if (!StartsWithOwnWord(operand, word.word)) continue;
+        if (!StartsWithOperandWord(operand, word.word)) continue;
         TOperand result = word.evaluate(NameInParentheses(operand, word.word), host);
         if (negated && result.kind == okBoolean) result.value = TrueOrFalse(result.value != "True");
         return result;

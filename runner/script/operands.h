@@ -33,7 +33,8 @@ public:
 };
 
 // An optional "not " first (negating only the words' True and False), then an operand word at
-// the start, in any case; anything else is the operand unquoted: okInteger when it converts to
+// the start, in any case, as a whole word (the words without "(" end the operand or stand
+// before a blank or a relation); anything else is the operand unquoted: okInteger when it converts to
 // an integer (64 bits, as file sizes need), otherwise okText. In a marked operand, "not ", the
 // words and their ")" count only in the script's own text: a listed name is always itself.
 TOperand EvaluateOperand(std::string_view text, OperandHost& host);

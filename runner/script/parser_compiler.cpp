@@ -17,6 +17,11 @@
 // most of its time on. The answers are the same; only a text that fails anyway and also holds
 // a literal beyond the Double range may report the one error instead of the other.
 //
+// A minus before the first term of a difference ("-5-3", "-A-B") is read only when the
+// language's own reading rejects the text: a second reading then passes over a "-" at a
+// difference's first character, as the word operators pass over theirs. Every text that the
+// first reading accepts keeps its tree and its value.
+//
 // The operators then go into 20 levels of at most 50 positions (a term at depth d on level
 // d + 1), and the list runs the deepest level first, each level in the order its terms were
 // reached, so the root's operation runs last.
@@ -231,7 +236,7 @@ public:
         syntax_ = syntax;
         out_ = &out;
         try {
-            CompileText(source);
+            CompileEitherReading(source);
         } catch (...) {
             out.Clear();
             memo_.ShrinkIfLarge();
@@ -259,6 +264,22 @@ private:
         double* variable = nullptr;
         OperationRoutine routine = nullptr;
     };
+
+    void CompileEitherReading(std::string_view source) {
+        leadingMinus_ = false;
+        try {
+            CompileText(source);
+        } catch (const ESyntaxError& error) {
+            if (source.find('-') == std::string_view::npos) throw;
+            out_->Clear();
+            leadingMinus_ = true;
+            try {
+                CompileText(source);
+            } catch (const ESyntaxError&) {
+                throw error;
+            }
+        }
+    }
 
     void CompileText(std::string_view source) {
         // Uppercase, drop blanks at both ends; no blank may remain, the brackets must pair up.
@@ -379,11 +400,11 @@ private:
         const char last = text_[s.e - 1];
         switch (test) {
             case Test::Negation: return first != '-';
-            case Test::Sum: return ClearlyFails('+', s);
-            case Test::Difference: return ClearlyFails('-', s);
-            case Test::Product: return ClearlyFails('*', s);
-            case Test::Quotient: return ClearlyFails('/', s);
-            case Test::Power: return ClearlyFails('^', s);
+            case Test::Sum: return ClearlyFails('+', s, false);
+            case Test::Difference: return ClearlyFails('-', s, leadingMinus_);
+            case Test::Product: return ClearlyFails('*', s, false);
+            case Test::Quotient: return ClearlyFails('/', s, false);
+            case Test::Power: return ClearlyFails('^', s, false);
             case Test::Div: return ClearlyFails(kDiv, s);
             case Test::Mod: return ClearlyFails(kMod, s);
             case Test::CallOne:
@@ -394,9 +415,11 @@ private:
         return false;
     }
 
-    // A character split ends at its first occurrence when that is the first or last character.
-    bool ClearlyFails(char op, Span s) const {
-        const int at = Find(op, s.b, s.e);
+    // A character split ends at its first occurrence when that is the first or last character;
+    // one that passes over a leading minus ends at the next occurrence after the minus's term.
+    bool ClearlyFails(char op, Span s, bool passOverLeading) const {
+        int at = Find(op, s.b, s.e);
+        if (at == s.b && passOverLeading) at = Find(op, s.b + 2, s.e);
         return at == s.e || at == s.b || at == s.e - 1;
     }
 
@@ -472,14 +495,18 @@ private:
 
     // Splits at the first occurrence of the operator whose sides pass the operand rules. A
     // character at the first or last position ends the test; a word at the first position is
-    // passed over, and one that ends the text ends the test.
+    // passed over, and one that ends the text ends the test. The second reading passes over a
+    // leading minus together with the first character of its term, which a lone "-" (a
+    // literal 0) would otherwise take: "--5" stays an error.
     Outcome SplitTest(const Split& split, Span s, Scratch* scratch) {
         const bool word = !split.word.empty();
         const int width = word ? static_cast<int>(split.word.size()) : 1;
         for (int at = Next(split, s.b, s); at < s.e; at = Next(split, at + 1, s)) {
             if (at == s.b) {
                 if (word) continue;
-                return {};
+                if (!leadingMinus_ || split.op != '-') return {};
+                at = s.b + 1;
+                continue;
             }
             if (at + width >= s.e) return {};
             const Span left{s.b, at};
@@ -667,6 +694,7 @@ private:
     std::vector<int> nestingEnd_;
     std::vector<int> stack_;
     bool checkNesting_ = true;
+    bool leadingMinus_ = false;  // the second reading
     Memo memo_;
     std::int64_t work_ = 0;
     int nesting_ = 0;

@@ -1,5 +1,6 @@
 #include "runner/script/text_variables.h"
 
+#include "platform/letter_case.h"
 #include "platform/text.h"
 #include "runner/script/number_format.h"
 
@@ -8,7 +9,7 @@ namespace runner {
 std::size_t TScriptVariables::Find(std::string_view name) const {
     const std::string_view trimmed = platform::TrimView(name);
     return index_.Find(NameIndex::Hash(trimmed),
-                       [&](std::size_t at) { return platform::SameText(entries_[at].name, trimmed); });
+                       [&](std::size_t at) { return platform::SameLetters(entries_[at].name, trimmed); });
 }
 
 std::string TScriptVariables::ValueAt(std::size_t at) const {
@@ -54,10 +55,13 @@ void TScriptVariables::SetMarkedVariable(std::string_view name, const MarkedLine
     Set(name, value.text(), origin, mixed ? value.marks() : std::string());
 }
 
-bool TScriptVariables::IsNumericVariable(std::string_view name) const {
-    const auto same = [&](std::size_t at) { return platform::SameText(numericNames_[at], name); };
-    return numericIndex_.Find(NameIndex::Hash(name), same) != NameIndex::npos;
+const std::string* TScriptVariables::NumericName(std::string_view name) const {
+    const auto same = [&](std::size_t at) { return platform::SameLetters(numericNames_[at], name); };
+    const std::size_t at = numericIndex_.Find(NameIndex::Hash(name), same);
+    return at == NameIndex::npos ? nullptr : &numericNames_[at];
 }
+
+bool TScriptVariables::IsNumericVariable(std::string_view name) const { return NumericName(name) != nullptr; }
 
 void TScriptVariables::DeclareNumericVariable(std::string_view name, double value) {
     const std::string upper = platform::UpperCase(name);
@@ -74,8 +78,8 @@ void TScriptVariables::ListNumericName(const std::string& upperName) {
 }
 
 MarkedLine TScriptVariables::ReferenceValue(std::string_view name) const {
-    if (IsNumericVariable(name))
-        return MarkedLine(FloatToStr(numbers_.GetVariable(platform::UpperCase(name)), numbers_.DecimalSeparator));
+    if (const std::string* numeric = NumericName(name))
+        return MarkedLine(FloatToStr(numbers_.GetVariable(*numeric), numbers_.DecimalSeparator));
     const std::size_t at = Find(name);
     if (at == std::string::npos) return {};
     const TextVariable& entry = entries_[at];

@@ -1,7 +1,7 @@
 #pragma once
 // The script's variables. Text variables are name and value, any bytes in either, in the order
-// of their first assignment, with an index by trimmed, uppercased name beside them, so a listing
-// of a million entries is stored in linear time. A text variable filled from outside (a listed
+// of their first assignment, with an index by trimmed, uppercased name beside them (every letter
+// uppercased as a UTF-8 locale does), so a listing of a million entries is stored in linear time. A text variable filled from outside (a listed
 // name, a server's reply, a current folder) keeps its origin: a line that uses it takes its
 // value literally, and a listed name stays one name.
 // Numeric variables have their uppercased names listed here and their values in the expression
@@ -40,6 +40,8 @@ public:
     void SetMarkedVariable(std::string_view name, const MarkedLine& value);
 
     bool IsNumericVariable(std::string_view name) const;
+    // The declared (uppercase) name that `name` stands for, or nullptr.
+    const std::string* NumericName(std::string_view name) const;
     // Raises EBadName for a name that is no identifier.
     void DeclareNumericVariable(std::string_view name, double value);
     // Lists an uppercased name as numeric unless it is listed already; the value is the caller's.

@@ -232,6 +232,13 @@ TEST_P(FtpScriptRun, AMissingRemoteFileEndsTheScript) {
     EXPECT_TRUE(Received("QUIT")) << "closing the runner logs out";
 }
 
+TEST_P(FtpScriptRun, AnExistenceTestWithoutItsBracketEndsTheScript) {
+    server_->writeFile("kept.txt", "k");
+    Lines log = Run(Login() + "REMOTE-EXISTS(kept.txt\r\nHOSTTZDIFF 1\r\n");
+    EXPECT_EQ(log, Framed({LoginLog(), Lines{" REMOTE-EXISTS(kept.txt"}})) << "the run ends before HOSTTZDIFF";
+    EXPECT_FALSE(Received("LIST kept.txt"));
+}
+
 TEST_P(FtpScriptRun, ACommandFailureEndsTheRunWhileDialogsAreOn) {
     Lines log = Run(Login() + "DOCOMMAND NOOP\r\nDOCOMMAND BOGUS\r\nHOSTTZDIFF 1\r\n");
     Lines body{" DOCOMMAND NOOP", "   ---> NOOP", "   ---> " + r_.noop, " DOCOMMAND BOGUS", "   ---> BOGUS",

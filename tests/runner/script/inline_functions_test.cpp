@@ -1,5 +1,6 @@
 // The in-line functions of a line: case, date, date-time tags, SUBSTR, POSITION, LENGTH.
 #include "day_month_year.h"
+#include "marked_line_builder.h"
 #include "runner/script/conversions.h"
 #include "runner/script/date_functions.h"
 #include "runner/script/inline_functions.h"
@@ -35,8 +36,32 @@ TEST(CaseFunctions, ConvertEachCallAtItsPlace) {
         {"without ) to the end of the line", "x UPPER(abc def", "x ABC DEF"},
         {"found at the end of a longer word", "FOLLOWER(ABC)", "FOLabc"},
         {"lower first, then upper", "LOWER(UPPER(Ab))", "AB"},
-        {"non-ASCII bytes pass unchanged", "UPPER(\xC3\xA4x)", "\xC3\xA4X"},
     });
+}
+
+// Every letter converts as a UTF-8 locale converts it; bytes that are no UTF-8 keep the byte rule.
+TEST(CaseFunctions, ConvertEveryLetter) {
+    ExpectRows(ExpandCaseFunctions, {
+        {"umlaut up", "UPPER(ärger)", "ÄRGER"},
+        {"umlaut down", "LOWER(ÄRGER)", "ärger"},
+        {"accent up", "UPPER(éa)", "ÉA"},
+        {"sharp s stays", "UPPER(straße)", "STRAßE"},
+        {"Cyrillic", "x UPPER(привет) y", "x ПРИВЕТ y"},
+        {"a letter that changes its length", "UPPER(ıx)z", "IXz"},
+        {"without ) to the end of the line", "LOWER(ÉTÉ ÀÖ", "été àö"},
+        // Unchanged: ASCII, and bytes that are no UTF-8.
+        {"ASCII", "UPPER(abc)", "ABC"},
+        {"Latin-1 bytes", "UPPER(gr\xF6\xDF" "e)", "GR\xF6\xDF" "E"},
+        {"a lone byte beside a letter", "LOWER(\xC4" "A)", "\xC4" "a"},
+    });
+}
+
+TEST(CaseFunctions, ConvertedLettersKeepTheirOrigin) {
+    ExpansionBudget budget;
+    MarkedLine line = Pieces({{"GET UPPER(", Origin::Script}, {"ıä", Origin::Name}, {")b", Origin::Script}});
+    ExpandCaseFunctions(line, budget);
+    EXPECT_EQ(line.text(), "GET IÄb");
+    EXPECT_EQ(line.marks(), std::string(4, char(Origin::Script)) + std::string(3, char(Origin::Name)) + char(Origin::Script));
 }
 
 TEST(Substr, TakesFromAndCount) {
@@ -137,6 +162,30 @@ TEST_F(DateFunctions, TagsFormatTheCurrentDateAndTime) {
     EXPECT_EQ(Tags("[TIME:  ]"), "1407");
     EXPECT_EQ(Tags("[DATE:yyyy"), "[DATE:yyyy");
     EXPECT_EQ(Tags("[DATE:yyyy] [TIME:hh]"), "2024 14");
+}
+
+// At 14:07 on 5 March 2024, "m" after an hour is minutes across any non-letter.
+TEST_F(DateFunctions, MinutesFollowTheHourAcrossAnyNonLetter) {
+    const std::vector<Row> rows = {
+        {"dash", "[DATE:yyyy-mm-dd_hh-mm]", "2024-03-05_14-07"},
+        {"dot", "[DATE:hh.mm]", "14_07"},
+        {"underscore", "[DATE:hh_mm]", "14_07"},
+        {"comma", "[DATE:hh,mm]", "14,07"},
+        {"backslash", "[DATE:hh\\mm]", "14_07"},
+        {"blank", "[DATE:hh mm]", "14 07"},
+        {"colon", "[DATE:hh:mm]", "14_07"},
+        {"several non-letters", "[DATE:hh - m]", "14 - 7"},
+        {"quoted text is no letter", "[DATE:hh'h'mm]", "14h07"},
+        // Unchanged: a letter between them, or no hour before, keeps the month.
+        {"date alone", "[DATE:yyyy-mm-dd]", "2024-03-05"},
+        {"day before month", "[DATE:dd-mm-yyyy_hh]", "05-03-2024_14"},
+        {"a day letter between hour and m", "[DATE:hh d mm]", "14 5 03"},
+        {"a seconds letter between", "[DATE:hh ss mm]", "14 09 03"},
+        {"am/pm between", "[DATE:hh am/pm mm]", "02 pm 03"},
+        {"three m are the month's name", "[DATE:hh-mmm]", "14-Mar"},
+        {"minutes directly after the hour", "[DATE:hhmm]", "1407"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(Tags(row.line), row.expanded) << row.rule;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace runner {
 namespace {
 
@@ -14,8 +16,9 @@ struct JulianRow {
     int julian;
 };
 
-TEST(Julian, DayNumbersOfKnownDates) {
+TEST(Julian, DayNumbersFollowTheGregorianCalendar) {
     const std::vector<JulianRow> rows = {
+        // Unchanged: the numbers scripts have stored.
         {"1 January 2000", {2000, 1, 1}, 730135},
         {"the day before", {1999, 12, 31}, 730134},
         {"leap day of a leap year", {2000, 2, 29}, 730194},
@@ -23,6 +26,16 @@ TEST(Julian, DayNumbersOfKnownDates) {
         {"1 March of a common year follows 28 February", {2001, 3, 1}, 730560},
         {"28 February of a common year", {2001, 2, 28}, 730559},
         {"end of 2024", {2024, 12, 31}, 739266},
+        {"first day of 1901", {1901, 1, 1}, 693976},
+        {"last day of 2099", {2099, 12, 31}, 766659},
+        // 2100 and 1900 are no leap years: 1 March is the day after 28 February.
+        {"28 February 2100", {2100, 2, 28}, 766718},
+        {"1 March 2100", {2100, 3, 1}, 766719},
+        {"1 March 1900", {1900, 3, 1}, 693670},
+        {"28 February 1900", {1900, 2, 28}, 693669},
+        {"far dates come back: 31 January 3028", {3028, 1, 31}, 1105634},
+        {"the first date of the range", {100, 1, 1}, 36175},
+        {"the last date of the range", {9999, 12, 31}, 3652074},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(DateToJulian(row.date), row.julian) << row.rule;
@@ -30,35 +43,39 @@ TEST(Julian, DayNumbersOfKnownDates) {
     }
 }
 
-TEST(Julian, EveryDayOfOrdinaryUseComesBack) {
-    TDate date{1980, 1, 1};
-    int previous = DateToJulian(date) - 1;
-    for (long day = DaysFromCivil(date); day < DaysFromCivil({2040, 1, 1}); ++day) {
-        // Walk the calendar through DaysFromCivil's inverse, one day at a time.
+TDate NextDay(TDate date) {
+    if (IsValidDate(date.year, date.month, date.day + 1)) return {date.year, date.month, date.day + 1};
+    if (date.month < 12) return {date.year, date.month + 1, 1};
+    return {date.year + 1, 1, 1};
+}
+
+// The language's older formula, which numbers scripts may have stored: a year of 365.25 days.
+int FourYearRuleJulian(const TDate& date) {
+    const long double year = date.year, month = date.month;
+    long double j = std::trunc(month * 30.57L) + std::trunc(year * 365.25L - 395.25L) + date.day;
+    if (month > 2) j -= year * 0.25L != std::trunc(year * 0.25L) ? 2 : 1;
+    return static_cast<int>(j);
+}
+
+TEST(Julian, From1901Through2099EveryNumberIsAsBefore) {
+    for (TDate date{1901, 1, 1}; date.year <= 2099; date = NextDay(date))
+        ASSERT_EQ(DateToJulian(date), FourYearRuleJulian(date)) << date.year << "-" << date.month << "-" << date.day;
+}
+
+TEST(Julian, EveryDateFromTheYear100ThroughTheYear9999ComesBack) {
+    int previous = DateToJulian({100, 1, 1}) - 1;
+    for (TDate date{100, 1, 1}; date.year <= 9999; date = NextDay(date)) {
         const int julian = DateToJulian(date);
-        EXPECT_EQ(julian, previous + 1);
+        ASSERT_EQ(julian, previous + 1) << date.year << "-" << date.month << "-" << date.day;
         ASSERT_EQ(JulianToDate(julian), date) << date.year << "-" << date.month << "-" << date.day;
         previous = julian;
-        date.day += 1;
-        if (!IsValidDate(date.year, date.month, date.day)) {
-            date.day = 1;
-            if (++date.month > 12) date.month = 1, date.year += 1;
-        }
     }
 }
 
 TEST(Julian, NumbersWithoutADateRaise) {
-    EXPECT_THROW(JulianToDate(-5), ScriptError);
-    EXPECT_THROW(JulianToDate(2147483647), ScriptError);
-    EXPECT_THROW(JulianToDate(-2147483647 - 1), ScriptError);
-}
-
-TEST(Julian, JulianDayOfFollowsTheFormula) {
-    EXPECT_DOUBLE_EQ(static_cast<double>(JulianDayOf(1, 1, 2000)), 730135.0);
-    auto parts = JulianToDayMonthYear(730135);
-    EXPECT_EQ(parts.day, 1);
-    EXPECT_EQ(parts.month, 1);
-    EXPECT_EQ(parts.year, 2000);
+    for (int julian : {-5, 0, DateToJulian({1, 1, 1}) - 1, DateToJulian({9999, 12, 31}) + 1, 2147483647, -2147483647 - 1})
+        EXPECT_THROW(JulianToDate(julian), ScriptError) << julian;
+    EXPECT_EQ(JulianToDate(DateToJulian({1, 1, 1})), (TDate{1, 1, 1}));
 }
 
 TEST(DayOfWeek, CountsFromSunday) {

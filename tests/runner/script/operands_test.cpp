@@ -1,4 +1,5 @@
 // Operand words and plain operands, as "LET " uses them.
+#include "marked_line_builder.h"
 #include "runner/script/operands.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,14 @@ struct Row {
     TOperand operand;
 };
 
+void ExpectOperands(const std::vector<Row>& rows) {
+    for (const auto& row : rows) {
+        Host host;
+        host.success = row.success;
+        EXPECT_EQ(EvaluateOperand(row.text, host), row.operand) << row.rule;
+    }
+}
+
 TEST(EvaluateOperand, WordsGiveTrueOrFalseAndEverythingElseItself) {
     const std::vector<Row> rows = {
         {"success after a success", true, "success", {okBoolean, "True"}},
@@ -32,7 +41,6 @@ TEST(EvaluateOperand, WordsGiveTrueOrFalseAndEverythingElseItself) {
         {"not negates a word", false, "not success", {okBoolean, "True"}},
         {"not in upper case", true, "NOT success", {okBoolean, "False"}},
         {"winnt", true, "winnt", {okBoolean, "True"}},
-        {"a word at the start of a longer operand", true, "successful", {okBoolean, "True"}},
         {"text gives itself", true, "ready", {okText, "ready"}},
         {"not before text is dropped", true, "not ready", {okText, "ready"}},
         {"quoted text is unquoted", true, "\"two words\"", {okText, "two words"}},
@@ -40,11 +48,41 @@ TEST(EvaluateOperand, WordsGiveTrueOrFalseAndEverythingElseItself) {
         {"a decimal is text", true, "1.5", {okText, "1.5"}},
         {"empty", true, "", {okText, ""}},
     };
-    for (const auto& row : rows) {
-        Host host;
-        host.success = row.success;
-        EXPECT_EQ(EvaluateOperand(row.text, host), row.operand) << row.rule;
-    }
+    ExpectOperands(rows);
+}
+
+// An operand word counts only as a whole word: at the operand's end, or before a blank or a
+// relation; the words ending in "(" bring their own end.
+TEST(EvaluateOperand, WordsCountOnlyWhole) {
+    const std::vector<Row> rows = {
+        {"a longer word is text", true, "Successfully uploaded", {okText, "Successfully uploaded"}},
+        {"a longer word alone", true, "successful", {okText, "successful"}},
+        {"connected as a prefix", true, "connectedness", {okText, "connectedness"}},
+        {"winnt as a prefix", true, "winnt4", {okText, "winnt4"}},
+        {"hostavailable as a prefix", true, "hostavailable_now", {okText, "hostavailable_now"}},
+        {"not before a longer word", true, "not successes", {okText, "successes"}},
+        {"a word joined by a dash", true, "success-rate", {okText, "success-rate"}},
+        // Unchanged: the word alone, before a blank, before a relation, and the words with "(".
+        {"the word alone", true, "success", {okBoolean, "True"}},
+        {"the word in capitals", false, "SUCCESS", {okBoolean, "False"}},
+        {"the word before a blank", true, "success and more", {okBoolean, "True"}},
+        {"the word before =", true, "success=x", {okBoolean, "True"}},
+        {"the word before !=", true, "success!=x", {okBoolean, "True"}},
+        {"the word before <", true, "success<x", {okBoolean, "True"}},
+        {"the word before >=", true, "connected>=x", {okBoolean, "False"}},
+        {"a ! alone is no relation", true, "success!", {okText, "success!"}},
+        {"a word with its bracket", true, "local-exists(x.txt)", {okBoolean, "False"}},
+        {"a size word runs into its name", true, "local-filesize(x.txt)", {okInteger, "-1"}},
+    };
+    ExpectOperands(rows);
+}
+
+TEST(EvaluateOperand, OnlyTheScriptsOwnRelationEndsAWord) {
+    Host host;
+    const auto script = Origin::Script, name = Origin::Name;
+    EXPECT_EQ(EvaluateOperand(Pieces({{"success", script}, {"=x", name}}), host), (TOperand{okText, "success=x"}));
+    EXPECT_EQ(EvaluateOperand(Pieces({{"success", script}, {"=x", script}}), host), (TOperand{okBoolean, "True"}));
+    EXPECT_EQ(EvaluateOperand(Pieces({{"success", script}, {" x", name}}), host), (TOperand{okBoolean, "True"}));
 }
 
 }  // namespace

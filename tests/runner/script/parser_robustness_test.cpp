@@ -115,6 +115,8 @@ TEST(ParserRobustness, PathologicalTextsEndQuicklyWithTheLanguagesErrors) {
         repeat("1-1*1/1", "-", 500),
         repeat("1", "--", 2000),
         repeat("1", "-", 1500) + "-Q",
+        "-" + repeat("1", "-", 3000),                           // read twice: with a leading minus
+        "-" + repeat("A", "-", 1500) + "-Q",
         std::string(600, '(') + "A" + std::string(600, ')'),    // deeper than the guard
         std::string(200000, '(') + "A" + std::string(200000, ')'),
         repeat("SIN(", "", 3000) + "1" + std::string(3000, ')'),

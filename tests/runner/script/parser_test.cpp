@@ -101,6 +101,35 @@ TEST_F(ParserTest, EvaluatesTheGrammar) {
     }
 }
 
+// A minus may stand before the first term of a difference; texts that compiled before keep
+// their values, even where the second reading would group them otherwise.
+TEST_F(ParserTest, ALeadingMinusWorksBeforeAnyTerm) {
+    for (const ValueRow& row : std::vector<ValueRow>{
+             {"two literals", "-5-3", -8},
+             {"two variables", "-A-B", -5},
+             {"three terms group to the left", "-A-B-C", -10},
+             {"a product first", "-A*B-C", -11},
+             {"a power first", "-2^2-1", -5},
+             {"a call first", "-ABS(-3)-1", -4},
+             {"a bracket first", "-(A)-B", -5},
+             {"inside brackets", "(-A-B)*2", -10},
+             {"a function's argument", "MAX(-A-B,1)", 1},
+             {"followed by a sum", "-A-B+C", 0},
+             {"minus a negative literal", "-5--3", -2},
+             {"a variable's value written in", "-5-1", -6},
+             // Unchanged: these compiled before.
+             {"a negated bracket", "-(2)", -2},
+             {"a negated sum", "-A+B", 1},
+             {"a negated product", "-A*B", -6},
+             {"a negated power", "-2^2", -4},
+             {"a negative MOD", "-7MOD3", -1},
+             {"a difference without a leading minus", "10-4-3", 3},
+             {"E-5 is a literal 0 after *, as it always was", "-A*E-5", 0},
+         }) {
+        EXPECT_EQ(Evaluate(row.text), row.value) << row.rule << ": " << row.text;
+    }
+}
+
 TEST_F(ParserTest, EvaluatesTheFunctions) {
     const double pi = std::numbers::pi;
     for (const ValueRow& row : std::vector<ValueRow>{
@@ -198,7 +227,7 @@ TEST_F(ParserTest, NamesTheLastSplitOfATermThatFitsNoForm) {
              {"powers do not chain", "A^B^C", "Error parsing expression:\rA^B\rC"},
              {"no negation on the right", "A*-B", "Error parsing expression:\rA\r-B"},
              {"no double minus", "--5", "Error parsing expression:\r-5\r "},
-             {"a minus first ends the difference test", "-A-B", "Error parsing expression:\rA-B\r "},
+             {"a negation is no right side, after a leading minus too", "-A*-B", "Error parsing expression:\r-A\r-B"},
              {"the second + is no literal", "A++B", "Error parsing expression:\rA+\rB"},
              {"no split at all", "Q", "Error parsing expression:\rQ"},
              {"a decimal comma", "2,5", "Error parsing expression:\r2,5"},

@@ -1,4 +1,5 @@
 // The variable store and "%%" references.
+#include "platform/letter_case.h"
 #include "platform/text.h"
 #include "runner/script/expansion_budget.h"
 #include "runner/script/variable_expansion.h"
@@ -53,6 +54,37 @@ TEST_F(Variables, NamesAndValuesKeepEveryByte) {
     EXPECT_EQ(variables.GetTextVariable("за"), "") << "a name is never found by its first bytes";
 }
 
+struct NameRow {
+    const char* rule;
+    std::string set, read;
+    bool found;
+};
+
+// Names compare as a UTF-8 locale uppercases them; bytes that are no UTF-8 compare as they are.
+TEST_F(Variables, NamesCompareWithoutCaseInEveryLetter) {
+    const std::vector<NameRow> rows = {
+        {"umlaut set in capitals", "Ä", "ä", true},
+        {"umlaut set in small letters", "ärger", "ÄRGER", true},
+        {"accents inside a name", "Café_Liste", "CAFÉ_LISTE", true},
+        {"Cyrillic", "Файл", "ФАЙЛ", true},
+        {"sharp s is not SS", "Maße", "MASSE", false},
+        {"different letters", "ä", "ö", false},
+        // Unchanged: ASCII in any case, Latin-1 bytes as they are.
+        {"ASCII", "Count", "cOUNT", true},
+        {"Latin-1 bytes", "\xE4", "\xC4", false},
+    };
+    for (const auto& row : rows) {
+        TScriptVariables store{numbers};
+        store.SetTextVariable(row.set, "value");
+        EXPECT_EQ(store.GetTextVariable(row.read), row.found ? "value" : "") << row.rule;
+        store.SetTextVariable(row.read, "second");
+        EXPECT_EQ(store.TextVariables().size(), row.found ? 1u : 2u) << row.rule;
+        EXPECT_EQ(store.TextVariables()[0].name, row.set) << row.rule << ": the first case is kept";
+    }
+    variables.SetTextVariable("Ä", "found");
+    EXPECT_EQ(Expand("<%%ä%%>"), "<found>");
+}
+
 TEST_F(Variables, NumericDeclarationsSetTheEvaluatorAndRemoteNumber) {
     variables.DeclareNumericVariable("count", 0);
     variables.DeclareNumericVariable("count", 0);
@@ -88,7 +120,7 @@ public:
     std::vector<std::pair<std::string, std::string>> entries;  // name and value
 
 private:
-    static std::string Key(const std::string& name) { return platform::UpperCase(platform::Trim(name)); }
+    static std::string Key(const std::string& name) { return platform::UpperCaseLetters(platform::Trim(name)); }
 };
 
 // One kind of assignment, made for every number i; `read` is the name looked up afterwards.
@@ -111,6 +143,8 @@ TEST_F(Variables, ThousandsOfVariablesKeepTheirValuesNamesAndOrder) {
          [](int i) { return std::to_string(i) + "·заказ"; }, [](int i) { return "UTF_" + std::to_string(i); }},
         {"names with UTF-8 letters", [](int i) { return "Größe·" + std::to_string(i); },
          [](int i) { return "v" + std::to_string(i); }, [](int i) { return "GRößE·" + std::to_string(i); }},
+        {"names that differ in the case of an umlaut", [](int i) { return "Ärger_" + std::to_string(i); },
+         [](int i) { return "a" + std::to_string(i); }, [](int i) { return "ärger_" + std::to_string(i); }},
         {"bytes above 127 compare as they are", [](int i) { return "\xE4_" + std::to_string(i); },
          [](int i) { return "\xC4" + std::to_string(i); }, [](int i) { return "\xE4_" + std::to_string(i); }},
         {"a text variable beside a numeric one", [](int i) { return "count_" + std::to_string(i); },
