@@ -141,8 +141,7 @@ void DownloadSet(const CommandContext& context, const std::string& set, const st
     FtpSession& session = context.session;
     const std::string folder = TargetFolder(context, local);
     session.Log.WriteLog(DownloadLine(set, folder));
-    ListRemoteOrEmpty(session, listingMask);
-    if (session.FTP->Files.empty()) return;
+    if (!ListRemoteForCommand(session, listingMask) || session.FTP->Files.empty()) return;
     session.State.LastSuccess = true;
     SetTally tally;
     Unwatch unwatch(session);

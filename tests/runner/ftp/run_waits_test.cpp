@@ -288,7 +288,7 @@ std::vector<SilenceRow> SilenceRows() {
              peer.stall();
              return Login(peer.port(), "1") + "REMOTE-LIST\r\n";
          },
-         noReply, " PROXYUSER=True"},
+         noReply, " PROXYUSER=False"},
         {"WatchdogNoFirstReplyToRetr",
          [](FakeFtpPeer& peer) {
              LoggedIn(peer);
