@@ -103,10 +103,13 @@ public:
     void DeleteRemote(const std::string& name);
     void MakeRemoteDir(const std::string& name);
     void RenameRemote(const std::string& oldName, const std::string& newName);
+    // SIZE under TYPE I: byte counts are what callers compare, and some servers refuse SIZE
+    // in ASCII mode. The server stays in binary mode; a transfer sends its own type.
     [[nodiscard]] std::int64_t QuerySize(const std::string& name);
     [[nodiscard]] std::string RemoteCurrentDir();
     // Sends TYPE only when the server has not accepted this type on this connection already.
     void SetTransferType(int mode);
+    static constexpr int BinaryType = 2;  // the transfer-mode code of TYPE I
     // The transfer-mode code of the type the server last accepted on this connection; 0 when
     // none is known (a new login, a refused TYPE, a free command that may change it).
     [[nodiscard]] int AcceptedTransferType() const { return acceptedType_; }

@@ -9,8 +9,6 @@ namespace ftpclient {
 
 namespace {
 
-constexpr int BinaryType = 2;
-
 // Whether the sizes this server type lists are byte counts: VM and HP3000 list records, VMS
 // blocks, MVS tracks. A type not yet settled by a listing takes its sizes from SIZE.
 bool ListsByteSizes(TFtpServerType type) {

@@ -127,8 +127,9 @@ void SingleDownload(FtpSession& session, const std::string& remote, std::string_
     Watch(session);
     Unwatch unwatch(session);
     try {
-        SendTransferType(session);
+        // SIZE first: it may leave the server in binary mode.
         session.FTP->ExpectedSize = RemoteFileSize(session, remote);
+        SendTransferType(session);
         download();
     } catch (const std::exception& error) {
         session.State.LastSuccess = false;
