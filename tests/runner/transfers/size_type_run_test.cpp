@@ -1,7 +1,7 @@
 // Remote sizes and resumed uploads against vsftpd and pyftpdlib on 127.0.0.1. SIZE goes under
 // TYPE I, also right after CONNECT while the server is still in ASCII mode (pyftpdlib refuses
-// SIZE there), and a transfer afterwards still goes in the script's mode. A resumed upload
-// sends the rest of the local file, and nothing onto a longer remote copy.
+// SIZE there), and a transfer afterwards still goes in the script's mode. A resumed transfer
+// moves the rest of the file, and nothing when the target's copy is the longer one.
 #include "fixtures/ftp_script.h"
 #include "fixtures/ftp_server.h"
 #include "runner/transfers/transfer_run_support.h"
@@ -102,6 +102,38 @@ TEST_P(SizeAndResume, ResumeSendRightAfterConnect) {
             EXPECT_EQ(server_->readFile("up.bin"), before) << "the longer copy stays as it was";
             EXPECT_TRUE(Holds(log, "   ---> Remote file \"up.bin\" (5000 bytes) is longer than \"" +
                                        (work_->path() / "up.bin").string() + "\" (3000 bytes): nothing sent"));
+        }
+    }
+}
+
+struct ResumeGetRow {
+    std::string name;
+    std::size_t localBytes;  // the local copy: that many bytes of a longer pattern
+    bool success;
+};
+
+// The mirror of the longer remote copy: vsftpd accepts REST past the end and sends nothing.
+TEST_P(SizeAndResume, ResumeGetFromALongerLocalCopyFails) {
+    const std::string remote = Pattern(3000, 9);
+    const std::string longer = remote + Pattern(2000, 10);
+    const std::vector<ResumeGetRow> rows = {
+        {"TheRestOntoAShorterCopy", 1000, true},
+        {"NothingOntoALongerCopy", 5000, false},
+    };
+    for (const ResumeGetRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Serve();
+        server_->writeFile("down.bin", remote);
+        work_->write("down.bin", longer.substr(0, row.localBytes));
+        const Lines log = Run("RESUME-GET down.bin down.bin\r\n");
+        EXPECT_TRUE(Holds(log, std::string(" PROXYUSER=after ") + (row.success ? "True" : "False")));
+        const Lines commands = Commands();
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), "RETR down.bin"), row.success ? 1 : 0);
+        if (row.success) {
+            EXPECT_EQ(HashOf(work_->file("down.bin")), HashOf(remote));
+        } else {
+            EXPECT_EQ(HashOf(work_->file("down.bin")), HashOf(longer)) << "the local copy stays as it was";
+            EXPECT_TRUE(Holds(log, "   ---> Nothing to resume: the local file has 5000 bytes, the remote file 3000"));
         }
     }
 }
