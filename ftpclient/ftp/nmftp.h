@@ -79,8 +79,8 @@ public:
     std::string TransferFileName;
     // Written by the runner before a transfer: the remote file's size as known before it
     // started (SIZE or a listing), -1 when unknown. The progress display reads it, and a binary
-    // download that ends short of it fails.
-    std::int64_t ExpectedSize = 0;
+    // download that ends short of it fails, as does a binary resume from a longer local file.
+    std::int64_t ExpectedSize = -1;
     // A transfer ended before its final reply was read: the next command reads it first,
     // so that reply is never taken for the answer to another command.
     bool FinalReplyOwed = false;
@@ -103,10 +103,13 @@ public:
     void DeleteRemote(const std::string& name);
     void MakeRemoteDir(const std::string& name);
     void RenameRemote(const std::string& oldName, const std::string& newName);
+    // SIZE under TYPE I: byte counts are what callers compare, and some servers refuse SIZE
+    // in ASCII mode. The server stays in binary mode; a transfer sends its own type.
     [[nodiscard]] std::int64_t QuerySize(const std::string& name);
     [[nodiscard]] std::string RemoteCurrentDir();
     // Sends TYPE only when the server has not accepted this type on this connection already.
     void SetTransferType(int mode);
+    static constexpr int BinaryType = 2;  // the transfer-mode code of TYPE I
     // The transfer-mode code of the type the server last accepted on this connection; 0 when
     // none is known (a new login, a refused TYPE, a free command that may change it).
     [[nodiscard]] int AcceptedTransferType() const { return acceptedType_; }
@@ -195,6 +198,8 @@ private:
     // Runs a transfer's steps; then, on every path, releases the data connection and forgets
     // the transfer's file name, and when the steps completed, reports OnSuccess.
     void RunTransfer(TCmdType type, bool awaitAbort, const std::function<void()>& steps);
+    [[nodiscard]] bool ExpectedSizeCounts() const;
+    void CheckResumeOffset(std::int64_t localSize);
     void CheckDownloadLength(std::int64_t offset);
     bool ReceiveListingData(const TListingPieces& take);
 

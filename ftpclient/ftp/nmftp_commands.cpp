@@ -99,6 +99,7 @@ void TNMFTP::RenameRemote(const std::string& oldName, const std::string& newName
 }
 
 std::int64_t TNMFTP::QuerySize(const std::string& name) {
+    SetTransferType(BinaryType);
     ExecuteCommand("SIZE " + name);
     std::string digits;
     for (char c : NthField(ReplyText, ' ', 2))

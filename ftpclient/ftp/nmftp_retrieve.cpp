@@ -1,15 +1,14 @@
 // TNMFTP: downloads. PORT, RETR (after REST for a resume), the server's connection accepted,
 // everything captured into the local file (created, or extended for resume and append), the
 // data connection closed, the final reply read. A binary download that moved fewer bytes than
-// the file was known to hold fails, whatever the final reply said.
+// the file was known to hold fails, whatever the final reply said; a binary resume from a local
+// file longer than that fails before anything is sent.
 #include "ftpclient/ftp/nmftp.h"
 #include "ftpclient/net/protocol_line.h"
 
 namespace ftpclient {
 
 namespace {
-
-constexpr int BinaryType = 2;
 
 // Whether the sizes this server type lists are byte counts: VM and HP3000 list records, VMS
 // blocks, MVS tracks. A type not yet settled by a listing takes its sizes from SIZE.
@@ -61,6 +60,7 @@ void TNMFTP::Download(const std::string& remote, const std::string& local, Downl
         OpenDataListener();
         std::int64_t localSize = 0;
         if (kind != DownloadKind::Whole) localSize = LocalFileSizeOf(target);
+        if (kind == DownloadKind::Resume) CheckResumeOffset(localSize);
         SendPortCommand(ctRetrieve);
         if (OnPacketRecvd) TransferSocket->OnPacketRecvd = OnPacketRecvd;
         std::string reply;
@@ -90,11 +90,25 @@ void TNMFTP::Download(const std::string& remote, const std::string& local, Downl
     });
 }
 
+// ASCII counts differ by their line ends, and some server types list no byte counts.
+bool TNMFTP::ExpectedSizeCounts() const {
+    return acceptedType_ == BinaryType && ExpectedSize >= 0 && ListsByteSizes(ServerType);
+}
+
+// A local file longer than the remote one is no part of it; some servers would send nothing
+// and report success. Nothing is asked of the server.
+void TNMFTP::CheckResumeOffset(std::int64_t localSize) {
+    if (!ExpectedSizeCounts() || localSize <= ExpectedSize) return;
+    const std::string text = "Nothing to resume: the local file has " + std::to_string(localSize) +
+                             " bytes, the remote file " + std::to_string(ExpectedSize);
+    StatusMessage(1, text);
+    throw platform::Exception(text);
+}
+
 // A server that drops the data connection early may still report success. More bytes than
-// expected are a file that grew meanwhile; ASCII counts differ by their line ends, and some
-// server types list no byte counts. The partial file stays for a resumed download.
+// expected are a file that grew meanwhile. The partial file stays for a resumed download.
 void TNMFTP::CheckDownloadLength(std::int64_t offset) {
-    if (acceptedType_ != BinaryType || ExpectedSize < 0 || !ListsByteSizes(ServerType)) return;
+    if (!ExpectedSizeCounts()) return;
     const std::int64_t expected = ExpectedSize - offset;
     if (TransferTotal >= expected) return;
     const std::string text = "Download incomplete: received " + std::to_string(TransferTotal) + " of " +

@@ -39,8 +39,7 @@ void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
     auto [mask, folder] = *arguments;
     folder = LocalFolderArgument(context, folder);
     context.log.WriteLog("   ---> " + platform::NowText() + ": Retrieving " + RuleWord(rule) + " " + mask + " to " + folder);
-    ListRemoteOrEmpty(context.session, "");
-    if (context.session.FTP->Files.empty()) return;
+    if (!ListRemoteForCommand(context.session, "") || context.session.FTP->Files.empty()) return;
     const platform::LocalDateTime now = platform::LocalDateTime::Now();
     SetTally tally;
     for (const ListedFile& file : SafeMatchingFiles(context.session, mask, tally)) {
@@ -62,7 +61,7 @@ void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
 void GetIfNewer(CommandContext& context) { RetrieveByDateCommand(context, DateRule::Newer); }
 void GetIfOlder(CommandContext& context) { RetrieveByDateCommand(context, DateRule::Older); }
 
-// Files missing locally. An error of the listing escapes the command.
+// Files missing locally. An error of the listing fails the command and escapes it.
 void GetIfNew(CommandContext& context) {
     if (!RequireFtpConnection(context.session)) return;
     const auto arguments = DownloadArguments(context, 10);
@@ -70,7 +69,12 @@ void GetIfNew(CommandContext& context) {
     auto [mask, folder] = *arguments;
     folder = LocalFolderArgument(context, folder);
     context.log.WriteLog("   ---> " + platform::NowText() + ": Retrieving NEW " + mask + " to " + folder);
-    context.session.FTP->ListRemote("");
+    try {
+        context.session.FTP->ListRemote("");
+    } catch (const std::exception&) {
+        context.state.LastSuccess = false;
+        throw;
+    }
     if (context.session.FTP->Files.empty()) return;
     SetTally tally;
     for (const ListedFile& file : SafeMatchingFiles(context.session, mask, tally)) {

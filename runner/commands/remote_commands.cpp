@@ -38,9 +38,9 @@ void Attempt(CommandContext& context, const std::string& errorLine, const std::f
     }
 }
 
-// The files of the current remote folder that match the set.
+// The files of the current remote folder that match the set; a refused listing fails the command.
 std::vector<std::string> MatchingFiles(CommandContext& context, const std::string& set) {
-    ListRemoteOrEmpty(context.session, "");
+    (void)ListRemoteForCommand(context.session, "");
     std::vector<std::string> names;
     for (const ListedFile& file : context.session.FTP->Files)
         if (ftpclient::MatchesWildcard(file.name, set)) names.push_back(file.name);
@@ -102,7 +102,7 @@ void Chmod(CommandContext& context) {
     context.log.WriteLog("   ---> " + platform::NowText() + ": CHMOD " + mode + " on " + target);
     try {
         if (HoldsWildcard(context, target) || target.find('?') != std::string::npos) {
-            ListRemoteOrEmpty(context.session, target);
+            (void)ListRemoteForCommand(context.session, target);
             const std::vector<std::string> names = context.session.FTP->FileNames();
             if (!names.empty()) context.state.LastSuccess = true;
             for (const std::string& name : names) {

@@ -20,7 +20,7 @@ void RemoteList(CommandContext& context) {
     const std::string mask = SplitArguments(context.marked, 13).first;
     context.log.WriteLog("   ---> Reading remote filelist " + mask + "!");
     if (!RequireFtpConnection(context.session)) return;
-    ListRemoteOrEmpty(context.session, mask);
+    (void)ListRemoteForCommand(context.session, mask);
 
     const ftpclient::TNMFTP& ftp = *context.session.FTP;
     TScriptVariables& variables = context.variables;

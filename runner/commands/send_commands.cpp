@@ -102,7 +102,8 @@ void Send(CommandContext& context) { RunSend(context, kSend); }
 void AppendSend(CommandContext& context) { RunSend(context, kAppendSend); }
 void MoveToServer(CommandContext& context) { RunSend(context, kMoveToServer); }
 
-// From the remote file's size on, or the whole file when the server has none.
+// From the remote file's size on, or the whole file when the server has none. A remote copy
+// longer than the local file is no part of it: nothing is sent and the command fails.
 void ResumeSend(CommandContext& context) {
     if (!RequireFtpConnection(context.session)) return;
     const auto arguments = UploadArguments(context, 12);
@@ -117,9 +118,17 @@ void ResumeSend(CommandContext& context) {
     try {
         const std::string cased = CasedName(context.session, remote);
         const std::int64_t offset = RemoteFileSize(context.session, cased);
+        const std::int64_t size = LocalFileSize(local);
+        if (offset > size && size >= 0) {
+            context.log.WriteLog("   ---> Remote file \"" + cased + "\" (" + std::to_string(offset) +
+                                 " bytes) is longer than \"" + local + "\" (" + std::to_string(size) +
+                                 " bytes): nothing sent");
+            context.state.LastSuccess = false;
+            return;
+        }
         SendTransferType(context.session);
         LogTransferMode(context.session);
-        context.session.FTP->ExpectedSize = LocalFileSize(local);
+        context.session.FTP->ExpectedSize = size;
         if (offset > 0)
             context.session.FTP->ResumeStore(ToSystemPath(local), cased, offset);
         else

@@ -127,8 +127,9 @@ void SingleDownload(FtpSession& session, const std::string& remote, std::string_
     Watch(session);
     Unwatch unwatch(session);
     try {
-        SendTransferType(session);
+        // SIZE first: it may leave the server in binary mode.
         session.FTP->ExpectedSize = RemoteFileSize(session, remote);
+        SendTransferType(session);
         download();
     } catch (const std::exception& error) {
         session.State.LastSuccess = false;
@@ -141,8 +142,7 @@ void DownloadSet(const CommandContext& context, const std::string& set, const st
     FtpSession& session = context.session;
     const std::string folder = TargetFolder(context, local);
     session.Log.WriteLog(DownloadLine(set, folder));
-    ListRemoteOrEmpty(session, listingMask);
-    if (session.FTP->Files.empty()) return;
+    if (!ListRemoteForCommand(session, listingMask) || session.FTP->Files.empty()) return;
     session.State.LastSuccess = true;
     SetTally tally;
     Unwatch unwatch(session);

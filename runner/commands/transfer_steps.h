@@ -65,16 +65,16 @@ std::vector<ListedFile> SafeMatchingFiles(FtpSession& session, std::string_view 
 // clears LastSuccess and counts in the tally. UNWATCH at the end.
 void TransferSetMember(FtpSession& session, SetTally& tally, const std::function<void()>& transfer);
 
-// A single download: MODE, LastSuccess true, WATCH, then TYPE, the expected size by
-// RemoteFileSize and the download. A failure clears LastSuccess and, unless `errorLine` is
+// A single download: MODE, LastSuccess true, WATCH, then the expected size by RemoteFileSize,
+// TYPE and the download. A failure clears LastSuccess and, unless `errorLine` is
 // empty, writes it with the message. UNWATCH at the end.
 void SingleDownload(FtpSession& session, const std::string& remote, std::string_view errorLine,
                     const std::function<void()>& download);
 
-// A download set: the download line with the target folder, a listing with `listingMask`, and
-// when it lists files: TYPE, MODE, then `each` for every listed file that matches the set and
-// whose name is safe. An error that `each` lets out ends the set with LastSuccess false and,
-// unless `errorLine` is empty, that line with the message.
+// A download set: the download line with the target folder, a listing with `listingMask` (a
+// refused one fails the set), and when it lists files: TYPE, MODE, then `each` for every listed
+// file that matches the set and whose name is safe. An error that `each` lets out ends the set
+// with LastSuccess false and, unless `errorLine` is empty, that line with the message.
 using SetMemberDownload = std::function<void(const ListedFile& file, const std::string& folder, SetTally& tally)>;
 void DownloadSet(const CommandContext& context, const std::string& set, const std::string& local,
                  const std::string& listingMask, std::string_view errorLine, const SetMemberDownload& each);

@@ -7,15 +7,23 @@
 
 namespace runner {
 
-void ListRemoteOrEmpty(FtpSession& session, const std::string& mask) {
+bool ListRemoteOrEmpty(FtpSession& session, const std::string& mask) {
     try {
         session.FTP->ListRemote(mask);
+        return true;
     } catch (const std::exception& error) {
         session.FTP->Files.clear();
         session.FTP->Dirs.clear();
         // A listing cut off at its bound is no listing: the command fails.
         if (dynamic_cast<const ftpclient::EListingTooLong*>(&error)) session.State.LastSuccess = false;
+        return false;
     }
+}
+
+bool ListRemoteForCommand(FtpSession& session, const std::string& mask) {
+    if (ListRemoteOrEmpty(session, mask)) return true;
+    session.State.LastSuccess = false;
+    return false;
 }
 
 bool AcceptListedName(FtpSession& session, const std::string& name) {

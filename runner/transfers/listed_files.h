@@ -10,8 +10,11 @@ namespace runner {
 
 class FtpSession;
 
-// Lists the current remote folder with the mask; a failure leaves no rows.
-void ListRemoteOrEmpty(FtpSession& session, const std::string& mask);
+// Lists the current remote folder with the mask; a failure leaves no rows and gives false.
+bool ListRemoteOrEmpty(FtpSession& session, const std::string& mask);
+// The same for a command that works on the listing: a refused listing fails the command
+// (LastSuccess false), an empty one does not.
+[[nodiscard]] bool ListRemoteForCommand(FtpSession& session, const std::string& mask);
 
 // A file row of the client's listing.
 using ListedFile = ftpclient::ListingRow;

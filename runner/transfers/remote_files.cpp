@@ -20,9 +20,10 @@ std::string PathFilePart(const std::string& name) {
     return separator == std::string::npos ? name : name.substr(separator + 1);
 }
 
-// The size of the first listed file that the name matches; 0 for an empty listing.
+// The size of the first listed file that the name matches; 0 for an empty listing, -1 for a
+// refused one.
 std::int64_t ListedSizeOf(FtpSession& session, const std::string& name) {
-    ListRemoteOrEmpty(session, "");
+    if (!ListRemoteOrEmpty(session, "")) return -1;
     const ftpclient::TNMFTP& ftp = *session.FTP;
     if (ftp.Files.empty()) return 0;
     const std::string part = PathFilePart(name);

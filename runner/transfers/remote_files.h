@@ -10,9 +10,10 @@ namespace runner {
 
 class FtpSession;
 
-// Size by "SIZE"; when the server answers 500 to 502, by a listing of the current remote folder
-// (0 for an empty listing, -1 when no entry matches or its size is no number). -1 for any other
-// failure reply, 0 for an unexpected error.
+// Size by "SIZE" under TYPE I; when the server answers 500 to 502, by a listing of the current
+// remote folder (0 for an empty listing, -1 when it is refused, no entry matches or its size is
+// no number). -1 for any other failure reply, 0 for an unexpected error. The server may stay in
+// binary mode: a transfer sends its own type after this.
 std::int64_t RemoteFileSize(FtpSession& session, const std::string& name);
 
 // Is there a file or folder in the current remote folder that the name or mask matches? Logs

@@ -31,6 +31,7 @@ private:
 class SetTally {
 public:
     void fail() { ++failed_; }
+    [[nodiscard]] bool failed() const { return failed_ > 0; }
     void finish(FtpSession& session) const;
 
 private:

@@ -36,8 +36,8 @@ std::string CurrentDirectoryText() {
     return result;
 }
 
-ScriptError LocalFolderError(const std::string& folder) {
-    return ScriptError("Cannot enter local folder \"" + folder + "\": " + std::strerror(errno));
+ScriptError LocalFolderError(const char* verb, const std::string& folder) {
+    return ScriptError(std::string("Cannot ") + verb + " local folder \"" + folder + "\": " + std::strerror(errno));
 }
 
 // The process's current directory, held open so that it can be entered again.
@@ -64,20 +64,21 @@ bool IsLocalLink(const std::string& name) {
 }
 
 // A sub-folder named by the listing: created and entered as one level, never through a link.
-void EnterListedFolder(const std::string& name) {
-    mkdir(name.c_str(), 0777);
+// `shown` names it in the error.
+void EnterListedFolder(const std::string& name, const std::string& shown) {
+    if (mkdir(name.c_str(), 0777) != 0 && errno != EEXIST) throw LocalFolderError("make", shown);
     const int fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) throw LocalFolderError(name);
+    if (fd < 0) throw LocalFolderError("enter", shown);
     const int entered = fchdir(fd);
     close(fd);
-    if (entered != 0) throw LocalFolderError(name);
+    if (entered != 0) throw LocalFolderError("enter", shown);
 }
 
 // The folder the script names, as written.
 void EnterScriptFolder(const std::string& folder) {
     const std::string path = ToSystemPath(folder);
     mkdir(path.c_str(), 0777);
-    if (chdir(path.c_str()) != 0) throw LocalFolderError(folder);
+    if (chdir(path.c_str()) != 0) throw LocalFolderError("enter", folder);
 }
 
 class TreeDownload {
@@ -85,31 +86,45 @@ public:
     TreeDownload(FtpSession& session, std::string mask, bool newOnly)
         : session_(session), mask_(std::move(mask)), newOnly_(newOnly) {}
 
-    // One call of the walk; `startRemote` is the current remote folder at its start.
+    // One call of the walk; `startRemote` is the current remote folder at its start. A folder
+    // that cannot be entered, made or listed is logged and counted, and the walk goes on; false
+    // only when the folders of the start could not be restored, so nothing can go on from there.
     bool walk(const std::string& startRemote, const std::string& remoteFolder, const std::string& localFolder,
               int depth) {
         const SavedDirectory startLocal;
-        bool result = false;
+        bool goOn = false;
         try {
-            result = copyFolder(startLocal.text(), startRemote, remoteFolder, localFolder, depth);
+            goOn = copyFolder(startLocal.text(), startRemote, remoteFolder, localFolder, depth);
         } catch (...) {
             (void)restore(startLocal, startRemote);
             throw;
         }
-        return restore(startLocal, startRemote) && result;
+        return restore(startLocal, startRemote) && goOn;
     }
 
-    // A walk in which any file failed ends with LastSuccess false, whatever the last file did.
+    // A walk in which any file or folder failed ends with LastSuccess false, whatever the last
+    // file did.
     void settle() const { failures_.finish(session_); }
+    bool failed() const { return failures_.failed(); }
 
 private:
     ftpclient::TNMFTP& ftp() { return *session_.FTP; }
 
+    void fail(const std::string& line) {
+        session_.Log.WriteLog("   ---> " + LogText(line));
+        failures_.fail();
+    }
+
     [[nodiscard]] bool restore(const SavedDirectory& local, const std::string& remote) {
-        bool restored = local.enter();
+        bool restored = true;
+        if (!local.enter()) {
+            fail("Cannot return to local folder \"" + local.text() + "\"");
+            restored = false;
+        }
         try {
             ftp().ChangeRemoteDir(remote);
         } catch (const std::exception&) {
+            fail("Cannot return to remote folder \"" + remote + "\"");
             restored = false;
         }
         return restored;
@@ -118,14 +133,22 @@ private:
     bool copyFolder(const std::string& startLocal, const std::string& startRemote, const std::string& remoteFolder,
                     const std::string& localFolder, int depth) {
         session_.Log.WriteLog("   ---> Local Directory " + localFolder);
-        if (depth == 0)
+        if (depth == 0) {
             EnterScriptFolder(localFolder);
-        else
-            EnterListedFolder(localFolder);
+        } else {
+            try {
+                EnterListedFolder(localFolder, startLocal + "/" + localFolder);
+            } catch (const ScriptError& error) {
+                fail(error.what());
+                return true;
+            }
+        }
         try {
             ftp().ChangeRemoteDir(remoteFolder);
         } catch (const std::exception&) {
-            return false;
+            const std::string shown = depth == 0 ? remoteFolder : ResolveRemotePath(startRemote, remoteFolder);
+            fail("Cannot enter remote folder \"" + shown + "\"");
+            return true;
         }
         const std::string here = ftp().RemoteCurrentDir();
         if (!visited_.insert(here).second) {
@@ -133,7 +156,10 @@ private:
             return true;
         }
         // One listing gives both the files and the sub-folders.
-        ListRemoteOrEmpty(session_, "");
+        if (!ListRemoteOrEmpty(session_, "")) {
+            fail("Cannot list remote folder \"" + here + "\"");
+            return true;
+        }
         const ftpclient::ListingResult folders = ftp();
         for (const ListedFile& file : folders.Files) {
             if (mask_.empty() || ftpclient::MatchesWildcard(file.name, mask_))
@@ -224,11 +250,11 @@ bool DownloadTree(FtpSession& session, const std::string& mask, const std::strin
     try {
         walked = download.walk(session.FTP->RemoteCurrentDir(), remoteFolder, localFolder, 0);
     } catch (...) {
-        download.settle();
+        session.State.LastSuccess = false;
         throw;
     }
     download.settle();
-    return walked;
+    return walked && !download.failed();
 }
 
 }  // namespace runner

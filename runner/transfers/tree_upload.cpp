@@ -13,8 +13,13 @@
 #include "runner/transfers/transfer_setup.h"
 #include "runner/transfers/tree_loops.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -22,38 +27,68 @@ namespace runner {
 
 namespace {
 
+// Why the walk cannot enter and search a local folder; nothing when it can.
+std::optional<std::string> LocalFolderRefusal(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
+    if (faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) != 0) return std::strerror(errno);
+    return std::nullopt;
+}
+
 class TreeUpload {
 public:
     TreeUpload(FtpSession& session, std::string mask, bool newOnly)
         : session_(session), mask_(std::move(mask)), newOnly_(newOnly) {}
 
-    // One call of the walk; `startRemote` is the current remote folder at its start.
+    // One call of the walk; `startRemote` is the current remote folder at its start. A folder
+    // that cannot be entered is logged and counted, and the walk goes on; false when a file
+    // failed or the remote folder of the start could not be restored: that ends the walk.
     bool walk(const std::string& startRemote, const std::string& localFolder, const std::string& remoteFolder,
               int depth) {
-        bool result = false;
+        bool goOn = false;
         try {
-            result = sendFolder(startRemote, localFolder, remoteFolder, depth);
+            goOn = sendFolder(startRemote, localFolder, remoteFolder, depth);
         } catch (...) {
             (void)restore(startRemote);
             throw;
         }
-        return restore(startRemote) && result;
+        return restore(startRemote) && goOn;
     }
 
-    // The top folder counts as walked.
-    void remember(const std::string& localFolder) {
+    // The top folder: it must be a folder that can be entered, and counts as walked.
+    bool start(const std::string& localFolder) {
+        if (!accepts(localFolder)) return false;
         struct stat info {};
         if (stat(localFolder.c_str(), &info) == 0) visited_.insert({info.st_dev, info.st_ino});
+        return true;
     }
+
+    // A walk in which any folder failed ends with LastSuccess false, whatever the last file did.
+    void settle() const { failures_.finish(session_); }
+    bool failed() const { return failures_.failed(); }
 
 private:
     ftpclient::TNMFTP& ftp() { return *session_.FTP; }
+
+    void fail(const std::string& line) {
+        session_.Log.WriteLog("   ---> " + LogText(line));
+        failures_.fail();
+    }
+
+    // Whether the local folder can be entered; logs and counts it when not.
+    bool accepts(const std::string& path) {
+        const auto refusal = LocalFolderRefusal(path);
+        if (refusal) fail("Cannot enter local folder \"" + path + "\": " + *refusal);
+        return !refusal;
+    }
 
     [[nodiscard]] bool restore(const std::string& remote) {
         try {
             ftp().ChangeRemoteDir(remote);
             return true;
         } catch (const std::exception&) {
+            fail("Cannot return to remote folder \"" + remote + "\"");
             return false;
         }
     }
@@ -69,7 +104,9 @@ private:
         try {
             ftp().ChangeRemoteDir(remoteFolder);
         } catch (const std::exception&) {
-            return false;
+            const std::string shown = depth == 0 ? remoteFolder : ResolveRemotePath(startRemote, remoteFolder);
+            fail("Cannot enter remote folder \"" + shown + "\"");
+            return true;
         }
         for (const LocalEntry& entry : FindLocalEntriesQuietly(JoinLocalPath(localFolder, mask_))) {
             if (entry.folder) continue;
@@ -87,13 +124,14 @@ private:
     }
 
     // Only a plain folder is walked: no link, no hidden or read-only folder, none seen before.
+    // One that cannot be entered is a failure.
     bool enters(const std::string& path, const LocalEntry& entry, int depth) {
         struct stat info {};
         if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             session_.Log.WriteLog("   ---> Skipped local link \"" + path + "\"");
             return false;
         }
-        if (entry.hidden() || IsReadOnlyLocalFile(path, info.st_mode)) return false;
+        if (entry.hidden() || !accepts(path) || IsReadOnlyLocalFile(path, info.st_mode)) return false;
         if (depth + 1 > kTreeDepthLimit) {
             session_.Log.WriteLog("   ---> Skipped local folder \"" + path + "\": more than " +
                              std::to_string(kTreeDepthLimit) + " levels deep");
@@ -157,6 +195,7 @@ private:
     const std::string mask_;
     const bool newOnly_;
     std::set<std::pair<dev_t, ino_t>> visited_;
+    SetTally failures_;
 };
 
 }  // namespace
@@ -164,8 +203,10 @@ private:
 bool UploadTree(FtpSession& session, const std::string& mask, const std::string& localFolder,
                 const std::string& remoteFolder, bool newOnly) {
     TreeUpload upload(session, mask, newOnly);
-    upload.remember(localFolder);
-    return upload.walk(session.FTP->RemoteCurrentDir(), localFolder, remoteFolder, 0);
+    bool walked = upload.start(localFolder);
+    if (walked) walked = upload.walk(session.FTP->RemoteCurrentDir(), localFolder, remoteFolder, 0);
+    upload.settle();
+    return walked && !upload.failed();
 }
 
 }  // namespace runner

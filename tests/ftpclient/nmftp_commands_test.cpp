@@ -95,7 +95,8 @@ TEST_F(CommandTest, RenameSendsRnfrThenRnto) {
 
 TEST_F(CommandTest, QuerySizeTakesTheDigitsOfTheSecondWord) {
     Start([](FakeFtpPeer& peer) {
-        peer.expect("SIZE a", "213 1234")
+        peer.expect("TYPE I", "200 I")
+            .expect("SIZE a", "213 1234")
             .expect("SIZE b", "213 12a34")
             .expect("SIZE c", "213")
             .expect("SIZE big", "213 5368709121")

@@ -255,9 +255,15 @@ std::vector<SilenceRow> SilenceRows() {
         {"NoReplyToType",
          [](FakeFtpPeer& peer) {
              LoggedInUntil(peer, "TYPE I");
+             return Login(peer.port(), "1") + "SEND up.txt\r\n";
+         },
+         noReply, " PROXYUSER=False"},
+        {"NoReplyToTheTypeOfSize",
+         [](FakeFtpPeer& peer) {
+             LoggedInUntil(peer, "TYPE I");
              return Login(peer.port(), "1") + "GET a.txt\r\n";
          },
-         "   ---> Error during GET: No reply from the server within 1 s", " PROXYUSER=False"},
+         noReply, " PROXYUSER=False"},
         {"NoReplyToSize",
          [](FakeFtpPeer& peer) {
              LoggedIn(peer);
@@ -288,7 +294,7 @@ std::vector<SilenceRow> SilenceRows() {
              peer.stall();
              return Login(peer.port(), "1") + "REMOTE-LIST\r\n";
          },
-         noReply, " PROXYUSER=True"},
+         noReply, " PROXYUSER=False"},
         {"WatchdogNoFirstReplyToRetr",
          [](FakeFtpPeer& peer) {
              LoggedIn(peer);

@@ -11,9 +11,12 @@ namespace {
 class TransferChecks : public PeerRun {
 protected:
     Lines Run(const std::string& body) { return RunLog(body); }
-    // SIZE with its answer, then PORT, RETR and the data with the final reply.
-    void SizedRetrieve(const std::string& name, std::size_t size, const std::string& bytes) {
+    // SIZE with its answer, the download's own TYPE when it differs from SIZE's TYPE I, then
+    // PORT, RETR and the data with the final reply.
+    void SizedRetrieve(const std::string& name, std::size_t size, const std::string& bytes,
+                       const std::string& typeAfterSize = "") {
         peer_.expect("SIZE " + name, "213 " + std::to_string(size));
+        if (!typeAfterSize.empty()) peer_.expect(typeAfterSize, "200 OK");
         peer_.expect("PORT *", "200 OK").expect("RETR " + name, "150 Sending").sendData(bytes).reply("226 Done");
     }
     // The commands the peer got, without PORT, whose port numbers change from run to run.
@@ -29,8 +32,9 @@ TEST_F(TransferChecks, TypeIsSentOnlyWhenTheServerHasAnotherOne) {
     peer_.expect("TYPE I", "200 Binary");
     SizedRetrieve("a.bin", 1, "a");
     SizedRetrieve("b.bin", 1, "b");
-    peer_.expect("TYPE A", "200 ASCII");
-    SizedRetrieve("c.txt", 1, "c");
+    // SIZE goes under TYPE I; the download then goes in the script's ASCII mode.
+    peer_.expect("TYPE A", "200 ASCII").expect("TYPE I", "200 Binary");
+    SizedRetrieve("c.txt", 1, "c", "TYPE A");
     peer_.expect("TYPE I", "504 Not now");
     peer_.expect("TYPE I", "200 Binary");
     SizedRetrieve("d.bin", 1, "d");
@@ -42,8 +46,9 @@ TEST_F(TransferChecks, TypeIsSentOnlyWhenTheServerHasAnotherOne) {
     Lines log = Run("GET a.bin\r\nGET b.bin\r\nASCII\r\nGET c.txt\r\nBINARY\r\n" + ShowSuccess("binary") +
                     "GET d.bin\r\nBINARY\r\nGET e.bin\r\nDISCONNECT\r\nCONNECT\r\nGET f.bin\r\n" + ShowSuccess("f"));
     const Lines login{"USER anna", "PASS secret", "PWD"};
-    const Lines first{"TYPE I", "SIZE a.bin", "RETR a.bin", "SIZE b.bin", "RETR b.bin", "TYPE A", "SIZE c.txt",
-                      "RETR c.txt", "TYPE I", "TYPE I", "SIZE d.bin", "RETR d.bin", "SIZE e.bin", "RETR e.bin", "QUIT"};
+    const Lines first{"TYPE I",     "SIZE a.bin", "RETR a.bin", "SIZE b.bin", "RETR b.bin", "TYPE A",
+                      "TYPE I",     "SIZE c.txt", "TYPE A",     "RETR c.txt", "TYPE I",     "TYPE I",
+                      "SIZE d.bin", "RETR d.bin", "SIZE e.bin", "RETR e.bin", "QUIT"};
     const Lines second{"TYPE I", "SIZE f.bin", "RETR f.bin", "QUIT"};
     EXPECT_EQ(Commands(), login + first + login + second);
     EXPECT_NE(std::find(log.begin(), log.end(), " PROXYUSER=binary False"), log.end()) << "the refused TYPE failed";
@@ -65,8 +70,10 @@ class DownloadLength : public TransferChecks, public ::testing::WithParamInterfa
 TEST_P(DownloadLength, ABinaryDownloadShorterThanItsSizeFails) {
     const LengthCase& row = GetParam();
     const std::string bytes = testsupport::Pattern(row.sent, 7);
-    peer_.expect(std::string("TYPE ") + (std::string(row.mode) == "ASCII" ? "A" : "I"), "200 OK");
-    SizedRetrieve("data.bin", row.announced, bytes);
+    const bool ascii = std::string(row.mode) == "ASCII";
+    peer_.expect(ascii ? "TYPE A" : "TYPE I", "200 OK");
+    if (ascii) peer_.expect("TYPE I", "200 OK");
+    SizedRetrieve("data.bin", row.announced, bytes, ascii ? "TYPE A" : "");
     Lines log = Run(std::string(row.mode) + "\r\nGET data.bin\r\n" + ShowSuccess("got"));
     const std::string incomplete = "   ---> Download incomplete: received " + std::to_string(row.sent) + " of " +
                                    std::to_string(row.announced) + " bytes";

@@ -215,9 +215,9 @@ TEST_F(TransferPeerRun, ResumedUploadsTakeTheListedSizeWhenSizeIsNotImplemented)
     const std::string whole = testsupport::Pattern(3000, 11);
     fixtures::WriteFileBytes(work_.path() / "up.bin", whole);
     fixtures::WriteFileBytes(work_.path() / "other.bin", "other");
-    peer_.expect("SIZE up.bin", "502 SIZE not implemented");
+    peer_.expect("TYPE I", "200 Type set").expect("SIZE up.bin", "502 SIZE not implemented");
     Listing("", UnixLine("up.bin", "1000"));
-    peer_.expect("TYPE I", "200 Type set").expect("PORT *", "200 OK").expect("APPE up.bin", "150 Go");
+    peer_.expect("PORT *", "200 OK").expect("APPE up.bin", "150 Go");
     peer_.receiveData().reply("226 Done");
     peer_.expect("SIZE other.bin", "550 No such file");
     peer_.expect("PORT *", "200 OK").expect("STOR other.bin", "150 Go");

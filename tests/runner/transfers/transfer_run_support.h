@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,15 @@ inline Lines TransferLines(const Lines& log) {
         if (own) mine.push_back(line);
     }
     return mine;
+}
+
+// The TYPE command last sent before `command`; "none" when there was none.
+inline std::string TypeBefore(const Lines& commands, const std::string& command) {
+    auto at = std::find(commands.begin(), commands.end(), command);
+    EXPECT_NE(at, commands.end()) << command;
+    auto type = std::find_if(std::make_reverse_iterator(at), commands.rend(),
+                             [](const std::string& c) { return c.rfind("TYPE ", 0) == 0; });
+    return type == commands.rend() ? std::string("none") : *type;
 }
 
 inline std::uint64_t HashOf(const std::filesystem::path& path) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace transfertest {
@@ -37,14 +38,7 @@ protected:
     std::filesystem::path ServerPath(const std::string& name) const { return server_->root() / name; }
     Lines Commands() const { return server_->receivedCommands("QUIT"); }
     // The TYPE command last sent before `command`.
-    std::string TypeBefore(const std::string& command) const {
-        Lines commands = Commands();
-        auto at = std::find(commands.begin(), commands.end(), command);
-        EXPECT_NE(at, commands.end()) << command;
-        auto type = std::find_if(std::make_reverse_iterator(at), commands.rend(),
-                                 [](const std::string& c) { return c.rfind("TYPE ", 0) == 0; });
-        return type == commands.rend() ? std::string("none") : *type;
-    }
+    std::string TypeBefore(const std::string& command) const { return transfertest::TypeBefore(Commands(), command); }
 
     std::unique_ptr<FtpServer> server_;
     fixtures::TempFolder work_{"halcrest-transfer-run"};
@@ -60,10 +54,6 @@ TEST_P(TransferRun, SingleFilesBothWaysSendTheirTypeFirst) {
                       "ASCII\r\nGET up.bin text.bin\r\nBINARY\r\n");
     EXPECT_EQ(HashOf(server_->readFile("up.bin")), HashOf(data));
     EXPECT_EQ(HashOf(work_.file("back.bin")), HashOf(data));
-    // pyftpdlib answers SIZE in ASCII mode with 550.
-    const Lines asciiSize = GetParam() == FtpServerKind::Pyftpdlib
-                                ? Lines{"   ---> Failed to finish requested command."}
-                                : Lines{};
     EXPECT_EQ(lines, (Lines{" SEND data.bin up.bin",
                            "   ---> <now>: Sending " + Local("data.bin") + " to up.bin",
                            kMode,
@@ -77,14 +67,19 @@ TEST_P(TransferRun, SingleFilesBothWaysSendTheirTypeFirst) {
                            " GET up.bin text.bin",
                            "   ---> <now>: Retrieving up.bin to " + Local("text.bin"),
                            "  ---> ASCII mode transfer: ",
-                           "   ---> Check \"up.bin\" existence and size..."} +
-                         asciiSize + Lines{" BINARY", "   ---> BINARY transfer on!"}));
+                           "   ---> Check \"up.bin\" existence and size...",
+                           " BINARY",
+                           "   ---> BINARY transfer on!"}));
     EXPECT_EQ(TypeBefore("STOR up.bin"), "TYPE I");
     Lines commands = Commands();
     auto firstRetr = std::find(commands.begin(), commands.end(), "RETR up.bin");
     auto secondRetr = std::find(firstRetr + 1, commands.end(), "RETR up.bin");
     ASSERT_NE(secondRetr, commands.end());
-    EXPECT_EQ(std::count(firstRetr, secondRetr, "TYPE A"), 1) << "ASCII sends it; the server keeps it for the download";
+    // SIZE goes under TYPE I (pyftpdlib refuses it in ASCII mode); the download goes in ASCII.
+    Lines between;
+    std::copy_if(firstRetr + 1, secondRetr + 1, std::back_inserter(between),
+                 [](const std::string& c) { return c.rfind("PORT ", 0) != 0; });
+    EXPECT_EQ(between, (Lines{"TYPE A", "TYPE I", "SIZE up.bin", "TYPE A", "RETR up.bin"}));
 }
 
 TEST_P(TransferRun, SetsBothWaysTakeOrdinaryFilesAndTheCurrentRemoteFolder) {

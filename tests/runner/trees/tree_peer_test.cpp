@@ -134,5 +134,24 @@ TEST_F(TreePeer, AWalkInWhichAFileFailedEndsWithoutSuccess) {
     EXPECT_EQ(fixtures::ReadFileBytes(work_.file("got/c.txt")), "cccc");
 }
 
+// No real server refuses the listing of a folder it has just entered; this one does.
+TEST_F(TreePeer, AFolderWhoseListingIsRefusedIsNamedAndTheWalkGoesOn) {
+    peer_.expect("PWD", "257 \"/\"");
+    Enter("/p", "/p");
+    List(kFolder + "a\r\n" + kFolder + "b\r\n");
+    Enter("a", "/p/a");
+    peer_.expect("PORT *", "200 OK").expect("LIST", "550 Permission denied");
+    peer_.expect("CWD /p", "250 OK");
+    Enter("b", "/p/b");
+    List(kFile + "x.txt\r\n");
+    peer_.expect("TYPE I", "200 OK").expect("PORT *", "200 OK").expect("RETR x.txt", "150 Go").sendData("xxxx")
+        .reply("226 Done");
+    peer_.expect("CWD /p", "250 OK").expect("CWD /", "250 OK");
+    Lines log = Run("GETTREE /p/*.* got\r\n" + ShowSuccess("tree"));
+    EXPECT_TRUE(Holds(log, "   ---> Cannot list remote folder \"/p/a\""));
+    EXPECT_TRUE(Holds(log, " PROXYUSER=tree False"));
+    EXPECT_EQ(fixtures::ReadFileBytes(work_.file("got/b/x.txt")), "xxxx");
+}
+
 }  // namespace
 }  // namespace treetest
