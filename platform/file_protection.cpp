@@ -9,7 +9,7 @@
 namespace platform {
 
 bool IsReadOnlyFile(int folder, const std::string& name, unsigned mode) {
-    return (mode & 0222) == 0 || faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0;
+    return (mode & S_IWUSR) == 0 || faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 ReplacedFile CheckReplaceable(int folder, const std::string& name) {

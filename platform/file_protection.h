@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// No write permission bit at all, or none for this process.
+// No write permission for the owner, or none for this process.
 [[nodiscard]] bool IsReadOnlyFile(int folder, const std::string& name, unsigned mode);
 
 struct ReplacedFile {

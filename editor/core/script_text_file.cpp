@@ -1,5 +1,6 @@
 #include "editor/core/script_text_file.h"
 
+#include "platform/file_protection.h"
 #include "platform/file_replace.h"
 #include "platform/exception.h"
 #include "platform/text.h"
@@ -44,10 +45,8 @@ std::string SaveTarget(const std::string& path) {
     return error ? path : target.string();
 }
 
-// A new file gets what the process's umask allows; a replaced one keeps its permissions.
-unsigned SaveMode(const std::string& target) {
-    struct stat old {};
-    if (stat(target.c_str(), &old) == 0) return old.st_mode & 07777;
+// A new file gets what the process's umask allows.
+unsigned NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -57,20 +56,13 @@ unsigned SaveMode(const std::string& target) {
     throw platform::EInOutError("Cannot write the file " + path + ": " + std::generic_category().message(error));
 }
 
-// The rename that replaces the file would pass over its permissions: a file whose owner made it
-// read-only (also for root), or that this process may not write, is refused as writing into it
-// would be.
-void RefuseReadOnly(const std::string& path, const std::string& target) {
-    struct stat old {};
-    if (stat(target.c_str(), &old) != 0) return;
-    if ((old.st_mode & S_IWUSR) == 0) WriteFailed(path, EACCES);
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) WriteFailed(path, errno);
-}
-
+// A read-only file is refused as writing into it would be; a replaced one keeps its permissions.
 void ReplaceFile(const std::string& path, const std::string& content) {
     const std::string target = SaveTarget(path);
-    RefuseReadOnly(path, target);
-    if (auto error = platform::ReplaceFileContents(target, content, SaveMode(target))) WriteFailed(path, error.value());
+    const platform::ReplacedFile old = platform::CheckReplaceable(AT_FDCWD, target);
+    if (old.error) WriteFailed(path, old.error.value());
+    if (auto error = platform::ReplaceFileContents(target, content, old.mode.value_or(NewFileMode())))
+        WriteFailed(path, error.value());
 }
 
 }  // namespace

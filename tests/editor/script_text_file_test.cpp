@@ -184,10 +184,10 @@ TEST(ScriptTextFile, AFileItsOwnerMadeReadOnlyIsNotReplaced) {
         const auto path = folder.file("job.ftp");
         ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
         if (row.written) {
-            (void)editor::SaveScriptText(path.string(), {"new"}, ScriptEncoding::Utf8);
+            (void)editor::SaveScriptText(path.string(), {"new"}, editor::ScriptFileFormat{});
         } else {
             try {
-                (void)editor::SaveScriptText(path.string(), {"new"}, ScriptEncoding::Utf8);
+                (void)editor::SaveScriptText(path.string(), {"new"}, editor::ScriptFileFormat{});
                 ADD_FAILURE() << row.rule << ": saved";
             } catch (const platform::EInOutError& error) {
                 EXPECT_EQ(std::string(error.what()), "Cannot write the file " + path.string() + ": Permission denied")
