@@ -77,7 +77,8 @@ std::vector<Source> FindSources(const FileOperation& operation, bool& isSet) {
     return sources;
 }
 
-std::optional<std::vector<Item>> PlanItems(const FileOperation& operation) {
+// No two items of a set go to one name: the later one stays and is told of.
+std::optional<std::vector<Item>> PlanItems(const FileOperation& operation, bool& sharedTarget) {
     bool isSet = false;
     const std::vector<Source> sources = FindSources(operation, isSet);
     if (sources.empty()) return std::nullopt;
@@ -88,10 +89,17 @@ std::optional<std::vector<Item>> PlanItems(const FileOperation& operation) {
     if (HasWildcard(targetName)) {
         const std::string folder = MaskFolder(to);
         if (!FolderReady(folder, operation.makeFolders)) return std::nullopt;
+        std::set<std::string> targets;
         for (const Source& source : sources) {
             const std::string name = platform::RenameByMask(source.name, targetName, '*');
             if (name.empty() || name == "." || name == "..") return std::nullopt;
-            items.push_back({source.path, JoinLocalPath(folder, name), source.folder});
+            std::string target = JoinLocalPath(folder, name);
+            if (!targets.insert(target).second) {
+                sharedTarget = true;
+                if (operation.sharedTarget) operation.sharedTarget(source.name, target);
+                continue;
+            }
+            items.push_back({source.path, std::move(target), source.folder});
         }
         return items;
     }
@@ -129,9 +137,11 @@ std::error_code PerformItem(const FileOperation& operation, const Item& item) {
 
 bool RunFileOperation(const FileOperation& operation) {
     try {
-        const auto items = PlanItems(operation);
+        bool sharedTarget = false;
+        const auto items = PlanItems(operation, sharedTarget);
         if (!items || (operation.collision == NameCollision::Fail && AnyTargetTaken(*items))) return false;
-        return std::all_of(items->begin(), items->end(), [&](const Item& item) { return !PerformItem(operation, item); });
+        return std::all_of(items->begin(), items->end(), [&](const Item& item) { return !PerformItem(operation, item); }) &&
+               !sharedTarget;
     } catch (const std::system_error&) {
         return false;
     }

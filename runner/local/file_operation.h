@@ -6,11 +6,15 @@
 // Targets: a target whose name holds wildcards renames each item by that mask inside its
 // folder; an existing folder takes the items under their own names; otherwise a single folder
 // gets the target as its new name, and a wildcard set goes into the target as a folder.
+#include <functional>
 #include <string>
 
 namespace runner {
 
 enum class FileOperationKind { Copy, Rename };
+// Told of an item of a set that stays where it is because the target mask gives it the name
+// that an earlier item of the set goes to.
+using SharedTargetNotice = std::function<void(const std::string& name, const std::string& target)>;
 enum class NameCollision { Fail, NewName };
 
 struct FileOperation {
@@ -20,10 +24,11 @@ struct FileOperation {
     bool filesOnly = false;    // a wildcard set leaves its folders alone
     bool makeFolders = false;  // a missing target folder is made
     NameCollision collision = NameCollision::Fail;
+    SharedTargetNotice sharedTarget;
 };
 
 // True when every item arrived; stops at the first item that fails. A set that finds nothing
-// fails too.
+// fails too, as does one with an item that stays for the name of another.
 [[nodiscard]] bool RunFileOperation(const FileOperation& operation);
 
 }  // namespace runner

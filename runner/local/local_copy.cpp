@@ -15,24 +15,28 @@ namespace {
 // files only. Error dialogs off: silent, files only, target folders made, new names on collision.
 FileOperation ShellOperation(FileOperationKind kind, const std::string& source, const std::string& target,
                              bool errorDialogsOn) {
-    if (!errorDialogsOn) return {kind, source, target, true, true, NameCollision::NewName};
-    if (kind == FileOperationKind::Copy) return {kind, source, target, false, true, NameCollision::Fail};
-    return {kind, source, target, true, false, NameCollision::Fail};
+    if (!errorDialogsOn) return {kind, source, target, true, true, NameCollision::NewName, {}};
+    if (kind == FileOperationKind::Copy) return {kind, source, target, false, true, NameCollision::Fail, {}};
+    return {kind, source, target, true, false, NameCollision::Fail, {}};
 }
 
-bool CopyOrRename(FileOperationKind kind, const std::string& source, const std::string& target, bool errorDialogsOn) {
-    if (IsLocalFolder(source) || HasWildcard(source))
-        return RunFileOperation(ShellOperation(kind, source, target, errorDialogsOn));
+bool CopyOrRename(FileOperationKind kind, const std::string& source, const std::string& target, bool errorDialogsOn,
+                  const SharedTargetNotice& sharedTarget) {
+    if (IsLocalFolder(source) || HasWildcard(source)) {
+        FileOperation operation = ShellOperation(kind, source, target, errorDialogsOn);
+        operation.sharedTarget = sharedTarget;
+        return RunFileOperation(operation);
+    }
     const std::string destination = IsLocalFolder(target) ? JoinLocalPath(target, ExtractFileName(source)) : target;
     if (kind == FileOperationKind::Copy) return !CopyFileReplacing(ToSystemPath(source), ToSystemPath(destination));
     return !RenameNew(ToSystemPath(source), ToSystemPath(destination));
 }
 
 void CopyOrRenameReporting(FileOperationKind kind, const std::string& source, const std::string& target,
-                           bool errorDialogsOn) {
+                           bool errorDialogsOn, const SharedTargetNotice& sharedTarget) {
     bool done = false;
     try {
-        done = CopyOrRename(kind, source, target, errorDialogsOn);
+        done = CopyOrRename(kind, source, target, errorDialogsOn, sharedTarget);
     } catch (const std::exception&) {
     }
     if (done || !errorDialogsOn) return;
@@ -42,12 +46,14 @@ void CopyOrRenameReporting(FileOperationKind kind, const std::string& source, co
 
 }  // namespace
 
-void LocalCopy(const std::string& source, const std::string& target, bool errorDialogsOn) {
-    CopyOrRenameReporting(FileOperationKind::Copy, source, target, errorDialogsOn);
+void LocalCopy(const std::string& source, const std::string& target, bool errorDialogsOn,
+               const SharedTargetNotice& sharedTarget) {
+    CopyOrRenameReporting(FileOperationKind::Copy, source, target, errorDialogsOn, sharedTarget);
 }
 
-void LocalRename(const std::string& source, const std::string& target, bool errorDialogsOn) {
-    CopyOrRenameReporting(FileOperationKind::Rename, source, target, errorDialogsOn);
+void LocalRename(const std::string& source, const std::string& target, bool errorDialogsOn,
+                 const SharedTargetNotice& sharedTarget) {
+    CopyOrRenameReporting(FileOperationKind::Rename, source, target, errorDialogsOn, sharedTarget);
 }
 
 }  // namespace runner

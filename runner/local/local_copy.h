@@ -4,11 +4,16 @@
 // never replacing), into the target when that is a folder. A failure raises ScriptError
 // "Unable to do a Local Copy \"source\" to \"target\"..." (or "Local Rename") while error
 // dialogs are on, and is dropped otherwise.
+// An item of a wildcard set that a target mask gives the name of another stays and is told of.
+#include "runner/local/file_operation.h"
+
 #include <string>
 
 namespace runner {
 
-void LocalCopy(const std::string& source, const std::string& target, bool errorDialogsOn);
-void LocalRename(const std::string& source, const std::string& target, bool errorDialogsOn);
+void LocalCopy(const std::string& source, const std::string& target, bool errorDialogsOn,
+               const SharedTargetNotice& sharedTarget = {});
+void LocalRename(const std::string& source, const std::string& target, bool errorDialogsOn,
+                 const SharedTargetNotice& sharedTarget = {});
 
 }  // namespace runner

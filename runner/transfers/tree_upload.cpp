@@ -10,6 +10,7 @@
 #include "runner/run/ftp_session.h"
 #include "runner/run/log_text.h"
 #include "runner/transfers/remote_files.h"
+#include "runner/transfers/set_targets.h"
 #include "runner/transfers/transfer_setup.h"
 #include "runner/transfers/tree_loops.h"
 
@@ -39,6 +40,9 @@ public:
         }
         return restore(startRemote) && result;
     }
+
+    // Was a file left out because the forced case gives it the name of another?
+    bool sharedTarget() const { return sharedTarget_; }
 
     // The top folder counts as walked.
     void remember(const std::string& localFolder) {
@@ -71,8 +75,13 @@ private:
         } catch (const std::exception&) {
             return false;
         }
+        SetTargets targets;
         for (const LocalEntry& entry : FindLocalEntriesQuietly(JoinLocalPath(localFolder, mask_))) {
             if (entry.folder) continue;
+            if (!targets.Claim(session_.Log, JoinLocalPath(localFolder, entry.name), CasedName(session_, entry.name))) {
+                sharedTarget_ = true;
+                continue;
+            }
             if (!sendFile(startRemote, remoteFolder, JoinLocalPath(localFolder, entry.name), entry.name)) return false;
         }
         std::string here;
@@ -157,6 +166,7 @@ private:
     const std::string mask_;
     const bool newOnly_;
     std::set<std::pair<dev_t, ino_t>> visited_;
+    bool sharedTarget_ = false;
 };
 
 }  // namespace
@@ -165,7 +175,9 @@ bool UploadTree(FtpSession& session, const std::string& mask, const std::string&
                 const std::string& remoteFolder, bool newOnly) {
     TreeUpload upload(session, mask, newOnly);
     upload.remember(localFolder);
-    return upload.walk(session.FTP->RemoteCurrentDir(), localFolder, remoteFolder, 0);
+    const bool walked = upload.walk(session.FTP->RemoteCurrentDir(), localFolder, remoteFolder, 0);
+    if (upload.sharedTarget()) session.State.LastSuccess = false;
+    return walked && !upload.sharedTarget();
 }
 
 }  // namespace runner
