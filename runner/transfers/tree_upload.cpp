@@ -78,7 +78,8 @@ private:
         SetTargets targets;
         for (const LocalEntry& entry : FindLocalEntriesQuietly(JoinLocalPath(localFolder, mask_))) {
             if (entry.folder) continue;
-            if (!targets.Claim(session_.Log, JoinLocalPath(localFolder, entry.name), CasedName(session_, entry.name))) {
+            const std::string remote = remoteFolder + "/" + CasedName(session_, entry.name);
+            if (!targets.Claim(session_.Log, JoinLocalPath(localFolder, entry.name), remote)) {
                 sharedTarget_ = true;
                 continue;
             }

@@ -79,6 +79,9 @@ const std::vector<NameRow> kOneNameRows = {
     {"an upload of newer files under the forced upper case", {}, {{"A.dat", "upper"}, {"a.dat", "lower"}},
      "FORCEUPPERON\r\nSENDIFNEWER *.dat\r\n", {}, {{"A.DAT", "upper"}}, {}, {}, {SkippedLine("a.dat", "A.DAT")},
      false},
+    {"a tree upload under the forced lower case", {}, {{"tree/A.dat", "upper"}, {"tree/a.dat", "lower"}},
+     "FORCELOWERON\r\nSENDTREE tree/* put\r\n", {}, {{"put/a.dat", "upper"}}, {}, {},
+     {SkippedLine("tree/a.dat", "put/a.dat")}, false},
     {"a local rename mask that gives three files one name", {}, kBackups, "LOCAL-RENAME *.gz *.bak\r\n",
      {{"backup.bak", "jan"}, {"backup.2025-02.tar.gz", "feb"}, {"backup.2025-03.tar.gz", "mar"}}, {},
      {"backup.2025-01.tar.gz"}, {},
@@ -133,7 +136,10 @@ void RunRow(FtpServerKind kind, const NameRow& row) {
     std::filesystem::create_directories(work.path() / "sub");
     std::filesystem::create_directories(work.path() / "got");
     for (const auto& [path, content] : row.serverFiles) server.writeFile(path, content);
-    for (const auto& [path, content] : row.localFiles) work.write(path, content);
+    for (const auto& [path, content] : row.localFiles) {
+        std::filesystem::create_directories(work.file(path).parent_path());
+        work.write(path, content);
+    }
 
     const Lines log = RunScript(work, fixtures::LoginScript(server, row.body + ShowSuccess("end")));
     const auto logged = [&log](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
@@ -146,7 +152,8 @@ void RunRow(FtpServerKind kind, const NameRow& row) {
     for (const std::string& path : row.serverGone) EXPECT_FALSE(server.exists(path)) << path;
     for (const auto& [path, content] : row.serverFiles)
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path("/") / path)) << "written into the root: " << path;
-    if (::testing::Test::HasFailure()) std::cout << ::testing::PrintToString(log) << "\n";
+    if (::testing::Test::HasFailure())
+        for (const std::string& line : log) std::cout << line << "\n";
 }
 
 std::string RowName(const ::testing::TestParamInfo<std::tuple<FtpServerKind, std::size_t>>& info) {
