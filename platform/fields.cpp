@@ -95,6 +95,7 @@ std::string PartOrEmpty(const std::vector<std::string>& parts, std::size_t index
 
 }  // namespace
 
+// Positions in rename masks count characters, so a letter of several bytes is never cut.
 std::string RenameByMask(std::string_view name, std::string_view mask, char wildcard) {
     auto nameParts = TrimmedParts(name);
     std::vector<std::string> firstPass;
@@ -107,18 +108,23 @@ std::string RenameByMask(std::string_view name, std::string_view mask, char wild
             continue;
         }
         std::string namePart = PartOrEmpty(nameParts, i);
-        firstPass.push_back(part.substr(0, p) + (p < namePart.size() ? namePart.substr(p) : ""));
+        firstPass.push_back(part.substr(0, p) + namePart.substr(CharacterOffset(namePart, CharacterCount(part.substr(0, p)))));
     }
 
     auto secondPass = TrimmedParts(JoinParts(firstPass));
     for (std::size_t i = 0; i < secondPass.size(); ++i) {
-        std::string namePart = PartOrEmpty(nameParts, i);
+        const std::string namePart = PartOrEmpty(nameParts, i);
+        const std::string& maskPart = secondPass[i];
         std::string part;
         // A "?" beyond the end of the old name's part has nothing to take and is dropped.
-        for (std::size_t k = 0; k < secondPass[i].size(); ++k) {
-            char c = secondPass[i][k];
-            if (c != '?') part += c;
-            else if (k < namePart.size()) part += namePart[k];
+        std::size_t at = 0;  // the same character of the old name's part
+        for (std::size_t k = 0; k < maskPart.size(); k += CharacterLength(maskPart, k)) {
+            const std::size_t taken = at < namePart.size() ? CharacterLength(namePart, at) : 0;
+            if (maskPart[k] != '?')
+                part.append(maskPart, k, CharacterLength(maskPart, k));
+            else
+                part.append(namePart, at, taken);
+            at += taken;
         }
         secondPass[i] = part;
     }

@@ -1,25 +1,46 @@
 #include "ftpclient/listing/wildcard.h"
 
+#include "platform/text.h"
+
 #include <string>
 
 namespace ftpclient {
 
 namespace {
 
-// Standard glob matching, backtracking only to the last star.
+// The length of the character at text[i]; ASCII, the common case, without a call.
+std::size_t LengthAt(std::string_view text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]) < 0x80 ? 1 : platform::CharacterLength(text, i);
+}
+
+// The length of the character at name[n] when pattern[p] is the same character, else 0. Whole
+// characters are compared, so a byte inside a UTF-8 letter never meets one of another letter.
+std::size_t SameCharacter(std::string_view name, std::size_t n, std::string_view pattern, std::size_t p) {
+    if (name[n] != pattern[p]) return 0;
+    const std::size_t length = LengthAt(name, n);
+    if (length == 1) return LengthAt(pattern, p) == 1 ? 1 : 0;
+    return LengthAt(pattern, p) == length && name.compare(n, length, pattern, p, length) == 0 ? length : 0;
+}
+
+// Standard glob matching over characters, backtracking only to the last star.
 bool GlobMatch(std::string_view name, std::string_view pattern) {
     std::size_t n = 0, p = 0;
     std::size_t lastStar = std::string_view::npos, resumeAt = 0;
     while (n < name.size()) {
+        std::size_t length = 0;
         if (p < pattern.size() && pattern[p] == '*') {
             lastStar = p++;
             resumeAt = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-            ++n;
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            n += LengthAt(name, n);
             ++p;
+        } else if (p < pattern.size() && (length = SameCharacter(name, n, pattern, p)) != 0) {
+            n += length;
+            p += length;
         } else if (lastStar != std::string_view::npos) {
             p = lastStar + 1;
-            n = ++resumeAt;
+            resumeAt += LengthAt(name, resumeAt);
+            n = resumeAt;
         } else {
             return false;
         }

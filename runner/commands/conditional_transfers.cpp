@@ -1,7 +1,8 @@
 // Transfers that compare before they move a file: "GETIFNEWER ", "GETIFOLDER " and "GETIFNEW "
 // over a mask of the current remote folder, "SENDIFNEWER " and "SENDIFOLDER " over a local mask.
 // Remote dates are listing dates shifted by the host's time-zone difference; the counterparts
-// of an upload come from one listing of the remote folder.
+// of an upload come from one listing of the remote folder. No local folder means the current
+// one, and no two files of a command go to one name.
 #include "platform/date_time.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
@@ -12,6 +13,7 @@
 #include "runner/run/ftp_session.h"
 #include "runner/script/file_names.h"
 #include "runner/transfers/remote_files.h"
+#include "runner/transfers/set_targets.h"
 #include "runner/transfers/transfer_dates.h"
 
 #include <algorithm>
@@ -21,10 +23,6 @@ namespace runner {
 namespace {
 
 const char* RuleWord(DateRule rule) { return rule == DateRule::Newer ? "NEWER" : "OLDER"; }
-
-std::string LocalFolderArgument(const CommandContext& context, const std::string& folder) {
-    return folder.empty() ? folder : QualifyLocalPath(context, folder);
-}
 
 std::optional<WallTime> LocalFileDate(const std::string& path) {
     const std::vector<LocalEntry> found = FindLocalEntriesQuietly(path);
@@ -37,13 +35,18 @@ void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
     const auto arguments = DownloadArguments(context, 12);
     if (!arguments) return;
     auto [mask, folder] = *arguments;
-    folder = LocalFolderArgument(context, folder);
+    folder = TargetFolder(context, folder);
     context.log.WriteLog("   ---> " + platform::NowText() + ": Retrieving " + RuleWord(rule) + " " + mask + " to " + folder);
     if (!ListRemoteForCommand(context.session, "") || context.session.FTP->Files.empty()) return;
     const platform::LocalDateTime now = platform::LocalDateTime::Now();
     SetTally tally;
+    SetTargets targets;
     for (const ListedFile& file : SafeMatchingFiles(context.session, mask, tally)) {
         const std::string local = ListedTarget(folder, file.name);
+        if (!targets.Claim(context.log, file.name, local)) {
+            tally.fail();
+            continue;
+        }
         const std::optional<WallTime> localDate = LocalFileDate(local);
         const std::optional<WallTime> listed = StrToWallTime(file.date, now.year);
         TransferSetMember(context.session, tally, [&] {
@@ -67,7 +70,7 @@ void GetIfNew(CommandContext& context) {
     const auto arguments = DownloadArguments(context, 10);
     if (!arguments) return;
     auto [mask, folder] = *arguments;
-    folder = LocalFolderArgument(context, folder);
+    folder = TargetFolder(context, folder);
     context.log.WriteLog("   ---> " + platform::NowText() + ": Retrieving NEW " + mask + " to " + folder);
     try {
         context.session.FTP->ListRemote("");
@@ -77,8 +80,13 @@ void GetIfNew(CommandContext& context) {
     }
     if (context.session.FTP->Files.empty()) return;
     SetTally tally;
+    SetTargets targets;
     for (const ListedFile& file : SafeMatchingFiles(context.session, mask, tally)) {
         const std::string local = ListedTarget(folder, file.name);
+        if (!targets.Claim(context.log, file.name, local)) {
+            tally.fail();
+            continue;
+        }
         if (!FindLocalEntriesQuietly(local).empty()) {
             context.log.WriteLog("   ---> Skipped: " + file.name);
             continue;
@@ -118,6 +126,7 @@ void SendByDateCommand(CommandContext& context, DateRule rule) {
     }
     const platform::LocalDateTime now = platform::LocalDateTime::Now();
     SetTally tally;
+    SetTargets targets;
     for (const FoundLocalFile& file : files) {
         const std::string name = CasedName(context.session, file.name);
         const std::string remote = folder.empty() ? name : folder + "/" + name;
@@ -125,6 +134,10 @@ void SendByDateCommand(CommandContext& context, DateRule rule) {
         const RemoteCounterpart counterpart = CounterpartOf(counterparts, name, now.year);
         if (!SendByDate(rule, localDate, counterpart, context.session.HostTzHours, ToWallTime(now))) {
             context.log.WriteLog(std::string(23, ' ') + "Skipped:  " + file.name);
+            continue;
+        }
+        if (!targets.Claim(context.log, file.name, remote)) {
+            tally.fail();
             continue;
         }
         context.log.WriteLog(std::string(23, ' ') + "Processing " + RuleWord(rule) + ":  " + file.name + " to " + folder +

@@ -14,6 +14,7 @@
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/file_names.h"
+#include "runner/transfers/set_targets.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,17 +74,25 @@ void LocalDelete(CommandContext& context) {
     }
 }
 
+// A file of a wildcard set that the target mask gives the name of another gets a line and
+// stays; the command then fails.
+SharedTargetNotice SharedTargetLine(CommandContext& context) {
+    return [&context](const std::string& name, const std::string& target) {
+        LogSharedTarget(context.log, name, target);
+        context.state.LastSuccess = false;
+    };
+}
+
 void LocalRenameCommand(CommandContext& context) {
     auto [oldName, newName] = SplitArguments(context.marked, 14);
     oldName = QualifyLocalPath(context, oldName);
     newName = QualifyLocalPath(context, newName);
     if (oldName.find('*') != std::string::npos) {
-        try {
-            LocalRename(oldName, newName, context.state.ErrorDialogsOn);
-            context.state.LastSuccess = true;
-        } catch (const std::exception&) {
-            context.state.LastSuccess = false;
-        }
+        const std::error_code error =
+            LocalRename(oldName, newName, context.state.ErrorDialogsOn, SharedTargetLine(context));
+        context.state.LastSuccess = !error;
+        if (error)
+            context.log.WriteLog("   ---> Local unable to rename: " + oldName + " to " + newName + ": " + error.message());
         return;
     }
     context.state.LastSuccess = !RenameNew(ToSystemPath(oldName), ToSystemPath(newName));
@@ -105,13 +114,15 @@ void LocalExists(CommandContext& context) {
     EndRun(context);
 }
 
-// A failed copy says why and clears LastSuccess; a copy that was done leaves it as it was.
+// A failed copy says why and clears LastSuccess; a copy that was done leaves it as it was. A file
+// of a set that the target mask gives the name of another is told of.
 void LocalCopyCommand(CommandContext& context) {
     auto [source, target] = SplitArguments(context.marked, 12);
     source = QualifyLocalPath(context, source);
     target = QualifyLocalPath(context, target);
     context.log.WriteLog("   ---> Local Copy: \"" + source + "\" to \"" + target + "\"");
-    if (const std::error_code error = LocalCopy(source, target, context.state.ErrorDialogsOn)) {
+    if (const std::error_code error =
+            LocalCopy(source, target, context.state.ErrorDialogsOn, SharedTargetLine(context))) {
         context.state.LastSuccess = false;
         context.log.WriteLog("   ---> Error: Local Copy: " + error.message());
     }

@@ -12,6 +12,8 @@
 #include "runner/script/conversions.h"
 #include "runner/script/text_variables.h"
 #include "runner/transfers/listed_files.h"
+#include "runner/transfers/set_targets.h"
+#include "runner/transfers/transfer_setup.h"
 
 #include <functional>
 
@@ -90,10 +92,26 @@ void RemoteRename(CommandContext& context) {
         Attempt(context, errorLine, [&] { context.session.FTP->RenameRemote(oldName, newName); });
         return;
     }
-    for (const std::string& entry : MatchingFiles(context, oldName)) {
+    // The server replaces a file that a rename goes to: no file of the set goes to a name that
+    // another file of the set has or went to.
+    const std::vector<std::string> entries = MatchingFiles(context, oldName);
+    SetTargets targets;
+    for (const std::string& entry : entries) targets.Hold(entry);
+    SetTally tally;
+    for (const std::string& entry : entries) {
         const std::string renamed = platform::RenameByMask(entry, newName, context.session.WildcardChar);
+        targets.Release(entry);
+        if (!targets.Claim(context.log, entry, renamed)) {
+            targets.Hold(entry);
+            tally.fail();
+            continue;
+        }
         Attempt(context, errorLine, [&] { context.session.FTP->RenameRemote(entry, renamed); });
+        if (context.state.LastSuccess) continue;
+        targets.Release(renamed);
+        targets.Hold(entry);
     }
+    tally.finish(context.session);
 }
 
 void Chmod(CommandContext& context) {

@@ -1,6 +1,6 @@
 // Uploads: "SEND ", "APPEND-SEND ", "MOVETOSERVER" (upload, then delete the local file) for one
 // file or a local mask, and "RESUME-SEND ". Remote names take the forced case; the local names
-// stay as they are.
+// stay as they are. Two files of a set that the forced case gives one name are not both sent.
 #include "ftpclient/listing/server_type.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
@@ -12,6 +12,7 @@
 #include "runner/run/script_runner.h"
 #include "runner/script/file_names.h"
 #include "runner/transfers/remote_files.h"
+#include "runner/transfers/set_targets.h"
 
 namespace runner {
 
@@ -36,12 +37,17 @@ void Upload(CommandContext& context, const SendVariant& variant, const std::stri
     if (variant.deletesSource) DeleteSentSource(context.log, path);
 }
 
-// VMS servers take a folder without "/" as the one remote name of every file of the set.
-std::string SetMemberRemoteName(const CommandContext& context, const std::string& folder, const std::string& name) {
+// VMS servers take a folder without "/" as the one remote name of every file of the set; they
+// keep each file stored under it as a new version.
+bool VmsFolderName(const CommandContext& context, const std::string& folder) {
     using ftpclient::TFtpServerType;
     const TFtpServerType type = context.session.FTP->ServerType;
     const bool vms = type == TFtpServerType::fstVmsMultinet || type == TFtpServerType::fstVmsUcx;
-    if (vms && folder.find('/') == std::string::npos) return folder;
+    return vms && folder.find('/') == std::string::npos;
+}
+
+std::string SetMemberRemoteName(const CommandContext& context, const std::string& folder, const std::string& name) {
+    if (VmsFolderName(context, folder)) return folder;
     return folder.empty() ? name : folder + "/" + name;
 }
 
@@ -51,9 +57,15 @@ void SendSet(CommandContext& context, const SendVariant& variant, const std::str
     context.log.WriteLog(UploadLine(variant.verb, mask, remoteFolder));
     const std::string folder = RemoteFolderArgument(remoteFolder);
     SetTally tally;
+    SetTargets targets;
+    const bool versioned = VmsFolderName(context, folder);
     for (const FoundLocalFile& file : OrdinaryLocalFiles(context, mask)) {
         runner.pump().processPass();
         const std::string remote = SetMemberRemoteName(context, folder, CasedName(context.session, file.name));
+        if (!versioned && !targets.Claim(context.log, file.name, remote)) {
+            tally.fail();
+            continue;
+        }
         context.log.WriteLog(std::string(23, ' ') + "Processing:  " + file.name + " to " + remote);
         Watch(context.session);
         Unwatch unwatch(context.session);

@@ -10,6 +10,7 @@
 #include "runner/script/file_names.h"
 #include "runner/transfers/listed_files.h"
 #include "runner/transfers/remote_files.h"
+#include "runner/transfers/set_targets.h"
 #include "runner/transfers/transfer_names.h"
 
 #include <sys/stat.h>
@@ -145,11 +146,17 @@ void DownloadSet(const CommandContext& context, const std::string& set, const st
     if (!ListRemoteForCommand(session, listingMask) || session.FTP->Files.empty()) return;
     session.State.LastSuccess = true;
     SetTally tally;
+    SetTargets targets;
     Unwatch unwatch(session);
     try {
         SendTransferType(session);
         LogTransferMode(session);
-        for (const ListedFile& file : SafeMatchingFiles(session, set, tally)) each(file, folder, tally);
+        for (const ListedFile& file : SafeMatchingFiles(session, set, tally)) {
+            if (targets.Claim(session.Log, file.name, ListedTarget(folder, file.name)))
+                each(file, folder, tally);
+            else
+                tally.fail();
+        }
     } catch (const std::exception& error) {
         session.State.LastSuccess = false;
         if (!errorLine.empty()) session.Log.WriteLog(std::string(errorLine) + LogText(error.what()));

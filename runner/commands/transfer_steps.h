@@ -73,8 +73,9 @@ void SingleDownload(FtpSession& session, const std::string& remote, std::string_
 
 // A download set: the download line with the target folder, a listing with `listingMask` (a
 // refused one fails the set), and when it lists files: TYPE, MODE, then `each` for every listed
-// file that matches the set and whose name is safe. An error that `each` lets out ends the set
-// with LastSuccess false and, unless `errorLine` is empty, that line with the message.
+// file that matches the set, whose name is safe and whose local target no earlier file of the
+// set took. An error that `each` lets out ends the set with LastSuccess false and, unless
+// `errorLine` is empty, that line with the message.
 using SetMemberDownload = std::function<void(const ListedFile& file, const std::string& folder, SetTally& tally)>;
 void DownloadSet(const CommandContext& context, const std::string& set, const std::string& local,
                  const std::string& listingMask, std::string_view errorLine, const SetMemberDownload& each);

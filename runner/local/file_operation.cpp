@@ -81,8 +81,9 @@ std::vector<Source> FindSources(const FileOperation& operation, bool& isSet) {
     return sources;
 }
 
-// The items to do, or why there are none.
-std::variant<std::vector<Item>, std::error_code> PlanItems(const FileOperation& operation) {
+// The items to do, or why there are none. No two items of a set go to one name: the later one
+// stays and is told of.
+std::variant<std::vector<Item>, std::error_code> PlanItems(const FileOperation& operation, bool& sharedTarget) {
     bool isSet = false;
     const std::vector<Source> sources = FindSources(operation, isSet);
     if (sources.empty()) return Failure(std::errc::no_such_file_or_directory);
@@ -93,10 +94,17 @@ std::variant<std::vector<Item>, std::error_code> PlanItems(const FileOperation& 
     if (HasWildcard(targetName)) {
         const std::string folder = MaskFolder(to);
         if (auto error = FolderReady(folder, operation.makeFolders)) return error;
+        std::set<std::string> targets;
         for (const Source& source : sources) {
             const std::string name = platform::RenameByMask(source.name, targetName, '*');
             if (name.empty() || name == "." || name == "..") return Failure(std::errc::invalid_argument);
-            items.push_back({source.path, JoinLocalPath(folder, name), source.folder});
+            std::string target = JoinLocalPath(folder, name);
+            if (!targets.insert(target).second) {
+                sharedTarget = true;
+                if (operation.sharedTarget) operation.sharedTarget(source.name, target);
+                continue;
+            }
+            items.push_back({source.path, std::move(target), source.folder});
         }
         return items;
     }
@@ -134,13 +142,14 @@ std::error_code PerformItem(const FileOperation& operation, const Item& item) {
 
 std::error_code RunFileOperation(const FileOperation& operation) {
     try {
-        auto plan = PlanItems(operation);
+        bool sharedTarget = false;
+        auto plan = PlanItems(operation, sharedTarget);
         if (auto* error = std::get_if<std::error_code>(&plan)) return *error;
         const auto& items = std::get<std::vector<Item>>(plan);
         if (operation.collision == NameCollision::Fail && AnyTargetTaken(items)) return Failure(std::errc::file_exists);
         for (const Item& item : items)
             if (auto error = PerformItem(operation, item)) return error;
-        return {};
+        return sharedTarget ? Failure(std::errc::file_exists) : std::error_code{};
     } catch (const std::system_error& error) {
         return error.code();
     }

@@ -4,7 +4,6 @@
 #include "runner/local/file_operation.h"
 #include "runner/local/local_search.h"
 #include "runner/script/file_names.h"
-#include "runner/script/script_error.h"
 
 namespace runner {
 
@@ -15,16 +14,19 @@ namespace {
 // files only. Error dialogs off: silent, files only, target folders made, new names on collision.
 FileOperation ShellOperation(FileOperationKind kind, const std::string& source, const std::string& target,
                              bool errorDialogsOn) {
-    if (!errorDialogsOn) return {kind, source, target, true, true, NameCollision::NewName};
-    if (kind == FileOperationKind::Copy) return {kind, source, target, false, true, NameCollision::Fail};
-    return {kind, source, target, true, false, NameCollision::Fail};
+    if (!errorDialogsOn) return {kind, source, target, true, true, NameCollision::NewName, {}};
+    if (kind == FileOperationKind::Copy) return {kind, source, target, false, true, NameCollision::Fail, {}};
+    return {kind, source, target, true, false, NameCollision::Fail, {}};
 }
 
 std::error_code CopyOrRename(FileOperationKind kind, const std::string& source, const std::string& target,
-                             bool errorDialogsOn) {
+                             bool errorDialogsOn, const SharedTargetNotice& sharedTarget) {
     try {
-        if (IsLocalFolder(source) || HasWildcard(source))
-            return RunFileOperation(ShellOperation(kind, source, target, errorDialogsOn));
+        if (IsLocalFolder(source) || HasWildcard(source)) {
+            FileOperation operation = ShellOperation(kind, source, target, errorDialogsOn);
+            operation.sharedTarget = sharedTarget;
+            return RunFileOperation(operation);
+        }
         const std::string destination = IsLocalFolder(target) ? JoinLocalPath(target, ExtractFileName(source)) : target;
         if (kind == FileOperationKind::Copy) return CopyFileReplacing(ToSystemPath(source), ToSystemPath(destination));
         return RenameNew(ToSystemPath(source), ToSystemPath(destination));
@@ -35,13 +37,14 @@ std::error_code CopyOrRename(FileOperationKind kind, const std::string& source, 
 
 }  // namespace
 
-std::error_code LocalCopy(const std::string& source, const std::string& target, bool errorDialogsOn) {
-    return CopyOrRename(FileOperationKind::Copy, source, target, errorDialogsOn);
+std::error_code LocalCopy(const std::string& source, const std::string& target, bool errorDialogsOn,
+                          const SharedTargetNotice& sharedTarget) {
+    return CopyOrRename(FileOperationKind::Copy, source, target, errorDialogsOn, sharedTarget);
 }
 
-void LocalRename(const std::string& source, const std::string& target, bool errorDialogsOn) {
-    if (!CopyOrRename(FileOperationKind::Rename, source, target, errorDialogsOn) || !errorDialogsOn) return;
-    throw ScriptError("Unable to do a Local Rename \"" + source + "\" to \"" + target + "\"...");
+std::error_code LocalRename(const std::string& source, const std::string& target, bool errorDialogsOn,
+                            const SharedTargetNotice& sharedTarget) {
+    return CopyOrRename(FileOperationKind::Rename, source, target, errorDialogsOn, sharedTarget);
 }
 
 }  // namespace runner

@@ -2,16 +2,20 @@
 // "LOCAL-COPY " and the wildcard "LOCAL-RENAME": a folder or a wildcard set goes through the
 // runner's own file operation; a single file is copied over its target or renamed (moved,
 // never replacing), into the target when that is a folder. A read-only target file is never
-// replaced.
+// replaced. An item of a wildcard set that a target mask gives the name of another stays and is
+// told of.
+#include "runner/local/file_operation.h"
+
 #include <string>
 #include <system_error>
 
 namespace runner {
 
-// Empty when the copy was done; otherwise why it failed, whether error dialogs are on or not.
-[[nodiscard]] std::error_code LocalCopy(const std::string& source, const std::string& target, bool errorDialogsOn);
-// A failure raises ScriptError "Unable to do a Local Rename \"source\" to \"target\"..." while
-// error dialogs are on, and is dropped otherwise.
-void LocalRename(const std::string& source, const std::string& target, bool errorDialogsOn);
+// Empty when the copy or rename was done; otherwise why it failed, whether error dialogs are on
+// or not.
+[[nodiscard]] std::error_code LocalCopy(const std::string& source, const std::string& target, bool errorDialogsOn,
+                                        const SharedTargetNotice& sharedTarget = {});
+[[nodiscard]] std::error_code LocalRename(const std::string& source, const std::string& target, bool errorDialogsOn,
+                                          const SharedTargetNotice& sharedTarget = {});
 
 }  // namespace runner

@@ -95,7 +95,7 @@ std::string QuotedLogName(std::string_view name) {
 }
 
 std::string RemoteFileName(std::string_view path) {
-    std::size_t separator = path.find_last_of("/\\:");
+    const std::size_t separator = path.rfind('/');
     return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
 }
 

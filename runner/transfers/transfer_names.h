@@ -37,7 +37,7 @@ std::string PrintableName(std::string_view name);
 // length: "abc..." (20000 characters).
 std::string QuotedLogName(std::string_view name);
 
-// The file-name part of a remote path: after the last "/", "\" or ":".
+// The file-name part of a remote path: after the last "/". On Linux ":" and "\" belong to a name.
 [[nodiscard]] std::string RemoteFileName(std::string_view path);
 
 }  // namespace runner

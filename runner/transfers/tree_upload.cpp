@@ -10,6 +10,7 @@
 #include "runner/run/ftp_session.h"
 #include "runner/run/log_text.h"
 #include "runner/transfers/remote_files.h"
+#include "runner/transfers/set_targets.h"
 #include "runner/transfers/transfer_setup.h"
 #include "runner/transfers/tree_loops.h"
 
@@ -108,8 +109,14 @@ private:
             fail("Cannot enter remote folder \"" + shown + "\"");
             return true;
         }
+        SetTargets targets;
         for (const LocalEntry& entry : FindLocalEntriesQuietly(JoinLocalPath(localFolder, mask_))) {
             if (entry.folder) continue;
+            const std::string remote = remoteFolder + "/" + CasedName(session_, entry.name);
+            if (!targets.Claim(session_.Log, JoinLocalPath(localFolder, entry.name), remote)) {
+                failures_.fail();
+                continue;
+            }
             if (!sendFile(startRemote, remoteFolder, JoinLocalPath(localFolder, entry.name), entry.name)) return false;
         }
         std::string here;

@@ -67,6 +67,14 @@ TEST(RenameByMask, BuildsNamesFromMasks) {
              {"report.txt", "@.log", '@', "report.log"},
              {"ab.txt", "????.txt", '*', "ab.txt"},
              {"re*port.txt", "*.x", '*', "re*port.x"},
+             // Positions count characters; a byte that is not UTF-8 counts as one.
+             {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "x_*.txt", '*', "x_\xE8\xAA\x9E.txt"},
+             {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "*.bak", '*', "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.bak"},
+             {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "??x.txt", '*', "\xE6\x97\xA5\xE6\x9C\xACx.txt"},
+             {"caf\xC3\xA9.txt", "x??" "?.txt", '*', "xaf\xC3\xA9.txt"},
+             {"\xC3\xA9t\xC3\xA9.txt", "\xC3\xA9*.txt", '*', "\xC3\xA9t\xC3\xA9.txt"},
+             {"caf\xE9.txt", "x_*.txt", '*', "x_f\xE9.txt"},
+             {"caf\xE9.txt", "???\xE9?.txt", '*', "caf\xE9.txt"},
          }) {
         EXPECT_EQ(RenameByMask(row.name, row.mask, row.wildcard), row.expected)
             << row.name << " with " << row.mask;

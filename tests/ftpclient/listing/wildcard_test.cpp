@@ -48,6 +48,18 @@ const WildcardRow kWildcardRows[] = {
     {"PathologicalMaskMatch", std::string(200000, 'a') + "b", "*a*a*a*a*a*a*a*a*a*a*b", true},
     {"ManyStarsLongName", std::string(100000, 'a'), std::string(5000, '*') + "b", false},
     {"EmbeddedNulIsACharacter", std::string("a\0b", 3), std::string("a\0?", 3), true},
+    // "?" is one character: a UTF-8 letter whole, any other byte alone (Latin-1).
+    {"QuestionTakesAUtf8Letter", "caf\xC3\xA9.txt", "caf?.txt", true},
+    {"QuestionsCountLetters", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "???.txt", true},
+    {"TooFewQuestionsForLetters", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "??.txt", false},
+    {"TooManyQuestionsForLetters", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "????.txt", false},
+    {"QuestionTakesALatin1Byte", "caf\xE9.txt", "caf?.txt", true},
+    {"InvalidBytesCountOneByOne", "\xE9\xE9", "??", true},
+    {"StarThenQuestionTakeLetters", "\xC3\xA9x", "*?x", true},
+    {"StarThenTwoQuestionsNeedTwoLetters", "\xC3\xA9", "*??", false},
+    {"ALoneLeadByteIsNoLetterStart", "\xC3\xA9t\xC3\xA9", "\xC3*", false},
+    {"ALoneContinuationByteIsNoLetterEnd", "\xC3\xA9", "*\xA9", false},
+    {"LettersMatchThemselves", "\xC3\xA9t\xC3\xA9", "*t\xC3\xA9", true},
 };
 
 class Wildcard : public ::testing::TestWithParam<WildcardRow> {};

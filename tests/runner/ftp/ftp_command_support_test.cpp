@@ -29,12 +29,18 @@ TEST(PortSetting, TwentyOneUnlessANumber) {
     EXPECT_EQ(PortSetting("ftp"), 21);
 }
 
-TEST(RemoteFileName, IsThePartAfterTheLastSeparator) {
-    EXPECT_EQ(RemoteFileName("/pub/data/a.txt"), "a.txt");
-    EXPECT_EQ(RemoteFileName("pub\\a.txt"), "a.txt");
-    EXPECT_EQ(RemoteFileName("DISK$USER:[DIR]FILE.TXT"), "[DIR]FILE.TXT");
-    EXPECT_EQ(RemoteFileName("a.txt"), "a.txt");
-    EXPECT_EQ(RemoteFileName("/pub/"), "");
+TEST(RemoteFileName, IsThePartAfterTheLastSlash) {
+    struct Row { const char* rule; const char* path; const char* name; };
+    const Row rows[] = {
+        {"a folder path", "/pub/data/a.txt", "a.txt"},
+        {"a bare name", "a.txt", "a.txt"},
+        {"a folder alone", "/pub/", ""},
+        {"a colon belongs to the name", "log_12:00.txt", "log_12:00.txt"},
+        {"a colon after a folder", "/logs/log_13:00.txt", "log_13:00.txt"},
+        {"a backslash belongs to the name", "pub\\a.txt", "pub\\a.txt"},
+        {"a VMS path has no slash", "DISK$USER:[DIR]FILE.TXT", "DISK$USER:[DIR]FILE.TXT"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(RemoteFileName(row.path), row.name) << row.rule;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // date tags, reached through remote and local listings, tree walks and the server's reply to
 // PWD, are fetched and sent under their own names by whole runs against vsftpd and pyftpdlib,
 // and no secret reaches the log or the server.
+#include "fixtures/expected_files.h"
 #include "fixtures/ftp_script.h"
 #include "fixtures/ftp_server.h"
 #include "fixtures/halcrest_run.h"
@@ -113,14 +114,8 @@ TEST_P(OutsideNames, AreTakenLiterally) {
     }
     for (const auto& command : row.commands)
         EXPECT_NE(std::find(commands.begin(), commands.end(), command), commands.end()) << "not sent: " << command;
-    for (const auto& [path, content] : row.localAfter) {
-        ASSERT_TRUE(std::filesystem::exists(work.file(path))) << path;
-        EXPECT_EQ(work.read(path), content) << path;
-    }
-    for (const auto& [path, content] : row.serverAfter) {
-        ASSERT_TRUE(server.exists(path)) << path;
-        EXPECT_EQ(server.readFile(path), content) << path;
-    }
+    fixtures::ExpectLocalFiles(work, row.localAfter);
+    fixtures::ExpectServerFiles(server, row.serverAfter);
     for (const auto& path : row.serverGone) EXPECT_FALSE(server.exists(path)) << path;
 }
 

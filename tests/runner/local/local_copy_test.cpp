@@ -2,7 +2,6 @@
 // (a taken name fails, nothing changes) and off (new free names). A copy's failure comes back
 // with its reason; a rename's raises only with error dialogs on.
 #include "runner/local/local_copy.h"
-#include "runner/script/script_error.h"
 
 #include "fixtures/temp_folder.h"
 
@@ -96,17 +95,11 @@ TEST_F(LocalCopyTest, AFailedCopySaysWhyWithOrWithoutErrorDialogs) {
     EXPECT_FALSE(exists("src/sub/src"));
 }
 
-TEST_F(LocalCopyTest, AFailedRenameRaisesOnlyWithErrorDialogsOn) {
+TEST_F(LocalCopyTest, AFailedRenameSaysWhyWithOrWithoutErrorDialogs) {
     folder.write("a.txt", "a");
-    try {
-        LocalRename(path("*.txt"), path("no/such"), true);
-        ADD_FAILURE() << "no error";
-    } catch (const ScriptError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Unable to do a Local Rename \"" + path("*.txt") + "\" to \"" + path("no/such") + "\"...");
-    }
-    EXPECT_THROW(LocalRename(path("a.txt"), path("no/such/b.txt"), true), ScriptError);
-    EXPECT_NO_THROW(LocalRename(path("a.txt"), path("no/such/b.txt"), false));
+    EXPECT_EQ(LocalRename(path("*.txt"), path("no/such"), true), std::make_error_code(std::errc::no_such_file_or_directory));
+    EXPECT_EQ(LocalRename(path("a.txt"), path("no/such/b.txt"), true), std::make_error_code(std::errc::no_such_file_or_directory));
+    EXPECT_EQ(LocalRename(path("a.txt"), path("no/such/b.txt"), false), std::make_error_code(std::errc::no_such_file_or_directory));
     EXPECT_TRUE(exists("a.txt"));
 }
 
@@ -178,7 +171,7 @@ TEST_F(LocalCopyTest, AWildcardSetGoesIntoANewFolderAndFoldersComeAlongWithDialo
 TEST_F(LocalCopyTest, AWildcardRenameFollowsTheTargetMask) {
     folder.write("a.txt", "a");
     folder.write("b.txt", "b");
-    LocalRename(path("*.txt"), path("*.bak"), true);
+    EXPECT_FALSE(LocalRename(path("*.txt"), path("*.bak"), true));
     EXPECT_EQ(folder.read("a.bak"), "a");
     EXPECT_EQ(folder.read("b.bak"), "b");
     EXPECT_FALSE(exists("a.txt"));
@@ -187,12 +180,12 @@ TEST_F(LocalCopyTest, AWildcardRenameFollowsTheTargetMask) {
 TEST_F(LocalCopyTest, AWildcardRenameWithDialogsOnNeedsItsFolderAndFreeNames) {
     folder.write("a.txt", "a");
     folder.write("a.bak", "old");
-    EXPECT_THROW(LocalRename(path("*.txt"), path("*.bak"), true), ScriptError);
+    EXPECT_TRUE(LocalRename(path("*.txt"), path("*.bak"), true));
     EXPECT_EQ(folder.read("a.bak"), "old");
-    EXPECT_THROW(LocalRename(path("*.txt"), path("nofolder"), true), ScriptError);
+    EXPECT_TRUE(LocalRename(path("*.txt"), path("nofolder"), true));
     EXPECT_TRUE(exists("a.txt"));
 
-    LocalRename(path("*.txt"), path("*.bak"), false);
+    EXPECT_FALSE(LocalRename(path("*.txt"), path("*.bak"), false));
     EXPECT_EQ(folder.read("a (2).bak"), "a");
     EXPECT_EQ(folder.read("a.bak"), "old");
 }
@@ -201,7 +194,7 @@ TEST_F(LocalCopyTest, AWildcardRenameMovesIntoAFolder) {
     folder.write("a.txt", "a");
     makeFolder("keep.txt");
     makeFolder("out");
-    LocalRename(path("*.txt"), path("out"), true);
+    EXPECT_FALSE(LocalRename(path("*.txt"), path("out"), true));
     EXPECT_EQ(folder.read("out/a.txt"), "a");
     EXPECT_TRUE(exists("keep.txt")) << "with dialogs on a rename takes files only";
 }

@@ -76,6 +76,7 @@ TEST(Substr, TakesFromAndCount) {
         {"two calls", "SUBSTR(abc,1,1)SUBSTR(xyz,3,1)", "az"},
         {"UTF-8 letters count as one character each", "SUBSTR(заказ·η.txt,2,5)", "аказ·"},
         {"a Latin-1 byte counts as one character", "SUBSTR(Gr\xF6\xDF" "e,3,2)", "\xF6\xDF"},
+        {"Cyrillic letters are whole", "SUBSTR(привет,2,3)", "рив"},
     });
 }
 
@@ -92,6 +93,8 @@ TEST(Position, FindsTheNeedleCaseSensitively) {
         {"empty needle", "POSITION(,abc)", "0"},
         {"no text", "POSITION(a)", "0"},
         {"counted in characters", "POSITION(η,Größe·η)", "7"},
+        {"a Cyrillic letter", "POSITION(в,привет)", "4"},
+        {"a Latin-1 byte counts as one character", "POSITION(e,Gr\xF6\xDF" "e)", "5"},
     });
 }
 
@@ -102,6 +105,7 @@ TEST(Length, CountsTheWholeArgument) {
         {"trimmed and unquoted", "LENGTH( \"a b\" )", "3"},
         {"without ) it stays", "LENGTH(abc", "LENGTH(abc"},
         {"UTF-8 letters", "LENGTH(シート.xls)", "7"},
+        {"Cyrillic letters", "LENGTH(привет)", "6"},
         {"a byte that starts no UTF-8 letter", "LENGTH(a\xB7" "b)", "3"},
     });
 }

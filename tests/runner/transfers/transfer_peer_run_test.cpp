@@ -147,6 +147,21 @@ INSTANTIATE_TEST_SUITE_P(
         ListedNameRow{"a tree into the parent", "..", "GETTREE /pub/*.* %%REMOTEFILES_1%%", "", ""}),
     [](const auto& info) { return std::to_string(info.index); });
 
+// A listing that names one file twice: the second would overwrite the first download and its
+// move would delete what was saved.
+TEST_F(TransferPeerRun, AListedNameTwiceIsFetchedAndMovedOnce) {
+    Listing("", UnixLine("a.txt") + UnixLine("a.txt"));
+    peer_.expect("TYPE I", "200 Type set");
+    Retrieve("a.txt", "first");
+    peer_.expect("DELE a.txt", "250 Deleted");
+    Lines lines = Run("MOVETOLOCAL *.txt\r\n" + ShowSuccess("moved"));
+    EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "a.txt"), "first");
+    EXPECT_EQ(lines, (Lines{" MOVETOLOCAL *.txt", "   ---> <now>: Retrieving *.txt to " + work_.path().string(), kMode,
+                            "   ---> Skipped \"a.txt\": \"" + Local("a.txt") +
+                                "\" is the name of another file of this command",
+                            " PROXYUSER=moved False"}));
+}
+
 TEST_F(TransferPeerRun, EveryTooLongListedNameIsSkippedWithAShortenedLogLine) {
     std::filesystem::create_directories(work_.path() / "long");
     const std::string longest(runner::kLongestLocalName, 'n');
