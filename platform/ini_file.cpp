@@ -34,6 +34,9 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines_.push_back(line);
     }
+    // A Windows editor's "UTF-8" starts the file with a byte-order mark, which is no part of the
+    // first section's name.
+    if (!lines_.empty()) byteOrderMark_ = DropUtf8ByteOrderMark(lines_.front());
 }
 
 std::size_t IniFile::findSection(std::string_view section) const {
@@ -97,7 +100,7 @@ void IniFile::writeInteger(std::string_view section, std::string_view key, int v
 }
 
 bool IniFile::save() const {
-    std::string content;
+    std::string content(byteOrderMark_ ? kUtf8ByteOrderMark : std::string_view{});
     for (const auto& line : lines_) content += line + "\r\n";
     std::string temporary = path_ + ".tmp" + std::to_string(getpid());
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

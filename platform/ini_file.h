@@ -31,6 +31,7 @@ private:
 
     std::string path_;
     std::vector<std::string> lines_;
+    bool byteOrderMark_ = false;  // written back as read
 };
 
 }  // namespace platform

@@ -30,6 +30,17 @@ TEST(IniFile, WritesInPlaceAndKeepsEveryOtherLine) {
               "; kept\r\n[A]\r\nX=3\r\nstrange line\r\nz=new\r\n\r\n[B]\r\ny=2\r\n[C]\r\nw=v\r\n");
 }
 
+TEST(IniFile, AByteOrderMarkAtTheStartIsNoPartOfTheFirstSectionAndIsWrittenBack) {
+    fixtures::TempFolder folder("ini");
+    folder.write("a.ini", "\xEF\xBB\xBF[A]\r\nx=1\r\n[B]\r\ny=\xEF\xBB\xBF" "2\r\n");
+    IniFile ini((folder.path() / "a.ini").string());
+    EXPECT_EQ(ini.readInteger("A", "x", 0), 1);
+    EXPECT_EQ(ini.readString("B", "y", ""), "\xEF\xBB\xBF" "2");
+    ini.write("A", "x", "3");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(folder.read("a.ini"), "\xEF\xBB\xBF[A]\r\nx=3\r\n[B]\r\ny=\xEF\xBB\xBF" "2\r\n");
+}
+
 TEST(IniFile, AMissingFileIsEmptyAndSaveCreatesIt) {
     fixtures::TempFolder folder("ini");
     IniFile ini((folder.path() / "new.ini").string());

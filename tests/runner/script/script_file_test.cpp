@@ -34,7 +34,7 @@ TEST(ReadScriptFile, AByteOrderMarkCountsOnlyAtTheVeryStartOfTheFile) {
         {"mark_before_an_empty_first_line", "\xEF\xBB\xBF\r\nX", {"", "X"}, true},
         {"mark_alone_leaves_no_line", "\xEF\xBB\xBF", {}, true},
         {"second_mark_is_text", "\xEF\xBB\xBF\xEF\xBB\xBFX", {"\xEF\xBB\xBFX"}, true},
-        {"mark_on_a_later_line_is_text", "A\r\n\xEF\xBB\xBFB", {"A", "\xEF\xBB\xBFB"}, false},
+        {"mark_on_a_later_line_is_text", "A\r\n\xEF\xBB\xBF" "B", {"A", "\xEF\xBB\xBF" "B"}, false},
         {"mark_inside_a_line_is_text", "A\xEF\xBB\xBF", {"A\xEF\xBB\xBF"}, false},
         {"part_of_a_mark_is_text", "\xEF\xBBX", {"\xEF\xBBX"}, false},
         {"no_mark", "X", {"X"}, false},
