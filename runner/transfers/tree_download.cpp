@@ -14,6 +14,7 @@
 #include "runner/script/script_error.h"
 #include "runner/transfers/listed_files.h"
 #include "runner/transfers/transfer_setup.h"
+#include "runner/transfers/tree_failures.h"
 #include "runner/transfers/tree_loops.h"
 
 #include <fcntl.h>
@@ -104,30 +105,19 @@ public:
 
     // A walk in which any file or folder failed ends with LastSuccess false, whatever the last
     // file did.
-    void settle() const { failures_.finish(session_); }
+    void settle() const { failures_.settle(); }
     bool failed() const { return failures_.failed(); }
 
 private:
     ftpclient::TNMFTP& ftp() { return *session_.FTP; }
 
-    void fail(const std::string& line) {
-        session_.Log.WriteLog("   ---> " + LogText(line));
-        failures_.fail();
-    }
-
     [[nodiscard]] bool restore(const SavedDirectory& local, const std::string& remote) {
         bool restored = true;
         if (!local.enter()) {
-            fail("Cannot return to local folder \"" + local.text() + "\"");
+            failures_.fail("Cannot return to local folder \"" + local.text() + "\"");
             restored = false;
         }
-        try {
-            ftp().ChangeRemoteDir(remote);
-        } catch (const std::exception&) {
-            fail("Cannot return to remote folder \"" + remote + "\"");
-            restored = false;
-        }
-        return restored;
+        return failures_.returnToRemote(remote) && restored;
     }
 
     bool copyFolder(const std::string& startLocal, const std::string& startRemote, const std::string& remoteFolder,
@@ -139,17 +129,11 @@ private:
             try {
                 EnterListedFolder(localFolder, startLocal + "/" + localFolder);
             } catch (const ScriptError& error) {
-                fail(error.what());
+                failures_.fail(error.what());
                 return true;
             }
         }
-        try {
-            ftp().ChangeRemoteDir(remoteFolder);
-        } catch (const std::exception&) {
-            const std::string shown = depth == 0 ? remoteFolder : ResolveRemotePath(startRemote, remoteFolder);
-            fail("Cannot enter remote folder \"" + shown + "\"");
-            return true;
-        }
+        if (!failures_.enterRemote(startRemote, remoteFolder, depth)) return true;
         const std::string here = ftp().RemoteCurrentDir();
         if (!visited_.insert(here).second) {
             session_.Log.WriteLog("   ---> Skipped remote folder \"" + here + "\": it was copied already");
@@ -157,7 +141,7 @@ private:
         }
         // One listing gives both the files and the sub-folders.
         if (!ListRemoteOrEmpty(session_, "")) {
-            fail("Cannot list remote folder \"" + here + "\"");
+            failures_.fail("Cannot list remote folder \"" + here + "\"");
             return true;
         }
         const ftpclient::ListingResult folders = ftp();
@@ -217,7 +201,7 @@ private:
                 RetrieveRefusingLinks(session_, &ftpclient::TNMFTP::RetrieveFile, file.name, file.name);
             } catch (const std::exception&) {
                 session_.State.LastSuccess = false;
-                failures_.fail();
+                failures_.count();
             }
         }
         session_.pump().processPass();
@@ -238,7 +222,7 @@ private:
     const std::string mask_;
     const bool newOnly_;
     std::set<std::string> visited_;
-    SetTally failures_;
+    TreeFailures failures_{session_};
 };
 
 }  // namespace

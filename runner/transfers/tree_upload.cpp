@@ -12,6 +12,7 @@
 #include "runner/transfers/remote_files.h"
 #include "runner/transfers/set_targets.h"
 #include "runner/transfers/transfer_setup.h"
+#include "runner/transfers/tree_failures.h"
 #include "runner/transfers/tree_loops.h"
 
 #include <fcntl.h>
@@ -51,10 +52,10 @@ public:
         try {
             goOn = sendFolder(startRemote, localFolder, remoteFolder, depth);
         } catch (...) {
-            (void)restore(startRemote);
+            (void)failures_.returnToRemote(startRemote);
             throw;
         }
-        return restore(startRemote) && goOn;
+        return failures_.returnToRemote(startRemote) && goOn;
     }
 
     // The top folder: it must be a folder that can be entered, and counts as walked.
@@ -66,32 +67,17 @@ public:
     }
 
     // A walk in which any folder failed ends with LastSuccess false, whatever the last file did.
-    void settle() const { failures_.finish(session_); }
+    void settle() const { failures_.settle(); }
     bool failed() const { return failures_.failed(); }
 
 private:
     ftpclient::TNMFTP& ftp() { return *session_.FTP; }
 
-    void fail(const std::string& line) {
-        session_.Log.WriteLog("   ---> " + LogText(line));
-        failures_.fail();
-    }
-
     // Whether the local folder can be entered; logs and counts it when not.
     bool accepts(const std::string& path) {
         const auto refusal = LocalFolderRefusal(path);
-        if (refusal) fail("Cannot enter local folder \"" + path + "\": " + *refusal);
+        if (refusal) failures_.fail("Cannot enter local folder \"" + path + "\": " + *refusal);
         return !refusal;
-    }
-
-    [[nodiscard]] bool restore(const std::string& remote) {
-        try {
-            ftp().ChangeRemoteDir(remote);
-            return true;
-        } catch (const std::exception&) {
-            fail("Cannot return to remote folder \"" + remote + "\"");
-            return false;
-        }
     }
 
     bool sendFolder(const std::string& startRemote, const std::string& localFolder, const std::string& remoteFolder,
@@ -102,19 +88,13 @@ private:
         } catch (const std::exception&) {
             // it may exist already
         }
-        try {
-            ftp().ChangeRemoteDir(remoteFolder);
-        } catch (const std::exception&) {
-            const std::string shown = depth == 0 ? remoteFolder : ResolveRemotePath(startRemote, remoteFolder);
-            fail("Cannot enter remote folder \"" + shown + "\"");
-            return true;
-        }
+        if (!failures_.enterRemote(startRemote, remoteFolder, depth)) return true;
         SetTargets targets;
         for (const LocalEntry& entry : FindLocalEntriesQuietly(JoinLocalPath(localFolder, mask_))) {
             if (entry.folder) continue;
             const std::string remote = remoteFolder + "/" + CasedName(session_, entry.name);
             if (!targets.Claim(session_.Log, JoinLocalPath(localFolder, entry.name), remote)) {
-                failures_.fail();
+                failures_.count();
                 continue;
             }
             if (!sendFile(startRemote, remoteFolder, JoinLocalPath(localFolder, entry.name), entry.name)) return false;
@@ -202,7 +182,7 @@ private:
     const std::string mask_;
     const bool newOnly_;
     std::set<std::pair<dev_t, ino_t>> visited_;
-    SetTally failures_;
+    TreeFailures failures_{session_};
 };
 
 }  // namespace
