@@ -8,6 +8,10 @@ void ExpansionBudget::Replaced(const std::string& line) {
     if (++replacements_ > kMaxReplacements)
         throw ScriptError("Line expansion does not end: more than " + std::to_string(kMaxReplacements) +
                           " replacements (does a variable refer to itself?)");
+    rewritten_ += line.size();
+    if (rewritten_ > kMaxRewritten)
+        throw ScriptError("Line expansion does not end: more than " + std::to_string(kMaxRewritten >> 20) +
+                          " MiB of text rewritten (does a variable refer to itself?)");
     CheckLength(line);
 }
 

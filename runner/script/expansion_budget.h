@@ -10,6 +10,9 @@ class ExpansionBudget {
 public:
     static constexpr int kMaxReplacements = 10000;
     static constexpr std::size_t kMaxLineLength = std::size_t(1) << 20;
+    // Each replacement rewrites the line behind it: a line that grows with every one would
+    // otherwise take time with the square of its replacements before either bound above.
+    static constexpr std::size_t kMaxRewritten = std::size_t(256) << 20;
 
     // Counts one replacement; raises ScriptError past either bound.
     void Replaced(const std::string& line);
@@ -18,6 +21,7 @@ public:
 
 private:
     int replacements_ = 0;
+    std::size_t rewritten_ = 0;
 };
 
 // Where to search again after a replacement at `at`: the first occurrence of a marker was at

@@ -26,7 +26,9 @@ TEST(ScriptLanguageRun, AVariableThatGrowsWithEveryExpansionEndsTheRunWithAnErro
     auto result = fixtures::RunHalcrest({"grow.ftp", "/hide"}, work.path(), work.path() / "grow.History.txt");
     ASSERT_TRUE(result.logExists) << result.standardError;
     ASSERT_GE(result.log.size(), 5u);
-    EXPECT_EQ(result.log[result.log.size() - 4], "Error: Line too long: more than 1048576 characters");
+    EXPECT_EQ(result.log[result.log.size() - 4],
+              "Error: Line expansion does not end: more than 256 MiB of text rewritten (does a variable refer to "
+              "itself?)");
 }
 
 }  // namespace

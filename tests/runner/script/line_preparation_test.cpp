@@ -132,6 +132,16 @@ TEST_F(LinePreparation, EndsRunawayLinesWithAnError) {
     variables.SetTextVariable("self", "%%self%%x");
     EXPECT_THROW(Prepare("HOST=%%self%%"), ScriptError);
     EXPECT_THROW(Prepare(std::string(ExpansionBudget::kMaxLineLength + 1, 'a')), ScriptError);
+    // Growing by 200 bytes a time, the line would stay below both other bounds for 5,000
+    // replacements while rewriting gigabytes.
+    variables.SetTextVariable("grows", "%%grows%%" + std::string(200, 'x'));
+    try {
+        Prepare("HOST=%%grows%%");
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Line expansion does not end: more than 256 MiB of text rewritten (does a variable refer to itself?)");
+    }
 }
 
 TEST_F(LinePreparation, RepeatsAllParamsLinesPerParameter) {
