@@ -2,6 +2,7 @@
 // The step succeeds on a reply number of its OK list, or on any number below 500 when the
 // list is empty.
 #include "ftpclient/async/custom_ftp_cli.h"
+#include "ftpclient/net/quoted_path.h"
 
 #include <arpa/inet.h>
 
@@ -67,7 +68,7 @@ void TCustomFtpCli::ParseReplyData() {
     case stepCwd:
     case stepMkd:
     case stepPwd:
-    case stepCdup: DirResult_ = ReadQuotedText(LastResponse_, after); break;
+    case stepCdup: DirResult_ = QuotedPathOf(std::string_view(LastResponse_).substr(after)); break;
     default: break;
     }
 }

@@ -24,23 +24,6 @@ std::size_t ReadInteger(std::string_view text, std::size_t at, std::int64_t& val
     return at;
 }
 
-std::string ReadQuotedText(std::string_view text, std::size_t at) {
-    at = SkipWhite(text, at);
-    std::string result;
-    if (at >= text.size() || text[at] != '"') return result;
-    for (++at; at < text.size(); ++at) {
-        if (text[at] != '"') {
-            result += text[at];
-        } else if (at + 1 < text.size() && text[at + 1] == '"') {
-            result += '"';
-            ++at;
-        } else {
-            break;
-        }
-    }
-    return result;
-}
-
 std::int64_t FileSizeByName(const std::string& name) {
     struct stat info {};
     if (name.empty() || stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;

@@ -69,8 +69,6 @@ inline constexpr int WM_FTP_SEND_DATA = 1026;
 [[nodiscard]] std::size_t SkipWhite(std::string_view text, std::size_t at);
 // An optionally signed decimal number after white space; returns the position after it.
 std::size_t ReadInteger(std::string_view text, std::size_t at, std::int64_t& value);
-// Text in double quotes after white space, a doubled quote standing for one; empty when none.
-[[nodiscard]] std::string ReadQuotedText(std::string_view text, std::size_t at);
 // The size of a local file; -1 when there is none.
 [[nodiscard]] std::int64_t FileSizeByName(const std::string& name);
 

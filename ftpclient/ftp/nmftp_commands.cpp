@@ -3,6 +3,7 @@
 // OnFailure, which may accept it; otherwise it is raised as FTPException with the reply line.
 #include "ftpclient/ftp/nmftp.h"
 #include "ftpclient/net/protocol_line.h"
+#include "ftpclient/net/quoted_path.h"
 #include "platform/text.h"
 
 namespace ftpclient {
@@ -117,7 +118,7 @@ std::int64_t TNMFTP::QuerySize(const std::string& name) {
 std::string TNMFTP::RemoteCurrentDir() {
     try {
         ExecuteCommand("PWD");
-        return NthField(ReplyText, '"', 2);
+        return QuotedPathOf(ReplyText);
     } catch (...) {
         return "/";
     }

@@ -339,6 +339,31 @@ TEST_P(TransferTest, DirectoryCommandsWork) {
     EXPECT_FALSE(server_->exists("sub"));
 }
 
+// A quote in a folder name goes to the server as it is, and the 257 reply that doubles it
+// gives the whole name back.
+TEST_P(TransferTest, FolderNamesWithAQuoteAreSentAsTheyAreAndReadWhole) {
+    ftp_.MakeRemoteDir("q\"dir");
+    ftp_.ChangeRemoteDir("q\"dir");
+    EXPECT_EQ(ftp_.RemoteCurrentDir(), "/q\"dir");
+    ftp_.MakeRemoteDir("in\"ner");
+    ftp_.ChangeRemoteDir("/q\"dir/in\"ner");
+    EXPECT_EQ(ftp_.RemoteCurrentDir(), "/q\"dir/in\"ner");
+    WriteFile(Local("x.txt"), "x");
+    ftp_.StoreFile(Local("x.txt"), "x\"y.txt");
+    EXPECT_EQ(server_->readFile("q\"dir/in\"ner/x\"y.txt"), "x");
+    ftp_.DeleteRemote("x\"y.txt");
+    EXPECT_FALSE(server_->exists("q\"dir/in\"ner/x\"y.txt"));
+    ftp_.ChangeRemoteDir("..");
+    ftp_.ExecuteCommand("RMD in\"ner");
+    EXPECT_FALSE(server_->exists("q\"dir/in\"ner"));
+    EXPECT_TRUE(server_->exists("q\"dir"));
+    ftp_.Disconnect();
+    Lines commands = server_->receivedCommands("QUIT");
+    for (const char* sent : {"MKD q\"dir", "CWD q\"dir", "MKD in\"ner", "CWD /q\"dir/in\"ner", "STOR x\"y.txt",
+                             "DELE x\"y.txt", "RMD in\"ner"})
+        EXPECT_TRUE(Holds(commands, sent)) << sent;
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, TransferTest, ::testing::ValuesIn(fixtures::AllFtpServerKinds()),
                          fixtures::FtpServerTestName);
 

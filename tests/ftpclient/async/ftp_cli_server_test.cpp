@@ -94,6 +94,19 @@ TEST_P(AsyncClientServer, CwdKeepsTheQuotedDirectoryOfPwd) {
     EXPECT_FALSE(ftp_.CwdAndWait()) << "HostDirName emtpy is raised and swallowed";
 }
 
+TEST_P(AsyncClientServer, DirectoryRepliesGiveFolderNamesWithAQuoteWhole) {
+    server_->makeDir("q\"dir");
+    ASSERT_TRUE(ftp_.LoginAndWait());
+    ftp_.HostDirName = "/q\"dir";
+    EXPECT_TRUE(ftp_.CwdAndWait());
+    EXPECT_TRUE(ftp_.RunAndWait(&TCustomFtpCli::IssuePwd));
+    EXPECT_EQ(ftp_.DirResult(), "/q\"dir");
+    ftp_.HostFileName = "/q\"dir/n\"ew";
+    EXPECT_TRUE(ftp_.RunAndWait(&TCustomFtpCli::IssueMkd)) << ftp_.ErrorMessage();
+    EXPECT_EQ(ftp_.DirResult(), "/q\"dir/n\"ew");
+    EXPECT_TRUE(server_->exists("q\"dir/n\"ew"));
+}
+
 TEST_P(AsyncClientServer, DownloadUploadAndListMoveWholeFiles) {
     const std::string bytes = testsupport::Pattern(300000, 7);
     server_->writeFile("big.bin", bytes);
