@@ -25,6 +25,7 @@ const char* const kSampleLines[] = {
     "SAVE00 3390   2004/06/23  1    1  FB     128  6144  PS    INCOMING.RPTBM023.D061704",
     "                 0           DIR   05-12-97   16:44  Maintenance  Desktop",
     "11-14-97  04:21PM                  953 MYFILE.INI",
+    "04-08-14  03:09 PM       1234 readme.txt",
     "README.TXT;4               2  18-APR-2000 10:40:39.90",
 };
 

@@ -265,6 +265,8 @@ const Lines kUnixAroundTheDateLines = {"total 24",
                                       "-rw-r--r--   1 John Smith staff   2048 Mar  3 09:15 budget 2025.xls"};
 const Lines kDosGroupedSizeLines = {"04-08-14  03:09PM  1,234,567 bigfile.bin",
                                     "04-08-14  15:09  12.345.678 big file.bin"};
+const Lines kDosClockMarkApartLines = {"04-08-14  03:09 PM       1234 readme.txt",
+                                      "04-08-14  10:30 AM       <DIR> somedir"};
 std::string CrLfJoined(const Lines& lines) {
     std::string joined;
     for (const std::string& line : lines) joined += line + "\r\n";
@@ -316,6 +318,8 @@ const OnePassRow kOnePassRows[] = {
       kUnix}},
     {"DosGroupedSizesDetected", CrLfJoined(kDosGroupedSizeLines), kAuto, true,
      {kDosGroupedSizeLines, kDosGroupedSizeLines, {"bigfile.bin", "big file.bin"}, kDos}},
+    {"DosClockMarkApartDetected", CrLfJoined(kDosClockMarkApartLines), kAuto, true,
+     {kDosClockMarkApartLines, kDosClockMarkApartLines, {"somedir/", "readme.txt"}, kDos}},
 };
 
 class OnePassRows : public ::testing::TestWithParam<OnePassRow> {};

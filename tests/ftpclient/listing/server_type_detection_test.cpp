@@ -23,6 +23,7 @@ const DetectionRow kDetectionRows[] = {
     {"DirectoryNeedsTheBlank", {"Directory:", "x <DIR> y"}, TFtpServerType::fstNtDos},
     {"TotalIsUnix", {"total 12", "-rw-r--r-- 1 u g 1 Jan 10 12:34 a"}, TFtpServerType::fstUnix},
     {"DigitFirstIsDos", {"01-28-98  02:42PM       <DIR>          projects"}, TFtpServerType::fstNtDos},
+    {"ClockMarkApartIsDos", {"04-08-14  10:30 AM       <DIR> somedir"}, TFtpServerType::fstNtDos},
     {"LeadingBlankLinesSkipped", {"", "   ", "\t", "01-28-98  02:42PM  1 a"}, TFtpServerType::fstNtDos},
     {"DirMarkOnALaterLineIsDos", {"projects", "x  <dir>  y"}, TFtpServerType::fstNtDos},
     {"FirstLineIsNotTrimmed", {"  total 12", "  01-28-98 x"}, TFtpServerType::fstUnix},
