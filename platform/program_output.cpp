@@ -107,7 +107,7 @@ int WaitForProgram(const ProgramRequest& request, int fd, pid_t pid, ProgramOutp
             result.timedOut = !result.cancelled && request.limit.count() > 0 && Clock::now() - started >= request.limit;
             if (result.cancelled || result.timedOut) {
                 kill(pid, SIGTERM);
-                killAt = Clock::now() + std::chrono::seconds(1);
+                killAt = Clock::now() + request.grace;
             }
         } else if (Clock::now() >= *killAt) {
             kill(pid, SIGKILL);

@@ -16,6 +16,7 @@ struct ProgramRequest {
     std::function<void()> idle;          // runs about every 100 ms while the program runs
     std::function<bool()> cancelled;     // true ends the program; a cancel signal asks it at once
     std::chrono::milliseconds limit{0};  // above 0: the program is ended once it ran this long
+    std::chrono::milliseconds grace{1000};  // how long an ended program may take before SIGKILL
 };
 
 struct ProgramOutput {
@@ -27,7 +28,7 @@ struct ProgramOutput {
 };
 
 // The program's result; `started` false when it could not be started at all. A program that is
-// ended gets SIGTERM, then SIGKILL after a second's grace, and is always waited for.
+// ended gets SIGTERM, then SIGKILL after its grace, and is always waited for.
 [[nodiscard]] ProgramOutput RunProgram(const ProgramRequest& request);
 
 // The first executable of that name in the PATH folders, or empty.
