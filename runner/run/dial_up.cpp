@@ -53,12 +53,11 @@ bool TfrmDialUp::dialSteps(const std::string& entry, const std::string& user, bo
     try {
         const auto entries = Dialup().PhoneBookEntries();
         service_ = entry;
-        if (showInterruption() || stopped()) {
-            result = false;
-        } else if (std::find(entries.begin(), entries.end(), entry) == entries.end()) {
+        const bool interrupted = showInterruption() || stopped();
+        if (!interrupted && std::find(entries.begin(), entries.end(), entry) == entries.end()) {
             view_.showErrorBox("Wrong Dial-up setting: " + entry + " does not exists!");
             service_.clear();
-        } else {
+        } else if (!interrupted) {
             result = dialService(user, password);
         }
     } catch (...) {
