@@ -23,10 +23,10 @@ public:
 
 }  // namespace
 
-std::unique_ptr<DialupProvider> SystemDialupProvider(std::function<void()> idle) {
+std::unique_ptr<DialupProvider> SystemDialupProvider(DialupWaits waits) {
     std::string nmcli = FindOnPath("nmcli");
     if (nmcli.empty()) return std::make_unique<NoDialup>();
-    return std::make_unique<NmcliDialup>(std::move(nmcli), std::move(idle));
+    return std::make_unique<NmcliDialup>(std::move(nmcli), std::move(waits));
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/program_output.h"
 
+#include "platform/cancel_signals.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 extern char** environ;
 
@@ -72,22 +75,43 @@ void FeedInput(int fd, const std::string& input) {
     }
 }
 
-void CollectOutput(const ProgramRequest& request, int fd, pid_t pid, std::string& output) {
-    bool killed = false;
+// Appends what is ready on the pipe; false once no writer is left.
+bool ReadReady(int fd, std::string& output) {
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
+    return n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN));
+}
+
+// Collects the output until the program has been waited for, and ends it when it is cancelled
+// or ran past its limit. The program's exit ends the collecting, not the pipe's end: a helper it
+// left behind may hold the pipe open, and a program may close its output and go on.
+int WaitForProgram(const ProgramRequest& request, int fd, pid_t pid, ProgramOutput& result) {
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    std::optional<Clock::time_point> killAt;  // set once the program is being ended
+    bool piped = true;
     for (;;) {
-        pollfd watch{fd, POLLIN, 0};
-        int ready = poll(&watch, 1, 100);
-        if (ready > 0) {
-            char buffer[4096];
-            ssize_t n = read(fd, buffer, sizeof buffer);
-            if (n == 0) return;
-            if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
-            else if (errno != EINTR && errno != EAGAIN) return;
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) {
+            for (pollfd watch{fd, POLLIN, 0}; piped && poll(&watch, 1, 0) > 0;) piped = ReadReady(fd, result.output);
+            return status;
         }
+        const bool watchSignal = request.cancelled && !killAt;
+        pollfd watch[2] = {{piped ? fd : -1, POLLIN, 0}, {watchSignal ? CancelSignalFd() : -1, POLLIN, 0}};
+        if (poll(watch, 2, piped ? 100 : 10) > 0 && watch[0].revents != 0) piped = ReadReady(fd, result.output);
         if (request.idle) request.idle();
-        if (!killed && request.cancelled && request.cancelled()) {
-            kill(pid, SIGTERM);
-            killed = true;
+        if (!killAt) {
+            result.cancelled = request.cancelled && request.cancelled();
+            result.timedOut = !result.cancelled && request.limit.count() > 0 && Clock::now() - started >= request.limit;
+            if (result.cancelled || result.timedOut) {
+                kill(pid, SIGTERM);
+                killAt = Clock::now() + request.grace;
+            }
+        } else if (Clock::now() >= *killAt) {
+            kill(pid, SIGKILL);
+            killAt = Clock::time_point::max();
         }
     }
 }
@@ -127,10 +151,7 @@ ProgramOutput RunProgram(const ProgramRequest& request) {
     sigaction(SIGPIPE, &previous, nullptr);
     input.closeEnd(1);
 
-    CollectOutput(request, output.end(0), pid, result.output);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = WaitForProgram(request, output.end(0), pid, result);
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
 }

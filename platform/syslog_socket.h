@@ -9,7 +9,8 @@ namespace platform {
 std::string SyslogSocketPath();
 
 // One datagram to the Unix datagram socket at `path`; raises platform::Exception naming the
-// socket and the system's reason when it cannot be delivered.
+// socket and the reason when it cannot be delivered: also when the socket has no room for it
+// within two seconds (nothing reads it), or a cancel signal arrives while it waits.
 void SendSyslogDatagram(const std::string& path, std::string_view message);
 
 }  // namespace platform

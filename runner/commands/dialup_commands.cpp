@@ -45,7 +45,7 @@ void Dial(CommandContext& context) {
 void Hangup(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     try {
-        if (context.state.Dialled) runner.frmDialUp.HangUp();
+        if (context.state.Dialled && !runner.frmDialUp.HangUp()) throw ScriptError("Hangup failed");
         context.state.LastSuccess = true;
     } catch (...) {
         context.state.LastSuccess = false;

@@ -30,7 +30,8 @@ ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, Lin
       Halta(platform::Millis(1000), pump),
       Holdup(platform::Millis(30000), pump),
       SendEnter(platform::Millis(1000), pump),
-      frmDialUp(view, pump),
+      frmDialUp(view, pump, [this] { return State.CancelRequested || platform::CancelSignalled(); },
+                [this] { return DialCallLimit(); }),
       Log(view),
       Session(pump, Log, State),
       commandLine_(std::move(commandLine)),
@@ -52,6 +53,12 @@ ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, Lin
 }
 
 ScriptRunner::~ScriptRunner() { FreeFtpClient(); }
+
+platform::Millis ScriptRunner::DialCallLimit() const {
+    // The connection time-out; a call to the system is bounded even when that is off.
+    const int timeoutMs = Session.FTP ? Session.FTP->Timeout : 0;
+    return platform::Millis(timeoutMs > 0 ? timeoutMs : 60000);
+}
 
 void ScriptRunner::StartaTimer() {
     Starta.setEnabled(false);

@@ -134,6 +134,7 @@ private:
     void FreeFtpClient();
     void ShowPacketProgress(std::int64_t count, const char* what);
     void PollCancelSignal();
+    platform::Millis DialCallLimit() const;
 
     TRunnerCommandLine commandLine_;
     LineLoop lineLoop_;

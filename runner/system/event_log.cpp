@@ -2,6 +2,7 @@
 
 #include "platform/syslog_message.h"
 #include "platform/syslog_socket.h"
+#include "platform/text.h"
 
 #include <unistd.h>
 
@@ -38,7 +39,7 @@ std::string HostName() {
 }  // namespace
 
 TEventLog::TEventLog(std::string_view sourceName, platform::RegistryStore& registry, std::string socketPath)
-    : sourceName_(sourceName.substr(0, kMaxSourceLength)), registry_(registry), socketPath_(std::move(socketPath)) {}
+    : sourceName_(sourceName.substr(0, platform::CharacterOffset(sourceName, kMaxSourceLength))), registry_(registry), socketPath_(std::move(socketPath)) {}
 
 std::string TEventLog::registrationKey() const {
     return "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\" + sourceName_;

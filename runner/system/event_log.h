@@ -18,7 +18,7 @@ public:
     static constexpr int kWarning = 2;
     static constexpr int kError = 3;
 
-    // Keeps the first 63 bytes of the name.
+    // Keeps the first 63 characters of the name; a cut never falls inside a UTF-8 letter.
     TEventLog(std::string_view sourceName, platform::RegistryStore& registry, std::string socketPath);
 
     // Makes sure the source is registered with `messageFile`; raises ERegistryException when

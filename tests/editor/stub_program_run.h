@@ -1,7 +1,7 @@
 #pragma once
 // Runs a built program of the program folder without a display, as cron would, and waits for
 // its end (at most a minute, as a guard against a hung run). SIGTERM goes to it once
-// `terminateWhen` says so, or at the guard.
+// `terminateWhen` says so, or at the guard; a run then writes its end line and closes on its own.
 #include "platform/program_output.h"
 
 #include <chrono>
@@ -21,6 +21,7 @@ inline platform::ProgramOutput RunWithoutDisplay(const std::string& program, con
     request.cancelled = [guard, terminateWhen] {
         return (terminateWhen && terminateWhen()) || std::chrono::steady_clock::now() > guard;
     };
+    request.grace = std::chrono::seconds(30);
     return platform::RunProgram(request);
 }
 

@@ -100,10 +100,10 @@ TEST(NmcliDialup, CancelFromTheIdleHookEndsTheDial) {
     nmcli.setDialSucceeds(true);
     NmcliDialup* self = nullptr;
     int idleCalls = 0;
-    NmcliDialup provider(nmcli.program(), [&] {
-        ++idleCalls;
-        self->CancelDial();
-    });
+    NmcliDialup provider(nmcli.program(), {[&] {
+                             ++idleCalls;
+                             self->CancelDial();
+                         }});
     self = &provider;
     DialRun run = DialWith(provider, "Provider", "", "");
     EXPECT_FALSE(run.result) << "a cancelled dial is no success, whatever nmcli said";

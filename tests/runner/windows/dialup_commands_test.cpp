@@ -24,6 +24,7 @@ public:
         calls_.push_back("dial " + entry + " " + user + " " + password);
         status("Dialling " + entry + "...");
         if (dialSucceeds) connected.push_back(entry);
+        if (whileDialling) whileDialling();
         return dialSucceeds;
     }
     void CancelDial() override { calls_.push_back("cancel"); }
@@ -34,6 +35,7 @@ public:
 
     Lines connected;
     bool dialSucceeds = true;
+    std::function<void()> whileDialling;
 
 private:
     Lines& calls_;
@@ -123,6 +125,22 @@ TEST(DialupCommands, TheWindowsCancelButtonCancelsAndHangsUp) {
     run.view.cancelDial();
     EXPECT_EQ(calls, (Lines{"cancel", "hang up Provider"}));
     EXPECT_EQ(run.view.ops.back(), "dial window closed");
+}
+
+// The connection came up, but Cancel was pressed before the dial ended: nothing stays up.
+TEST(DialupCommands, TheWindowsCancelDuringADialLeavesNothingUp) {
+    WindowsRun run;
+    Lines calls;
+    auto provider = std::make_unique<FakeDialup>(calls, Lines{"Provider"});
+    FakeDialup& dialup = *provider;
+    dialup.whileDialling = [&] { run.view.cancelDial(); };
+    run.runner.frmDialUp.setDialup(std::move(provider));
+    auto log = run.run({"DIALENTRY=Provider", "DIAL"});
+    EXPECT_EQ(calls, (Lines{"dial Provider  ", "cancel", "hang up Provider"}));
+    EXPECT_TRUE(dialup.connected.empty());
+    EXPECT_EQ(log.back(), "   ---> Dialup: Failed to call Provider");
+    EXPECT_FALSE(run.runner.State.LastSuccess);
+    EXPECT_FALSE(run.runner.State.Dialled);
 }
 
 TEST(DialupCommands, TheGuardTimerHangsUpWhatTheRunDialled) {
