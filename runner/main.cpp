@@ -7,5 +7,5 @@
 
 int main(int argc, char** argv) {
     runner::TRunnerCommandLine commandLine(std::vector<std::string>(argv + 1, argv + argc));
-    return runner::RunRunnerProgram(argc, argv, commandLine);
+    return runner::RunRunnerProgram(argv[0], commandLine);
 }

@@ -54,6 +54,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> parameters{RunScriptPath()};
     parameters.insert(parameters.end(), argv + 1, argv + argc);
     runner::TRunnerCommandLine commandLine(parameters);
-    return runner::RunRunnerProgram(argc, argv, commandLine,
+    return runner::RunRunnerProgram(argv[0], commandLine,
                                     [&](runner::ScriptRunner& run) { run.UseScriptLines(std::move(lines)); });
 }
