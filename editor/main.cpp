@@ -6,12 +6,14 @@
 #include "editor/ui/splash_window.h"
 #include "platform/dialup.h"
 #include "platform/program_folder.h"
+#include "platform/standard_descriptors.h"
 
 #include <QApplication>
 
 #include <memory>
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardDescriptors();
     QApplication application(argc, argv);
     const QString programFolder = QString::fromStdString(platform::ProgramFolder());
 

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   qt6-base-dev libgl-dev
+  # the runner tries the X11 display before Qt starts
+  libxcb1-dev
   libgtest-dev libgmock-dev
   vsftpd python3-pyftpdlib
   # proftpd-core's libraries: proftpd itself is only unpacked (it conflicts with vsftpd)

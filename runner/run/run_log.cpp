@@ -12,7 +12,7 @@
 namespace runner {
 
 void RunLog::WriteLog(const std::string& message) {
-    if (!LoggingOff) AppendToLogFile(message);
+    if (!LoggingOff && !LogPath.empty()) AppendToLogFile(message);
     AddToLogView(message);
 }
 

@@ -15,13 +15,14 @@ public:
 
     explicit RunLog(RunnerView& view) : view_(view) {}
 
-    // Appends one line to the log file (unless logging is off) and to the log view.
+    // Appends one line to the log file (unless logging is off or there is none) and to the log view.
     void WriteLog(const std::string& message);
     // The lines the log view holds: at most the last 400.
     const std::deque<std::string>& logView() const { return logView_; }
     // Empties the log view for a new run.
     void ClearView();
 
+    // Empty: no log file (a run without a script).
     std::string LogPath;
     bool LoggingOff = false;
 

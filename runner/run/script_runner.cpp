@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace runner {
 
 namespace {
@@ -68,8 +70,15 @@ void ScriptRunner::StartaTimer() {
     Log.LoggingOff = false;
 
     const std::string parameter1 = commandLine_.scriptPath();
-    Log.LogPath = AbsolutePath(ChangeFileExt(parameter1, ".History.txt"));
-    unlink(ToSystemPath(Log.LogPath).c_str());
+    // Without a script there is no folder to log beside ("/hide" first would log at the root):
+    // the run shows its lines but writes no file, and says so where cron sees it.
+    if (commandLine_.namesScript()) {
+        Log.LogPath = AbsolutePath(ChangeFileExt(parameter1, ".History.txt"));
+        unlink(ToSystemPath(Log.LogPath).c_str());
+    } else {
+        Log.LogPath.clear();
+        std::fprintf(stderr, "halcrest: no script given (its path must be the first parameter); no log written\n");
+    }
     Log.ClearView();
     ScriptFileName = ExtractFileName(parameter1);
     ScriptPath = parameter1;

@@ -1,6 +1,6 @@
 #pragma once
 // The runner program's start, shared by halcrest and the redistributable engine stub: a window
-// when a display is there, the headless back end otherwise. `prepare` runs on the new
+// when a display opens, the headless back end otherwise. `prepare` runs on the new
 // ScriptRunner before its run begins (the stub hands over the script lines it carries).
 #include "platform/cancel_signals.h"
 #include "platform/event_pump.h"
@@ -9,26 +9,19 @@
 #include "runner/ui/headless/headless_view.h"
 
 #ifdef HALCREST_WITH_QT
+#include "runner/ui/qt/display_choice.h"
 #include "runner/ui/qt/runner_window.h"
 
 #include <QApplication>
 #endif
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace runner {
 
 using PrepareRunner = std::function<void(ScriptRunner&)>;
-
-inline bool DisplayAvailable() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
-    }
-    return false;
-}
 
 inline int RunHeadless(const TRunnerCommandLine& commandLine, const PrepareRunner& prepare) {
     auto& pump = platform::EventPump::instance();
@@ -40,9 +33,14 @@ inline int RunHeadless(const TRunnerCommandLine& commandLine, const PrepareRunne
 }
 
 #ifdef HALCREST_WITH_QT
-inline int RunWithWindow(int argc, char** argv, const TRunnerCommandLine& commandLine,
-                         const PrepareRunner& prepare) {
-    QApplication application(argc, argv);
+// Qt is given the chosen platform and none of the script's parameters: "-display" or
+// "-platform" among them would steer it past that choice.
+inline int RunWithWindow(const char* programName, const std::string& platformName,
+                         const TRunnerCommandLine& commandLine, const PrepareRunner& prepare) {
+    std::string name = programName, option = "-platform", plugin = platformName;
+    char* arguments[] = {name.data(), option.data(), plugin.data(), nullptr};
+    int argumentCount = 3;
+    QApplication application(argumentCount, arguments);
     QApplication::setApplicationName("FTP Scripts vorlane...");
     auto& pump = platform::EventPump::instance();
     pump.setAfterPass([] { QCoreApplication::processEvents(); });
@@ -57,18 +55,17 @@ inline int RunWithWindow(int argc, char** argv, const TRunnerCommandLine& comman
 }
 #endif
 
-inline int RunRunnerProgram(int argc, char** argv, const TRunnerCommandLine& commandLine,
+inline int RunRunnerProgram(const char* programName, const TRunnerCommandLine& commandLine,
                             const PrepareRunner& prepare = {}) {
     platform::InstallCancelSignals();
-    const bool display = DisplayAvailable();
 #ifdef HALCREST_WITH_QT
-    if (display) return RunWithWindow(argc, argv, commandLine, prepare);
+    const DisplayChoice display = ChooseDisplay(commandLine.hidden());
+    if (!display.platform.empty()) return RunWithWindow(programName, display.platform, commandLine, prepare);
+    if (!display.note.empty()) std::fprintf(stderr, "%s\n", display.note.c_str());
 #else
-    (void)argc;
-    (void)argv;
+    (void)programName;
+    if (!commandLine.hidden()) std::fprintf(stderr, "halcrest: no display; running without a window\n");
 #endif
-    if (!display && !commandLine.hidden())
-        std::fprintf(stderr, "halcrest: no display; running without a window\n");
     return RunHeadless(commandLine, prepare);
 }
 

@@ -1,6 +1,7 @@
 // The exit status of the engine stubs: a launcher becomes halcrest, so halcrest's status is
 // its own; a redistributable executable ends as halcrest would on the same lines.
 #include "editor/core/exe_builder.h"
+#include "fixtures/descriptor_probe.h"
 #include "fixtures/halcrest_run.h"
 #include "fixtures/temp_folder.h"
 #include "stub_program_run.h"
@@ -89,6 +90,20 @@ TEST(EngineStubStatus, SigtermInAWaitEndsTheRunWith143) {
         const Lines log = fixtures::MaskDates(fixtures::ReadLogLines(built.log));
         ASSERT_GE(log.size(), 2u);
         EXPECT_EQ(log[log.size() - 2], "**** <now>: End script job.ftp ****");
+    }
+}
+
+// Started with 0, 1 and 2 closed, a stub hands its run /dev/null there, never a file of the run.
+TEST(EngineStubStatus, ClosedStandardDescriptorsBecomeDevNull) {
+    for (Stub stub : {Stub::Launcher, Stub::Redistributable}) {
+        fixtures::TempFolder folder("stub-status");
+        const std::string probe = fixtures::WriteDescriptorProbe(folder).string();
+        const Built built = Build(stub, folder, Lines{"LOCAL-EXECANDWAIT " + probe});
+        auto run = editortest::RunWithoutDisplay("/bin/sh", {"-c", "exec \"$0\" \"$@\" <&- >&- 2>&-", built.executable,
+                                                             "/hide"});
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(fixtures::ProbedDescriptors(folder), (Lines{"/dev/null", "/dev/null", "/dev/null"}));
     }
 }
 

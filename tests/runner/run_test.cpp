@@ -2,10 +2,14 @@
 // of each way a run ends, and runs without a usable script.
 #include "fixtures/halcrest_run.h"
 #include "fixtures/temp_folder.h"
+#include "runner/run/program_arguments.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+
+#include <filesystem>
+#include <optional>
 
 
 namespace {
@@ -23,17 +27,70 @@ TEST(HalcrestRun, AMissingScriptLogsTheErrorAndStillEnds) {
                      "**** <now>: End script nightly.ftp ****", ""}));
 }
 
-TEST(HalcrestRun, NoParameterLogsBesideTheCurrentDirectory) {
-    fixtures::TempFolder work("halcrest-run");
-    auto result = fixtures::RunHalcrest({}, work.path(), work.path() / ".History.txt");
-    EXPECT_EQ(result.exitCode, 2) << "no script given";
-    ASSERT_TRUE(result.logExists);
-    ASSERT_EQ(result.log.size(), 6u);
-    EXPECT_EQ(fixtures::MaskDates(result.log[0]), "**** <now>: Start script  ** (V:3.20) **");
-    EXPECT_EQ(result.log[2].rfind("Error: Cannot open file \"\"", 0), 0u);
-    EXPECT_NE(result.standardError.find("no display"), std::string::npos)
-        << "a run without /hide and without a display says so once";
+struct NoScriptRow {
+    const char* rule;
+    Lines arguments;  // "<script>" stands for jobs/job.ftp's full path
+    bool startedInRoot;
+    const char* rootLog;  // the log the run would make in "/" if it logged; nullptr: none
+};
+
+std::optional<std::filesystem::file_time_type> LastWrite(const std::filesystem::path& path) {
+    std::error_code error;
+    auto time = std::filesystem::last_write_time(path, error);
+    if (error) return std::nullopt;
+    return time;
 }
+
+// The "*.History.txt" files of a folder.
+Lines HistoryFiles(const std::filesystem::path& folder) {
+    Lines files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() >= 12 && name.compare(name.size() - 12, 12, ".History.txt") == 0) files.push_back(name);
+    }
+    return files;
+}
+
+class NoScript : public ::testing::TestWithParam<NoScriptRow> {};
+
+// Without a script there is nothing to log beside: no log file anywhere, one line on stderr.
+TEST_P(NoScript, WritesNoLogAnywhere) {
+    const NoScriptRow& row = GetParam();
+    fixtures::TempFolder work("halcrest-run");
+    std::filesystem::create_directory(work.path() / "jobs");
+    work.write("jobs/job.ftp", "HOST=a\r\n");
+    Lines arguments;
+    const std::string script = (work.path() / "jobs/job.ftp").string();
+    for (const auto& a : row.arguments) arguments.push_back(a == "<script>" ? script : a);
+    const std::filesystem::path rootLog = row.rootLog ? row.rootLog : "";
+    const auto rootLogBefore = rootLog.empty() ? std::nullopt : LastWrite(rootLog);
+    auto result = fixtures::RunHalcrest(arguments, row.startedInRoot ? "/" : work.path(), {});
+    EXPECT_EQ(result.exitCode, 2) << "no script given";
+    const std::string note = "halcrest: no script given (its path must be the first parameter); no log written\n";
+    EXPECT_NE(result.standardError.find(note), std::string::npos) << result.standardError;
+    if (!runner::TRunnerCommandLine(arguments).hidden()) {
+        EXPECT_NE(result.standardError.find("no display"), std::string::npos)
+            << "a run without /hide and without a display says so once";
+    }
+    if (!rootLog.empty()) {
+        EXPECT_EQ(LastWrite(rootLog), rootLogBefore) << rootLog;
+    }
+    EXPECT_TRUE(HistoryFiles(work.path()).empty());
+    EXPECT_TRUE(HistoryFiles(work.path() / "jobs").empty());
+}
+
+const NoScriptRow kNoScriptRows[] = {
+    {"NoParameter", {}, false, nullptr},
+    {"NoParameterStartedInRoot", {}, true, "/.History.txt"},
+    {"AnEmptyParameter1", {"", "/hide"}, false, nullptr},
+    // Spelled as no other test spells them, so a run elsewhere cannot touch the same root file.
+    {"HideBeforeTheScript", {"/HiDe", "<script>"}, false, "/HiDe.History.txt"},
+    {"HideBeforeTheScriptStartedInRoot", {"/HiDe", "<script>"}, true, "/HiDe.History.txt"},
+    {"MinBeforeTheScript", {"/mIn", "<script>", "/hide"}, false, "/mIn.History.txt"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, NoScript, ::testing::ValuesIn(kNoScriptRows),
+                         [](const auto& info) { return std::string(info.param.rule); });
 
 TEST(HalcrestRun, ASecondRunReplacesTheFirstRunsLog) {
     fixtures::TempFolder work("halcrest-run");

@@ -33,6 +33,10 @@ TEST(WindowedRun, ClosesWithTheStatusOfTheRun) {
         auto result = fixtures::RunHalcrest(row.arguments, work.path(), logPath, 60, kOffscreen);
         EXPECT_EQ(result.exitCode, row.status) << row.rule << ": " << result.standardError;
         EXPECT_EQ(result.standardError.find("no display"), std::string::npos) << row.rule << ": ran with its window";
+        if (row.arguments.empty()) {
+            EXPECT_FALSE(result.logExists) << "without a script there is nowhere to log";
+            continue;
+        }
         ASSERT_GE(result.log.size(), 2u) << row.rule;
         EXPECT_EQ(fixtures::MaskDates(result.log[result.log.size() - 2]).rfind("**** <now>: End script ", 0), 0u)
             << row.rule;

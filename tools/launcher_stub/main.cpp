@@ -2,6 +2,7 @@
 // the copy starts the runner on that script and hands on the parameters it was given (the
 // files a Send-To entry receives). The runner replaces this process, so its exit status is the
 // runner's; no shell is involved.
+#include "platform/standard_descriptors.h"
 #include "tools/stub_areas/marker_areas.h"
 
 #include <unistd.h>
@@ -16,6 +17,8 @@ asm(ENGINE_STUB_PADDING(110000));
 asm(ENGINE_STUB_DATA_SECTION(ENGINE_STUB_PATH_AREAS));
 
 int main(int argc, char** argv) {
+    // halcrest inherits these three; none of them may be a file it opens.
+    platform::OpenClosedStandardDescriptors();
     if (!engine_stub::Patched(engine_stub_runner_path)) {
         std::fprintf(stderr, "%s: this launcher was not built by the editor (no runner path)\n", argv[0]);
         return 2;

@@ -1,6 +1,7 @@
 // Quabrilex.bin: a redistributable runner. The editor writes the script's lines into the slots
 // of a copy; the copy runs those lines as halcrest runs a script file. Its log goes beside the
 // script path patched into it, or beside the executable when that folder is not there.
+#include "platform/standard_descriptors.h"
 #include "runner/ui/runner_program.h"
 #include "tools/stub_areas/marker_areas.h"
 
@@ -46,6 +47,7 @@ std::string RunScriptPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardDescriptors();
     std::vector<std::string> lines = CarriedLines();
     if (lines.empty()) {
         std::fprintf(stderr, "%s: this executable carries no script lines\n", argv[0]);
@@ -54,6 +56,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> parameters{RunScriptPath()};
     parameters.insert(parameters.end(), argv + 1, argv + argc);
     runner::TRunnerCommandLine commandLine(parameters);
-    return runner::RunRunnerProgram(argc, argv, commandLine,
+    return runner::RunRunnerProgram(argv[0], commandLine,
                                     [&](runner::ScriptRunner& run) { run.UseScriptLines(std::move(lines)); });
 }
