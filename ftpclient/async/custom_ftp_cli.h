@@ -209,6 +209,8 @@ protected:
     TFtpRequest RequestType_ = rqOpen;
     bool RequestFinished = false;
     std::array<int, 17> OkCodes{};
+    // The step's command opens a data transfer: its 1yz reply ends the step.
+    bool StepOpensData = false;
     Handler ReplyHandler = nullptr;
     Handler StepDoneHandler = nullptr;
     Handler SequenceHandler = nullptr;

@@ -2,6 +2,7 @@
 // receive buffer, the close of the connection and the abort of a request.
 //   fcsResolving -> fcsConnecting -> (220) fcsConnected -> request done
 #include "ftpclient/async/custom_ftp_cli.h"
+#include "ftpclient/net/reply_reader.h"
 
 #include <cstring>
 
@@ -69,9 +70,10 @@ bool TCustomFtpCli::TakeFinalReplyCode() {
     return !(after < LastResponse_.size() && LastResponse_[after] == '-');
 }
 
+// A "120 ready in n minutes" greeting is followed by the 220.
 void TCustomFtpCli::HandleGreetingLine(std::uint16_t error, bool& stop) {
     DoDisplay("< " + LastResponse_);
-    if (!TakeFinalReplyCode()) return;
+    if (!TakeFinalReplyCode() || IsPreliminaryReply(LastReplyCode_)) return;
     if (LastReplyCode_ != 220) {
         SetErrorMessageOnce(LastResponse_);
         RequestError_ = LastReplyCode_;

@@ -1,14 +1,26 @@
-// Single steps: one command each, done at the first reply line that is not a continuation.
-// The step succeeds on a reply number of its OK list, or on any number below 500 when the
-// list is empty.
+// Single steps: one command each, done at its final reply: a 1yz reply only says that another
+// follows, unless the command opens a data transfer (a raw RETR or STOR), whose 150 or 125 is
+// the go-ahead. The step succeeds on a reply number of its OK list, or on any number below 500
+// when the list is empty.
 #include "ftpclient/async/custom_ftp_cli.h"
 #include "ftpclient/net/quoted_path.h"
+#include "ftpclient/net/reply_reader.h"
+#include "platform/text.h"
 
 #include <arpa/inet.h>
 
 #include <algorithm>
 
 namespace ftpclient {
+
+namespace {
+
+bool OpensDataTransfer(const std::string& command) {
+    const std::string verb = platform::UpperCase(command.substr(0, command.find(' ')));
+    return verb == "RETR" || verb == "STOR" || verb == "STOU" || verb == "APPE" || verb == "LIST" || verb == "NLST";
+}
+
+}  // namespace
 
 void TCustomFtpCli::ExecuteStep(TFtpRequest request, const std::string& command, Handler done,
                                 std::initializer_list<int> okCodes) {
@@ -21,6 +33,7 @@ void TCustomFtpCli::ExecuteStep(TFtpRequest request, const std::string& command,
     RequestFinished = false;
     ReplyHandler = &TCustomFtpCli::StepReplyReceived;
     StepDoneHandler = done;
+    StepOpensData = OpensDataTransfer(command);
     SetClientState(fcsAwaitingReply);
     try {
         SendCommand(command);
@@ -34,6 +47,7 @@ void TCustomFtpCli::ExecuteStep(TFtpRequest request, const std::string& command,
 void TCustomFtpCli::StepReplyReceived() {
     DoDisplay("< " + LastResponse_);
     if (!TakeFinalReplyCode()) return;
+    if (IsPreliminaryReply(LastReplyCode_) && !StepOpensData) return;
     bool ok;
     if (OkCodes[0] == 0) {
         ok = LastReplyCode_ < 500;

@@ -81,8 +81,8 @@ public:
     // started (SIZE or a listing), -1 when unknown. The progress display reads it, and a binary
     // download that ends short of it fails, as does a binary resume from a longer local file.
     std::int64_t ExpectedSize = -1;
-    // A transfer ended before its final reply was read: the next command reads it first,
-    // so that reply is never taken for the answer to another command.
+    // A transfer ended before its final reply was read: the next command reads it first, waiting
+    // for it as for any reply, so that reply is never taken for the answer to another command.
     bool FinalReplyOwed = false;
 
     // The program folder followed by "Remote.dir": where the last listing is kept.
@@ -94,6 +94,8 @@ public:
     [[nodiscard]] bool IsConnected() const { return SocketConnected; }
     void Connect() override;
     void Disconnect() override;
+    // Sends the command and reads its reply; a 1yz reply is reported and the reply after it is
+    // read, until one is final. Returns that reply's first line.
     std::string Transaction(const std::string& command) override;
     std::string SkipContinuationLines(const std::string& line);
 
@@ -183,6 +185,11 @@ private:
     enum class UploadVerb { Store, Append };
 
     void SendLoginCommand(const std::string& command);
+    // The command that opens a transfer or listing: its 1yz reply is the go-ahead for the data.
+    std::string TransferTransaction(const std::string& command);
+    // Reads on while the latest reply is 1yz; the final reply's first line becomes ReplyText and
+    // gives ReplyCode.
+    std::string AwaitFinalReply(const std::string& reply);
     // Every reply line of the server is read here, under a ReplyBound; raises when its wait
     // was called off or ran out of time.
     std::string ReadReplyLine() override;
@@ -207,6 +214,9 @@ private:
     ReplyExpiry replyExpiry_ = ReplyExpiry::None;  // set by a ReplyBound that ended its wait
     int acceptedType_ = 0;  // see AcceptedTransferType
 };
+
+// The status and message of a transfer or listing that the watchdog (ForceTimeout) ended.
+inline constexpr char TransferTimedOut[] = "Transfer timed out...";
 
 // The file name of a local path: what follows its last "/" or "\".
 [[nodiscard]] std::string FileNamePart(const std::string& path);

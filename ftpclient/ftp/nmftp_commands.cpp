@@ -62,8 +62,8 @@ void TNMFTP::ExecuteCommand(const std::string& line) {
     RequireConnection();
     if (!SocketConnected) return;
     CheckCommandText(line);
-    StatusMessage(1, StatusTextOf(line));
     DropPendingInput();
+    StatusMessage(1, StatusTextOf(line));
     if (MayChangeType(line)) acceptedType_ = 0;
     std::string reply = Transaction(line);
     if (Fails(ReplyCode, 400)) {

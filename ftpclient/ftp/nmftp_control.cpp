@@ -1,6 +1,7 @@
 // TNMFTP: the control connection. Login is greeting, USER and (on 331) PASS; through a proxy
 // the USER line names user@host, or the proxy's own login comes first. Any failure during
-// login closes the connection before the failure reaches the caller.
+// login closes the connection before the failure reaches the caller. A 1yz reply (a "120"
+// greeting, a "150" to MKD) is only a notice: the reply after it answers.
 #include "ftpclient/ftp/nmftp.h"
 #include "ftpclient/net/protocol_line.h"
 #include "ftpclient/net/reply_reader.h"
@@ -14,9 +15,6 @@ namespace ftpclient {
 std::string TNMFTP::RemoteDirFile;
 
 namespace {
-
-// How long a transfer's unread final reply is waited for before the next command.
-constexpr platform::Millis OwedReplyWait(1000);
 
 bool IsLoginFailure(int code) { return code >= 401 && code <= 599; }
 
@@ -73,7 +71,7 @@ void TNMFTP::CheckReplyWait() {
         // its own reply from them.
         const std::string text = expiry == ReplyExpiry::ConnectionTimeOut
                                      ? "No reply from the server within " + ReplyLimitText(Timeout)
-                                     : "Transfer timed out...";
+                                     : TransferTimedOut;
         StatusMessage(1, text);
         CancelPending = false;
         TPowersock::Disconnect();
@@ -92,10 +90,24 @@ std::string TNMFTP::SkipContinuationLines(const std::string& line) {
                                 {}});
 }
 
-std::string TNMFTP::Transaction(const std::string& command) {
+std::string TNMFTP::Transaction(const std::string& command) { return AwaitFinalReply(TransferTransaction(command)); }
+
+std::string TNMFTP::TransferTransaction(const std::string& command) {
     std::string reply = TPowersock::Transaction(command);
     SkipContinuationLines(reply);
     return reply;
+}
+
+std::string TNMFTP::AwaitFinalReply(const std::string& reply) {
+    std::string latest = reply;
+    while (IsPreliminaryReply(ReplyCodeOf(latest))) {
+        latest = ReadReplyLine();
+        StatusMessage(1, latest);
+        ReplyText = latest;
+        ReplyCode = ReplyCodeOf(latest);
+        SkipContinuationLines(latest);
+    }
+    return latest;
 }
 
 void TNMFTP::SendLoginCommand(const std::string& command) {
@@ -112,7 +124,7 @@ void TNMFTP::Connect() {
     TPowersock::Connect();
     if (CancelPending) throw ESockError("Connection Canceled");
     try {
-        SkipContinuationLines(" ");
+        AwaitFinalReply(SkipContinuationLines(" "));
         if ((UserID.empty() || Password.empty()) && OnAuthenticationNeeded) {
             bool handled = false;
             OnAuthenticationNeeded(handled);
@@ -156,10 +168,10 @@ void TNMFTP::Disconnect() {
         return;
     }
     TimedOut = false;
-    StatusMessage(1, "QUIT");
     try {
         AbortData();
         DropPendingInput();
+        StatusMessage(1, "QUIT");
         std::string reply = Transaction("QUIT");
         if (ReplyCode >= 301 && ReplyCode <= 599) throw FTPException(reply);
     } catch (...) {
@@ -174,14 +186,11 @@ void TNMFTP::DropPendingInput() {
     if (!InStream.empty()) (void)Read(0);
 }
 
+// A server that never sends the reply it owes is silent like any other: the wait is the
+// connection time-out, then the connection closes.
 void TNMFTP::AwaitOwedReply() {
     FinalReplyOwed = false;
-    auto deadline = Pump().time().now() + OwedReplyWait;
-    while (!InStream.holdsLineEnd() && SocketConnected && !CancelPending && !Terminating() &&
-           Pump().time().now() < deadline)
-        WaitCycle();
-    if (!InStream.holdsLineEnd() || CancelPending) return;
-    std::string line = ReadLn();
+    std::string line = ReadReplyLine();
     StatusMessage(1, line);
     SkipContinuationLines(line);
 }

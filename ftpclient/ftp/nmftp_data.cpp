@@ -212,7 +212,7 @@ bool TNMFTP::TransferListing(const std::string& verb, const std::string& mask, c
     try {
         PrepareDataConnection(ctList);
         StatusMessage(1, verb + " " + mask);
-        std::string reply = Transaction(command);
+        std::string reply = TransferTransaction(command);
         if (ReplyCode >= 301 && ReplyCode <= 599) {
             if (ReplyCode >= 500 && ReplyCode <= 502 && OnUnSupportedFunction) OnUnSupportedFunction(ctList);
             ApplyFailureRule(reply, ctList, false);
@@ -220,8 +220,18 @@ bool TNMFTP::TransferListing(const std::string& verb, const std::string& mask, c
         TransferTotal = SizeFromReply(reply);
         FinalReplyOwed = true;
         if (OnTransactionStart) OnTransactionStart(*this);
-        AcceptDataConnection();
-        dataEnded = ReceiveListingData(take);
+        // The watchdog ends a data connection that never comes or stops sending; the log says so.
+        auto reportTimeOut = [this] {
+            if (TimedOut) StatusMessage(1, TransferTimedOut);
+        };
+        try {
+            AcceptDataConnection();
+            dataEnded = ReceiveListingData(take);
+        } catch (...) {
+            reportTimeOut();
+            throw;
+        }
+        reportTimeOut();
         if (!CancelPending && !TimedOut) {
             StatusMessage(1, "Received " + std::to_string(TransferTotal) + " Bytes");
             FinishDataReply(false, ctList);

@@ -67,7 +67,7 @@ void TNMFTP::Download(const std::string& remote, const std::string& local, Downl
         TransferTotal = 0;
         if (kind == DownloadKind::Resume) {
             StatusMessage(1, "REST RETR " + remote);
-            reply = TPowersock::Transaction("REST " + std::to_string(localSize));
+            reply = AwaitFinalReply(TPowersock::Transaction("REST " + std::to_string(localSize)));
             if (ReplyCode >= 400 && ReplyCode <= 599) ApplyFailureRule(reply, ctRetrieve, false);
         } else {
             StatusMessage(1, "RETR " + remote);

@@ -72,7 +72,7 @@ void TNMFTP::Upload(const std::string& local, const std::string& remote, UploadV
         SendPortCommand(ctStore);
         if (OnPacketSent) TransferSocket->OnPacketSent = OnPacketSent;
         StatusMessage(1, command + (remote.empty() ? local : remote));
-        std::string reply = Transaction(sent);
+        std::string reply = TransferTransaction(sent);
         if (ReplyCode >= 301 && ReplyCode <= 599) ApplyFailureRule(reply, ctStore, true);
         FinalReplyOwed = true;
         AcceptDataConnection();
@@ -86,7 +86,7 @@ void TNMFTP::Upload(const std::string& local, const std::string& remote, UploadV
                 throw;
             }
         }
-        if (store && TimedOut) throw platform::Exception("Transfer timed out...");
+        if (store && TimedOut) throw platform::Exception(TransferTimedOut);
         // Nothing sent is not an upload: the remote file would be left cut short.
         if (!sendAll) {
             if (store) throw platform::Exception("Transfer failed...");

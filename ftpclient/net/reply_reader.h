@@ -16,6 +16,10 @@ namespace ftpclient {
 // A blank first or a "-" fourth.
 [[nodiscard]] bool IsContinuationLine(std::string_view line);
 
+// 1yz: "expect another reply before proceeding" (RFC 959). Only a command that opens a data
+// transfer takes it as the go-ahead; for any other command the reply after it decides.
+[[nodiscard]] inline bool IsPreliminaryReply(int code) { return code >= 100 && code <= 199; }
+
 struct ReplyLineSource {
     std::function<std::string()> readLine;             // the next line, as ReadLn gives it
     std::function<void(const std::string&)> onLine;    // each line read here

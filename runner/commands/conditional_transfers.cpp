@@ -64,7 +64,8 @@ void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
 void GetIfNewer(CommandContext& context) { RetrieveByDateCommand(context, DateRule::Newer); }
 void GetIfOlder(CommandContext& context) { RetrieveByDateCommand(context, DateRule::Older); }
 
-// Files missing locally. An error of the listing fails the command and escapes it.
+// Files missing locally. An error of the listing fails the command and escapes it, unless the
+// watchdog ended the listing.
 void GetIfNew(CommandContext& context) {
     if (!RequireFtpConnection(context.session)) return;
     const auto arguments = DownloadArguments(context, 10);
@@ -73,9 +74,11 @@ void GetIfNew(CommandContext& context) {
     folder = TargetFolder(context, folder);
     context.log.WriteLog("   ---> " + platform::NowText() + ": Retrieving NEW " + mask + " to " + folder);
     try {
-        context.session.FTP->ListRemote("");
+        ListRemoteWatched(context.session, "");
     } catch (const std::exception&) {
         context.state.LastSuccess = false;
+        // A listing that the watchdog ended fails the command as a transfer would.
+        if (context.session.FTP->TimedOut) return;
         throw;
     }
     if (context.session.FTP->Files.empty()) return;

@@ -29,4 +29,21 @@ void FtpSession::TTimeOutTimer() {
     if (FTP) FTP->ForceTimeout();
 }
 
+ListingWatch::ListingWatch(FtpSession& session)
+    : session_(session), insideTransfer_(session.TTimeOut.enabled()) {
+    if (insideTransfer_) {
+        session_.TTimeOut.restart();
+    } else {
+        session_.TTimeOut.start(platform::Millis(session_.TransferTimeoutMs));
+    }
+}
+
+ListingWatch::~ListingWatch() {
+    if (!insideTransfer_) {
+        session_.StopTransferWatch();
+    } else if (!session_.TTimeOut.enabled()) {
+        session_.TTimeOut.start(platform::Millis(session_.TransferTimeoutMs));
+    }
+}
+
 }  // namespace runner

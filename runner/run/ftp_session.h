@@ -51,4 +51,19 @@ private:
     platform::EventPump& pump_;
 };
 
+// WATCH for a listing: the watchdog runs around it as around a transfer, but LastSuccess stays
+// as it is unless the watchdog fires. Inside a watched transfer the transfer's watch goes on;
+// should the listing have used it up, it is armed again for the rest of the transfer.
+class ListingWatch {
+public:
+    explicit ListingWatch(FtpSession& session);
+    ~ListingWatch();
+    ListingWatch(const ListingWatch&) = delete;
+    ListingWatch& operator=(const ListingWatch&) = delete;
+
+private:
+    FtpSession& session_;
+    bool insideTransfer_;
+};
+
 }  // namespace runner

@@ -7,9 +7,16 @@
 
 namespace runner {
 
+void ListRemoteWatched(FtpSession& session, const std::string& mask) {
+    ListingWatch watch(session);
+    session.FTP->ListRemote(mask);
+    // The watchdog ended the data: what came is kept but not listed, so nothing is known.
+    if (session.FTP->TimedOut) throw ftpclient::ESockError(ftpclient::TransferTimedOut);
+}
+
 bool ListRemoteOrEmpty(FtpSession& session, const std::string& mask) {
     try {
-        session.FTP->ListRemote(mask);
+        ListRemoteWatched(session, mask);
         return true;
     } catch (const std::exception& error) {
         session.FTP->Files.clear();

@@ -10,7 +10,10 @@ namespace runner {
 
 class FtpSession;
 
-// Lists the current remote folder with the mask; a failure leaves no rows and gives false.
+// Lists the current remote folder with the mask under the watchdog, as a transfer runs; a
+// listing the watchdog ended fails.
+void ListRemoteWatched(FtpSession& session, const std::string& mask);
+// The same; a failure leaves no rows and gives false.
 bool ListRemoteOrEmpty(FtpSession& session, const std::string& mask);
 // The same for a command that works on the listing: a refused listing fails the command
 // (LastSuccess false), an empty one does not.

@@ -67,6 +67,7 @@ bool RemoteFileExists(FtpSession& session, const std::string& name) {
 }
 
 ftpclient::ListingResult ListRemoteFolder(FtpSession& session, const std::string& folder) {
+    ListingWatch watch(session);
     ftpclient::TNMFTP& ftp = *session.FTP;
     // Parsed as it arrives, as REMOTE-LIST does: the listing is never held whole as bytes.
     ftpclient::ListingReceiver listing("", ftp.ServerType,

@@ -157,6 +157,57 @@ TEST(AsyncClientPeer, LaterRepliesAreOnlyDisplayed) {
     EXPECT_EQ(trace.done.size(), 2u) << "the late reply ends no request";
 }
 
+struct PreliminaryRow {
+    const char* rule;
+    std::function<void(FakeFtpPeer&)> login;  // the greeting and the login's replies
+    std::string quoteReply;                   // to "TYPE I"
+    bool quoteResult;
+    std::string quoteResponse;                // LastResponse after it
+    Lines responses;                          // every line the client took, up to the NOOP's reply
+};
+
+void LoggedIn(FakeFtpPeer& peer) { peer.reply("220 Hi").expect("USER anna", "230 In"); }
+
+// A 1yz reply to a setup command only says that another follows; a raw RETR or STOR keeps
+// ending at its 150 (above).
+TEST(AsyncClientPeer, APreliminaryReplyIsNotTheFinalOne) {
+    const std::vector<PreliminaryRow> rows{
+        {"a 120 greeting waits for the 220",
+         [](FakeFtpPeer& peer) {
+             peer.reply("120 Service ready in 1 minutes").pause(std::chrono::milliseconds(200)).reply("220 Hi");
+             peer.expect("USER anna", "230 In");
+         },
+         "200 Type set", true, "200 Type set",
+         {"120 Service ready in 1 minutes", "220 Hi", "230 In", "200 Type set", "200 NOOP ok"}},
+        {"a 150 to USER waits for the 331",
+         [](FakeFtpPeer& peer) {
+             peer.reply("220 Hi").expect("USER anna", "150 Checking\r\n331 Pw").expect("PASS secret", "230 In");
+         },
+         "200 Type set", true, "200 Type set",
+         {"220 Hi", "150 Checking", "331 Pw", "230 In", "200 Type set", "200 NOOP ok"}},
+        {"the reply after a 150 to a raw command is its own", LoggedIn, "150 Converting\r\n200 Type set", true,
+         "200 Type set", {"220 Hi", "230 In", "150 Converting", "200 Type set", "200 NOOP ok"}},
+        {"a refusal after a 150 fails the raw command", LoggedIn, "150 Converting\r\n504 No", false, "504 No",
+         {"220 Hi", "230 In", "150 Converting", "504 No", "200 NOOP ok"}},
+    };
+    for (const auto& row : rows) {
+        FakeFtpPeer peer;
+        row.login(peer);
+        peer.expect("TYPE I", row.quoteReply).expect("NOOP", "200 NOOP ok").stall();
+        peer.start();
+        PeerClient client(peer);
+        TFtpClient& ftp = client.ftp;
+        ASSERT_TRUE(ftp.LoginAndWait()) << row.rule;
+        ftp.LocalFileName = "TYPE I";
+        EXPECT_EQ(ftp.QuoteAndWait(), row.quoteResult) << row.rule;
+        EXPECT_EQ(ftp.LastResponse(), row.quoteResponse) << row.rule;
+        ftp.LocalFileName = "NOOP";
+        EXPECT_TRUE(ftp.QuoteAndWait()) << row.rule;
+        EXPECT_EQ(ftp.LastResponse(), "200 NOOP ok") << row.rule << ": the next command gets its own reply";
+        EXPECT_EQ(client.trace.responses, row.responses) << row.rule;
+    }
+}
+
 struct SilentNoopRow {
     const char* rule;
     int timeout;

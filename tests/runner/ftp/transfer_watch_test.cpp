@@ -1,5 +1,8 @@
 // The transfer watchdog on a hand-moved clock: it fires once after a full interval without a
-// sign of life, and every sign of life gives it the full interval again.
+// sign of life, and every sign of life gives it the full interval again. A listing is watched
+// as a transfer is, alone or inside one.
+#include "recording_view.h"
+#include "runner/run/ftp_session.h"
 #include "runner/run/transfer_watch.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +75,46 @@ TEST_F(Watch, AStartAfterFiringArmsItAgain) {
     advance(200);
     EXPECT_EQ(fired, 2);
 }
+
+struct ListingWatchRow {
+    const char* rule;
+    bool insideTransfer;      // the transfer's watch runs before the listing
+    int listingMs;            // how long the listing takes, without a sign of life
+    bool lastSuccess;         // afterwards; it was true before
+    bool runningAfter;        // the watch runs once the listing is over
+};
+
+const ListingWatchRow kListingWatchRows[] = {
+    {"AloneItStopsAfterwardsAndLeavesTheFlag", false, 500, true, false},
+    {"AloneItFiresAfterTheIntervalAndFailsTheCommand", false, 1500, false, false},
+    {"InsideATransferTheTransfersWatchGoesOn", true, 500, true, true},
+    {"InsideATransferUsedUpItIsArmedAgainForTheRest", true, 1500, false, true},
+};
+
+class ListingWatchTest : public Watch, public ::testing::WithParamInterface<ListingWatchRow> {
+protected:
+    RecordingView view;
+    RunLog log{view};
+    RunState state;
+    FtpSession session{pump, log, state};
+};
+
+TEST_P(ListingWatchTest, WatchesTheListingAsATransfer) {
+    const ListingWatchRow& row = GetParam();
+    session.TransferTimeoutMs = 1000;
+    state.LastSuccess = true;
+    if (row.insideTransfer) session.StartTransferWatch(session.TransferTimeoutMs);
+    {
+        ListingWatch listing(session);
+        EXPECT_TRUE(session.TTimeOut.enabled());
+        advance(row.listingMs);
+    }
+    EXPECT_EQ(state.LastSuccess, row.lastSuccess);
+    EXPECT_EQ(session.TTimeOut.enabled(), row.runningAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ListingWatchTest, ::testing::ValuesIn(kListingWatchRows),
+                         [](const auto& info) { return std::string(info.param.rule); });
 
 }  // namespace
 }  // namespace runner

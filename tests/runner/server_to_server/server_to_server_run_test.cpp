@@ -204,6 +204,25 @@ TEST(ServerToServerFailures, ACopyThatCannotStartEndsAtOnceNamingTheSide) {
     }
 }
 
+// A 1yz reply in the setup only says that another follows: a "120" greeting waits for the
+// 220, and a 150 to TYPE is not the reply that PASV gets.
+TEST(ServerToServerPreliminary, RepliesAfterA1yzReplyStillCopy) {
+    FtpServer real(FtpServerKind::Pyftpdlib);
+    real.writeFile("a.txt", "payload");
+    FakeFtpPeer fake;
+    fake.reply("120 Service ready in 1 minutes").reply("220 Ready");
+    fake.expect("USER anna", "331 Password").expect("PASS s3cret-pw", "230 In").expect("CWD /", "250 Here");
+    fake.expect("TYPE I", "150 Converting\r\n200 Type set").expectPasv();
+    fake.expect("STOR a.txt", "150 Go ahead").receiveData().reply("226 Done");
+    fake.start();
+    const Lines log = CopyBeside(fake, real, false, "");
+    EXPECT_TRUE(fake.finish()) << ::testing::PrintToString(fake.mismatches());
+    EXPECT_EQ(fake.uploads(), Lines{"payload"});
+    EXPECT_TRUE(Holds(log, " PROXYUSER=copied")) << ::testing::PrintToString(log);
+    for (const char* line : {"< 120 Service ready in 1 minutes", "< 220 Ready", "< 150 Converting", "< 200 Type set"})
+        EXPECT_TRUE(Holds(log, line)) << line;
+}
+
 }  // namespace
 
 namespace {

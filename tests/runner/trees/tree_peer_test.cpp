@@ -3,6 +3,7 @@
 #include "fixtures/fake_ftp_peer.h"
 #include "tree_run_support.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -134,23 +135,47 @@ TEST_F(TreePeer, AWalkInWhichAFileFailedEndsWithoutSuccess) {
     EXPECT_EQ(fixtures::ReadFileBytes(work_.file("got/c.txt")), "cccc");
 }
 
+// /p holds the folders a and b; the listing of a ends as `listA` says, b holds x.txt. The walk
+// names a, goes on with b and ends without success.
+class UnlistedFolder : public TreePeer {
+protected:
+    Lines Walk(const std::function<void(FakeFtpPeer&)>& listA, const std::string& settings = "") {
+        peer_.expect("PWD", "257 \"/\"");
+        Enter("/p", "/p");
+        List(kFolder + "a\r\n" + kFolder + "b\r\n");
+        Enter("a", "/p/a");
+        listA(peer_);
+        peer_.expect("CWD /p", "250 OK");
+        Enter("b", "/p/b");
+        List(kFile + "x.txt\r\n");
+        peer_.expect("TYPE I", "200 OK").expect("PORT *", "200 OK").expect("RETR x.txt", "150 Go").sendData("xxxx")
+            .reply("226 Done");
+        peer_.expect("CWD /p", "250 OK").expect("CWD /", "250 OK");
+        Lines log = Run(settings + "GETTREE /p/*.* got\r\n" + ShowSuccess("tree"));
+        EXPECT_TRUE(Holds(log, "   ---> Cannot list remote folder \"/p/a\""));
+        EXPECT_TRUE(Holds(log, " PROXYUSER=tree False"));
+        EXPECT_EQ(fixtures::ReadFileBytes(work_.file("got/b/x.txt")), "xxxx");
+        return log;
+    }
+};
+
 // No real server refuses the listing of a folder it has just entered; this one does.
-TEST_F(TreePeer, AFolderWhoseListingIsRefusedIsNamedAndTheWalkGoesOn) {
-    peer_.expect("PWD", "257 \"/\"");
-    Enter("/p", "/p");
-    List(kFolder + "a\r\n" + kFolder + "b\r\n");
-    Enter("a", "/p/a");
-    peer_.expect("PORT *", "200 OK").expect("LIST", "550 Permission denied");
-    peer_.expect("CWD /p", "250 OK");
-    Enter("b", "/p/b");
-    List(kFile + "x.txt\r\n");
-    peer_.expect("TYPE I", "200 OK").expect("PORT *", "200 OK").expect("RETR x.txt", "150 Go").sendData("xxxx")
-        .reply("226 Done");
-    peer_.expect("CWD /p", "250 OK").expect("CWD /", "250 OK");
-    Lines log = Run("GETTREE /p/*.* got\r\n" + ShowSuccess("tree"));
-    EXPECT_TRUE(Holds(log, "   ---> Cannot list remote folder \"/p/a\""));
-    EXPECT_TRUE(Holds(log, " PROXYUSER=tree False"));
-    EXPECT_EQ(fixtures::ReadFileBytes(work_.file("got/b/x.txt")), "xxxx");
+TEST_F(UnlistedFolder, ARefusedListingIsNamedAndTheWalkGoesOn) {
+    Walk([](FakeFtpPeer& peer) { peer.expect("PORT *", "200 OK").expect("LIST", "550 Permission denied"); });
+}
+
+// A listing is watched as a transfer is: one whose data stops ends after TRANSTIMEOUT, the
+// folder is named, its late reply is read before the next command and the walk goes on.
+TEST_F(UnlistedFolder, AListingTheWatchdogEndsIsNamedAndTheWalkGoesOn) {
+    Lines log = Walk(
+        [](FakeFtpPeer& peer) {
+            peer.expect("PORT *", "200 OK").expect("LIST", "150 Here").sendDataThenHold(kFile + "never.txt\r\n" + kFile);
+            peer.reply("426 Connection closed; transfer aborted.");
+        },
+        "TRANSTIMEOUT=1\r\n");
+    EXPECT_TRUE(Holds(log, "   ---> Transfer timed out..."));
+    EXPECT_TRUE(Holds(log, "   ---> 426 Connection closed; transfer aborted."));
+    EXPECT_FALSE(std::filesystem::exists(work_.file("got/a/never.txt")));
 }
 
 }  // namespace
