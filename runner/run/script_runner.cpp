@@ -4,6 +4,7 @@
 #include "platform/date_time.h"
 #include "platform/program_folder.h"
 #include "runner/run/log_text.h"
+#include "runner/run/run_wait.h"
 #include "runner/script/built_in_variables.h"
 #include "runner/script/file_names.h"
 #include "runner/script/includes.h"
@@ -32,6 +33,7 @@ ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, Lin
       SendEnter(platform::Millis(1000), pump),
       frmDialUp(view, pump),
       Log(view),
+      TextFiles([this](int fd, short events) { return WaitReady(State, pump_, fd, events); }),
       Session(pump, Log, State),
       commandLine_(std::move(commandLine)),
       lineLoop_(std::move(lineLoop)),
