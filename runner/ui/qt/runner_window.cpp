@@ -19,7 +19,8 @@
 
 namespace runner {
 
-QtRunnerWindow::QtRunnerWindow(platform::EventPump& pump) : pump_(pump) {
+QtRunnerWindow::QtRunnerWindow(platform::EventPump& pump)
+    : pump_(pump), waitsInterrupted_([&pump] { return pump.terminated(); }) {
     setWindowTitle("Script Vorlane");
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -92,11 +93,13 @@ RunnerView::PasswordAnswer QtRunnerWindow::askPassword(std::string& user, std::s
     TfrmInputPassword prompt(this);
     prompt.edtUsername->setText(QString::fromUtf8(user.c_str()));
     prompt.edtPassword->setText(QString::fromUtf8(password.c_str()));
-    if (prompt.exec() != QDialog::Accepted) return PasswordAnswer::Cancel;
+    if (runModal(prompt) != QDialog::Accepted) return PasswordAnswer::Cancel;
     user = prompt.edtUsername->text().toStdString();
     password = prompt.edtPassword->text().toStdString();
     return PasswordAnswer::Ok;
 }
+
+int QtRunnerWindow::runModal(QDialog& dialog) { return RunModal(dialog, pump_, waitsInterrupted_); }
 
 void QtRunnerWindow::beep() { QApplication::beep(); }
 
