@@ -165,7 +165,17 @@ void ScriptRunner::CloseRunner() {
     }
 }
 
-void ScriptRunner::CloseRequested() { State.QuietDisconnect = true; }
+// Closing is always allowed. During the run it is the Cancel button: the run stops before its
+// next line and the program ends once the run has returned. Outside the run nothing needs the
+// pump any more, so every wait gives up.
+void ScriptRunner::CloseRequested() {
+    State.QuietDisconnect = true;
+    if (!runInProgress_) {
+        pump_.terminate();
+    } else if (!State.CancelRequested) {
+        Cancel();
+    }
+}
 
 void ScriptRunner::HoldupTimer() {
     if (State.Dialled) frmDialUp.HangUp();

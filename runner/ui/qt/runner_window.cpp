@@ -112,10 +112,11 @@ void QtRunnerWindow::terminateApplication() { pump_.terminate(); }
 
 void QtRunnerWindow::haltProcess(int status) { _exit(status); }
 
+// The loop ends once the handler running now (the run, if one goes on) has returned.
 void QtRunnerWindow::closeEvent(QCloseEvent* event) {
-    if (closeQueryHandler_) closeQueryHandler_();
     event->accept();
-    pump_.terminate();
+    pump_.quit();
+    if (closeQueryHandler_) closeQueryHandler_();
 }
 
 }  // namespace runner
