@@ -5,11 +5,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <thread>
 
 namespace platform {
 
 void SystemTime::sleep(Millis duration) { std::this_thread::sleep_for(duration); }
+
+void SystemTime::sleepUnlessReadable(Millis duration, int wake) {
+    const auto until = Clock::now() + duration;
+    pollfd watch{wake, POLLIN, 0};
+    for (;;) {
+        const auto left = std::chrono::ceil<Millis>(until - Clock::now());
+        if (left.count() <= 0) return;
+        // A signal's EINTR looks at the descriptor again.
+        if (poll(&watch, 1, static_cast<int>(std::min<Millis::rep>(left.count(), std::numeric_limits<int>::max()))) > 0) return;
+    }
+}
 
 namespace {
 EventPump* installedPump = nullptr;

@@ -109,7 +109,7 @@ void WriteWholeText(CommandContext& context, std::size_t position, bool append) 
     const std::string& name = arguments.first;
     const std::string& text = arguments.second;
     Guarded(context, [&] {
-        TextFileWriter file(QualifyLocalPath(context, name), append);
+        TextFileWriter file(QualifyLocalPath(context, name), append, context.textFiles.readyWait());
         file.Write(TextFileContent(text));
         file.Close();
         return true;

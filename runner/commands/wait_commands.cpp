@@ -1,5 +1,7 @@
 // "WAITSECONDS " waits while the window stays responsive (Cancel ends the wait); "SLEEP"
-// blocks without processing messages; "BEEP" sounds the bell. None lets a failure out.
+// blocks without processing messages, but SIGINT and SIGTERM end it; "BEEP" sounds the bell.
+// None lets a failure out.
+#include "platform/cancel_signals.h"
 #include "runner/commands/command_groups.h"
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
@@ -25,7 +27,7 @@ void WaitSeconds(CommandContext& context) {
 void Sleep(CommandContext& context) {
     try {
         const int ms = TryStrToInt(FirstArgument(context, 6)).value_or(0);
-        if (ms > 0) context.runner.pump().time().sleep(platform::Millis(ms));
+        if (ms > 0) context.runner.pump().time().sleepUnlessReadable(platform::Millis(ms), platform::CancelSignalFd());
     } catch (...) {
     }
 }

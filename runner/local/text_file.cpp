@@ -3,6 +3,7 @@
 #include "runner/script/file_names.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,22 +18,36 @@ namespace {
     throw std::system_error(errno, std::generic_category(), path);
 }
 
-// A folder opens for reading on Linux; the script's text file must be a file.
-void RefuseFolder(int fd, const std::string& path) {
+[[noreturn]] void RaiseCancelled() { throw std::system_error(ECANCELED, std::generic_category()); }
+
+bool IsPipe(const std::string& systemPath) {
+    struct stat info{};
+    return stat(systemPath.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// The kind of file opened. A folder opens for reading on Linux; the script's text file must
+// not be one.
+mode_t OpenedFileMode(int fd, const std::string& path) {
     struct stat info{};
     int error = fstat(fd, &info) != 0 ? errno : 0;
     if (error == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
-    if (error == 0) return;
+    if (error == 0) return info.st_mode;
     close(fd);
     throw std::system_error(error, std::generic_category(), path);
 }
 
 }  // namespace
 
-TextFileWriter::TextFileWriter(const std::string& path, bool append) {
-    const int mode = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    fd_ = open(ToSystemPath(path).c_str(), mode, 0666);
-    if (fd_ < 0) RaiseSystemError(path);
+TextFileWriter::TextFileWriter(const std::string& path, bool append, ReadyWait wait) : wait_(std::move(wait)) {
+    const int mode = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
+    const std::string systemPath = ToSystemPath(path);
+    // A pipe refuses this open (ENXIO) while it has no reader: try again until one comes.
+    while ((fd_ = open(systemPath.c_str(), mode, 0666)) < 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        if (error != ENXIO || !IsPipe(systemPath)) throw std::system_error(error, std::generic_category(), path);
+        if (!wait_(-1, 0)) RaiseCancelled();
+    }
 }
 
 TextFileWriter::~TextFileWriter() {
@@ -44,6 +59,11 @@ void TextFileWriter::Write(const std::string& text) {
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t written = write(fd_, text.data() + done, text.size() - done);
         if (written < 0 && errno == EINTR) continue;
+        // A full pipe takes more once its reader has read.
+        if (written < 0 && errno == EAGAIN) {
+            if (!wait_(fd_, POLLOUT)) RaiseCancelled();
+            continue;
+        }
         if (written < 0) throw std::system_error(errno, std::generic_category());
         done += static_cast<std::size_t>(written);
     }
@@ -55,10 +75,10 @@ void TextFileWriter::Close() {
     if (fd >= 0 && close(fd) != 0 && errno != EINTR) throw std::system_error(errno, std::generic_category());
 }
 
-TextFileReader::TextFileReader(const std::string& path) {
-    fd_ = open(ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+TextFileReader::TextFileReader(const std::string& path, ReadyWait wait) : wait_(std::move(wait)) {
+    fd_ = open(ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) RaiseSystemError(path);
-    RefuseFolder(fd_, path);
+    stream_ = !S_ISREG(OpenedFileMode(fd_, path));
 }
 
 TextFileReader::~TextFileReader() {
@@ -70,8 +90,15 @@ bool TextFileReader::Fill() {
     buffer_.resize(65536);
     position_ = 0;
     ssize_t got;
-    do got = read(fd_, buffer_.data(), buffer_.size());
-    while (got < 0 && errno == EINTR);
+    for (;;) {
+        // An empty pipe reads as ended while no writer has come: wait for data or a writer's close.
+        if (stream_ && !wait_(fd_, POLLIN)) {
+            buffer_.clear();
+            RaiseCancelled();
+        }
+        got = read(fd_, buffer_.data(), buffer_.size());
+        if (got >= 0 || (errno != EINTR && !(errno == EAGAIN && stream_))) break;
+    }
     if (got < 0) {
         buffer_.clear();
         throw std::system_error(errno, std::generic_category());

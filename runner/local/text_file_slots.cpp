@@ -29,7 +29,7 @@ std::unique_ptr<TextFileReader>& TextFileSlots::Input(int slot) { return inputs_
 void TextFileSlots::OpenOutput(int slot, const std::string& path, bool append) {
     std::unique_ptr<TextFileWriter>& file = Output(slot);
     if (file) CloseOutput(slot);
-    file = std::make_unique<TextFileWriter>(path, append);
+    file = std::make_unique<TextFileWriter>(path, append, wait_);
 }
 
 void TextFileSlots::Write(int slot, const std::string& line) { OpenFile(Output(slot)).Write(line + "\r\n"); }
@@ -42,7 +42,7 @@ void TextFileSlots::CloseOutput(int slot) {
 void TextFileSlots::OpenInput(int slot, const std::string& path) {
     std::unique_ptr<TextFileReader>& file = Input(slot);
     file.reset();
-    file = std::make_unique<TextFileReader>(path);
+    file = std::make_unique<TextFileReader>(path, wait_);
 }
 
 bool TextFileSlots::ReadLine(int slot, std::string& line) {

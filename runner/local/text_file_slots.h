@@ -14,6 +14,10 @@ class TextFileSlots {
 public:
     static constexpr int kSlots = 20;
 
+    // How the slots' files wait for a pipe that is not ready.
+    explicit TextFileSlots(ReadyWait wait) : wait_(std::move(wait)) {}
+    const ReadyWait& readyWait() const { return wait_; }
+
     // Each raises std::system_error on a file error, a closed slot or a number outside 0-19.
     void OpenOutput(int slot, const std::string& path, bool append);
     void Write(int slot, const std::string& line);
@@ -27,6 +31,7 @@ private:
     std::unique_ptr<TextFileWriter>& Output(int slot);
     std::unique_ptr<TextFileReader>& Input(int slot);
 
+    ReadyWait wait_;
     std::array<std::unique_ptr<TextFileWriter>, kSlots> outputs_;
     std::array<std::unique_ptr<TextFileReader>, kSlots> inputs_;
 };

@@ -15,4 +15,8 @@ inline constexpr platform::Millis kCancelledLogout{2000};
 // A wait gives up when the run is cancelled (Cancel, SIGINT or SIGTERM) or the application ends.
 bool WaitInterrupted(const RunState& state, platform::EventPump& pump);
 
+// Runs the pump until `fd` is ready for `events` (only one slice when `fd` is below 0) or the
+// wait is interrupted; a cancel signal wakes it at once. False when interrupted.
+bool WaitReady(const RunState& state, platform::EventPump& pump, int fd, short events);
+
 }  // namespace runner

@@ -4,6 +4,7 @@
 #include "platform/date_time.h"
 #include "platform/program_folder.h"
 #include "runner/run/log_text.h"
+#include "runner/run/run_wait.h"
 #include "runner/script/built_in_variables.h"
 #include "runner/script/file_names.h"
 #include "runner/script/includes.h"
@@ -35,6 +36,7 @@ ScriptRunner::ScriptRunner(TRunnerCommandLine commandLine, RunnerView& view, Lin
       frmDialUp(view, pump, [this] { return State.CancelRequested || platform::CancelSignalled(); },
                 [this] { return DialCallLimit(); }),
       Log(view),
+      TextFiles([this](int fd, short events) { return WaitReady(State, pump_, fd, events); }),
       Session(pump, Log, State),
       commandLine_(std::move(commandLine)),
       lineLoop_(std::move(lineLoop)),
@@ -179,7 +181,17 @@ void ScriptRunner::CloseRunner() {
     }
 }
 
-void ScriptRunner::CloseRequested() { State.QuietDisconnect = true; }
+// Closing is always allowed. During the run it is the Cancel button: the run stops before its
+// next line and the program ends once the run has returned. Outside the run nothing needs the
+// pump any more, so every wait gives up.
+void ScriptRunner::CloseRequested() {
+    State.QuietDisconnect = true;
+    if (!runInProgress_) {
+        pump_.terminate();
+    } else if (!State.CancelRequested) {
+        Cancel();
+    }
+}
 
 void ScriptRunner::HoldupTimer() {
     if (State.Dialled) frmDialUp.HangUp();

@@ -5,6 +5,7 @@
 #include "platform/cancel_signals.h"
 #include "platform/event_pump.h"
 #include "runner/commands/interpreter.h"
+#include "runner/run/run_wait.h"
 #include "runner/run/script_runner.h"
 #include "runner/ui/headless/headless_view.h"
 
@@ -49,6 +50,7 @@ inline int RunWithWindow(const char* programName, const std::string& platformNam
     if (prepare) prepare(scriptRunner);
     window.onCancel([&] { scriptRunner.Cancel(); });
     window.onCloseQuery([&] { scriptRunner.CloseRequested(); });
+    window.endWaitsWhen([&] { return WaitInterrupted(scriptRunner.State, pump); });
     if (!commandLine.hidden()) window.show();
     pump.run();
     return scriptRunner.ExitStatus();

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -226,6 +227,60 @@ TEST(ScriptWindowsUi, ErrorBoxWaitsForItsOkButton) {
     });
     window.showErrorBox("Wrong Dial-up setting: Nowhere does not exists!");
     EXPECT_EQ(text, "Wrong Dial-up setting: Nowhere does not exists!");
+}
+
+struct InterruptRow {
+    const char* window;
+    // Opens the window and checks what it gave; `ticking` plays the user meanwhile.
+    std::function<void(QtRunnerWindow& window, TickingPump& ticking)> open;
+};
+
+TEST(ScriptWindowsUi, AnInterruptedRunClosesEveryModalWindowAsItsCancelWould) {
+    const std::vector<InterruptRow> rows{
+        {"a message box", [](QtRunnerWindow& window, TickingPump&) { window.showMessage("Waiting", "job.ftp"); }},
+        {"the error box", [](QtRunnerWindow& window, TickingPump&) { window.showErrorBox("Wrong Dial-up setting"); }},
+        {"the input box, with an empty text",
+         [](QtRunnerWindow& window, TickingPump&) { EXPECT_EQ(window.inputText("Please provide...", "Which?"), ""); }},
+        {"the password prompt, with Cancel",
+         [](QtRunnerWindow& window, TickingPump&) {
+             std::string user = "anna", password;
+             EXPECT_EQ(window.askPassword(user, password), RunnerView::PasswordAnswer::Cancel);
+             EXPECT_EQ(user, "anna");
+         }},
+        {"the text editor, with its text",
+         [](QtRunnerWindow& window, TickingPump&) {
+             TextEditSession session;
+             session.lines = {"kept"};
+             EXPECT_EQ(window.editText(session), session.lines);
+         }},
+        {"the text editor's open dialog, and the editor",
+         [](QtRunnerWindow& window, TickingPump& ticking) {
+             bool dialogShown = false;
+             ticking.at(Millis(200), [] { TopLevel<TTextEdit>("TTextEdit")->SpeedButton2->click(); });
+             ticking.at(Millis(300), [&] { dialogShown = TopLevel<QFileDialog>("OpenDialog1") != nullptr; });
+             TextEditSession session;
+             session.lines = {"kept"};
+             EXPECT_EQ(window.editText(session), session.lines);
+             EXPECT_TRUE(dialogShown);
+         }},
+    };
+    App();
+    fixtures::TempFolder folder("ui-interrupt");
+    for (const InterruptRow& row : rows) {
+        TickingPump ticking;
+        QtRunnerWindow window(ticking.pump);
+        window.setTextEditIni((folder.path() / "ScriptVorlane.ini").string());
+        bool interrupted = false;
+        window.endWaitsWhen([&] { return interrupted; });
+        ticking.at(Millis(500), [&] { interrupted = true; });
+        ticking.at(Millis(60000), [&] {
+            ADD_FAILURE() << row.window << ": still open a minute after the interruption";
+            while (QWidget* open = QApplication::activeModalWidget()) open->close();
+        });
+        row.open(window, ticking);
+        EXPECT_TRUE(interrupted) << row.window << ": closed before the interruption";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << row.window;
+    }
 }
 
 TEST(ScriptWindowsUi, DialUpWindowShowsStatusAndCancels) {

@@ -5,12 +5,12 @@
 
 namespace runner {
 
-int RunModal(QDialog& dialog, platform::EventPump& pump) {
+int RunModal(QDialog& dialog, platform::EventPump& pump, const WaitsInterrupted& interrupted) {
     dialog.setModal(true);
     dialog.show();
     dialog.raise();
     dialog.activateWindow();
-    while (dialog.isVisible() && !pump.terminated()) {
+    while (dialog.isVisible() && !interrupted()) {
         pump.waitPass(platform::Millis(20));
         QCoreApplication::processEvents();
     }

@@ -3,11 +3,19 @@
 // timers (the Enter timer of "MESSAGE ", the guard timer) and sockets keep being served.
 #include "platform/event_pump.h"
 
+#include <functional>
+
 class QDialog;
 
 namespace runner {
 
-// Shows the dialog modally and pumps until it closes or the application ends; its result.
-int RunModal(QDialog& dialog, platform::EventPump& pump);
+// True once the run's waits must end (Cancel, SIGINT or SIGTERM, the application ending).
+using WaitsInterrupted = std::function<bool()>;
+// How a window shows one of its own dialogs modally; the dialog's result.
+using ModalRun = std::function<int(QDialog&)>;
+
+// Shows the dialog modally and pumps until it closes or the waits are interrupted; then it
+// closes as its Cancel button would. Its result.
+int RunModal(QDialog& dialog, platform::EventPump& pump, const WaitsInterrupted& interrupted);
 
 }  // namespace runner

@@ -19,7 +19,8 @@
 
 namespace runner {
 
-QtRunnerWindow::QtRunnerWindow(platform::EventPump& pump) : pump_(pump) {
+QtRunnerWindow::QtRunnerWindow(platform::EventPump& pump)
+    : pump_(pump), waitsInterrupted_([&pump] { return pump.terminated(); }) {
     setWindowTitle("Script Vorlane");
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -92,11 +93,13 @@ RunnerView::PasswordAnswer QtRunnerWindow::askPassword(std::string& user, std::s
     TfrmInputPassword prompt(this);
     prompt.edtUsername->setText(QString::fromUtf8(user.c_str()));
     prompt.edtPassword->setText(QString::fromUtf8(password.c_str()));
-    if (prompt.exec() != QDialog::Accepted) return PasswordAnswer::Cancel;
+    if (runModal(prompt) != QDialog::Accepted) return PasswordAnswer::Cancel;
     user = prompt.edtUsername->text().toStdString();
     password = prompt.edtPassword->text().toStdString();
     return PasswordAnswer::Ok;
 }
+
+int QtRunnerWindow::runModal(QDialog& dialog) { return RunModal(dialog, pump_, waitsInterrupted_); }
 
 void QtRunnerWindow::beep() { QApplication::beep(); }
 
@@ -109,10 +112,11 @@ void QtRunnerWindow::terminateApplication() { pump_.terminate(); }
 
 void QtRunnerWindow::haltProcess(int status) { _exit(status); }
 
+// The loop ends once the handler running now (the run, if one goes on) has returned.
 void QtRunnerWindow::closeEvent(QCloseEvent* event) {
-    if (closeQueryHandler_) closeQueryHandler_();
     event->accept();
-    pump_.terminate();
+    pump_.quit();
+    if (closeQueryHandler_) closeQueryHandler_();
 }
 
 }  // namespace runner

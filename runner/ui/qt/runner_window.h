@@ -3,6 +3,7 @@
 #include "platform/event_pump.h"
 #include "runner/run/runner_view.h"
 #include "runner/ui/qt/between_servers_window.h"
+#include "runner/ui/qt/modal_run.h"
 
 #include <QMainWindow>
 
@@ -26,6 +27,8 @@ public:
 
     void onCancel(std::function<void()> handler) { cancelHandler_ = std::move(handler); }
     void onCloseQuery(std::function<void()> handler) { closeQueryHandler_ = std::move(handler); }
+    // When the modal windows' waits end besides the application ending (the run's cancel).
+    void endWaitsWhen(WaitsInterrupted interrupted) { waitsInterrupted_ = std::move(interrupted); }
 
     void appendLogLine(const std::string& line) override;
     void clearLog() override;
@@ -70,7 +73,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    int runModal(QDialog& dialog);
+
     platform::EventPump& pump_;
+    WaitsInterrupted waitsInterrupted_;
     QPlainTextEdit* memo2_;
     QLabel* label1_;
     QPushButton* button1_;

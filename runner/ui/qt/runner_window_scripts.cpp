@@ -24,13 +24,13 @@ QString FromBytes(const std::string& text) { return QString::fromUtf8(text.data(
 void QtRunnerWindow::showMessage(const std::string& text, const std::string& caption) {
     QMessageBox box(QMessageBox::NoIcon, FromBytes(caption), FromBytes(text), QMessageBox::Ok, this);
     box.setObjectName("ScriptMessage");
-    RunModal(box, pump_);
+    runModal(box);
 }
 
 void QtRunnerWindow::showErrorBox(const std::string& text) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), FromBytes(text), QMessageBox::Ok, this);
     box.setObjectName("ErrorBox");
-    RunModal(box, pump_);
+    runModal(box);
 }
 
 void QtRunnerWindow::pressEnterOn(const std::string& caption) {
@@ -54,7 +54,7 @@ std::string QtRunnerWindow::inputText(const std::string& caption, const std::str
     box.setWindowTitle(FromBytes(caption));
     box.setLabelText(FromBytes(prompt));
     box.setTextValue(QString());
-    if (RunModal(box, pump_) != QDialog::Accepted) return {};
+    if (runModal(box) != QDialog::Accepted) return {};
     return box.textValue().toStdString();
 }
 
@@ -72,9 +72,9 @@ std::unique_ptr<ScriptWindow> QtRunnerWindow::createScriptWindow(bool withMemo) 
 
 std::vector<std::string> QtRunnerWindow::editText(const TextEditSession& session) {
     if (textEditIni_.empty()) textEditIni_ = platform::ProgramFolder() + "/ScriptVorlane.ini";
-    TTextEdit editor(textEditIni_, this);
+    TTextEdit editor(textEditIni_, [this](QDialog& dialog) { return runModal(dialog); }, this);
     editor.load(session);
-    RunModal(editor, pump_);
+    runModal(editor);
     return editor.lines();
 }
 

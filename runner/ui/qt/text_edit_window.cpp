@@ -48,7 +48,8 @@ std::string Encode(const QString& text, bool latin1) {
 
 }  // namespace
 
-TTextEdit::TTextEdit(std::string iniPath, QWidget* parent) : QDialog(parent), iniPath_(std::move(iniPath)) {
+TTextEdit::TTextEdit(std::string iniPath, ModalRun runModal, QWidget* parent)
+    : QDialog(parent), iniPath_(std::move(iniPath)), runModal_(std::move(runModal)) {
     setObjectName("TTextEdit");
     setWindowTitle("TextEdit");
     resize(539, 339);
@@ -282,7 +283,7 @@ void TTextEdit::SpeedButton2Click() {
     dialog.setObjectName("OpenDialog1");
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("txt");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    if (runModal_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     std::ifstream in(dialog.selectedFiles().front().toStdString(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     latin1_ = !IsUtf8(bytes);
@@ -295,7 +296,7 @@ void TTextEdit::SpeedButton1Click() {
     dialog.setObjectName("SaveDialog1");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("txt");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    if (runModal_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     std::ofstream out(dialog.selectedFiles().front().toStdString(), std::ios::binary | std::ios::trunc);
     for (const auto& line : lines()) out << line << "\r\n";
 }

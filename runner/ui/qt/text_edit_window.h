@@ -3,6 +3,7 @@
 // mode a toolbar formats the text (the result handed back is always the plain lines). The
 // mode, font and toolbar state are kept in the INI file given, section "VorlaneEditor".
 #include "runner/local/text_edit.h"
+#include "runner/ui/qt/modal_run.h"
 
 #include <QDialog>
 
@@ -25,7 +26,8 @@ namespace runner {
 class TTextEdit final : public QDialog {
     Q_OBJECT
 public:
-    TTextEdit(std::string iniPath, QWidget* parent = nullptr);
+    // `runModal` shows its open and save dialogs, so that they end with the run's other waits.
+    TTextEdit(std::string iniPath, ModalRun runModal, QWidget* parent = nullptr);
     ~TTextEdit() override;
 
     // Loads the session into the editor; the caller shows the window modally.
@@ -64,6 +66,7 @@ private:
     void writeStorage() const;
 
     std::string iniPath_;
+    ModalRun runModal_;
     std::string CurrentFile;
     bool latin1_ = false;
     bool UpdatingControls = true;
