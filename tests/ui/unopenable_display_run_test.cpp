@@ -67,6 +67,11 @@ const DisplayRow kDisplayRows[] = {
      "halcrest: cannot open display \"<work>/wayland-0\"; running without a window\n"},
     {"BothNamedNeitherThere", {kNoX11Server, kNoWaylandSocket}, {"/hide"},
      "halcrest: cannot open display \":77\" or \"halcrest-test-no-such-wayland\"; running without a window\n"},
+    {"QtAskedForX11WithoutIt", {kNoX11Server, "QT_QPA_PLATFORM=xcb"}, {},
+     "halcrest: cannot open display \":77\"; running without a window\n"},
+    {"QtAskedForX11WithNoDisplayNamed", {"QT_QPA_PLATFORM=xcb"}, {}, "halcrest: no display; running without a window\n"},
+    {"QtAskedForEitherNeitherThere", {kNoX11Server, kNoWaylandSocket, "QT_QPA_PLATFORM=wayland;xcb:nograb"}, {"/hide"},
+     "halcrest: cannot open display \":77\" or \"halcrest-test-no-such-wayland\"; running without a window\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, UnopenableDisplay, ::testing::ValuesIn(kDisplayRows),

@@ -54,15 +54,42 @@ bool QtHasWaylandPlatform() {
     return false;
 }
 
+// A platform asked for by name ("xcb", "wayland;xcb", "offscreen") opens when one of its
+// entries does; only xcb and wayland need a display, and Qt ends the process without one.
+template <typename X11Opens, typename WaylandOpens>
+bool NamedPlatformOpens(const std::string& requested, X11Opens x11Opens, WaylandOpens waylandOpens) {
+    std::size_t start = 0;
+    while (start <= requested.size()) {
+        std::size_t end = requested.find(';', start);
+        if (end == std::string::npos) end = requested.size();
+        const std::string entry = requested.substr(start, end - start);
+        const std::string name = entry.substr(0, entry.find(':'));
+        if (name == "xcb") {
+            if (x11Opens()) return true;
+        } else if (name.rfind("wayland", 0) == 0) {
+            if (waylandOpens()) return true;
+        } else if (!name.empty()) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 DisplayChoice ChooseDisplay(bool hidden) {
     const std::string requested = Environment("QT_QPA_PLATFORM");
-    if (!requested.empty()) return {requested, ""};
     const std::string x11 = Environment("DISPLAY");
     const std::string wayland = Environment("WAYLAND_DISPLAY");
-    if (!x11.empty() && X11DisplayOpens(x11)) return {"xcb", ""};
-    if (!wayland.empty() && WaylandDisplayOpens(wayland) && QtHasWaylandPlatform()) return {"wayland", ""};
+    auto x11Opens = [&] { return !x11.empty() && X11DisplayOpens(x11); };
+    auto waylandOpens = [&] { return !wayland.empty() && WaylandDisplayOpens(wayland) && QtHasWaylandPlatform(); };
+    if (!requested.empty()) {
+        if (NamedPlatformOpens(requested, x11Opens, waylandOpens)) return {requested, ""};
+    } else {
+        if (x11Opens()) return {"xcb", ""};
+        if (waylandOpens()) return {"wayland", ""};
+    }
     if (x11.empty() && wayland.empty())
         return {"", hidden ? "" : "halcrest: no display; running without a window"};
     std::string named = x11.empty() ? "" : "\"" + x11 + "\"";

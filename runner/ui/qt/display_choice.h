@@ -12,7 +12,7 @@ struct DisplayChoice {
     std::string note;      // the one line for standard error, or empty
 };
 
-// QT_QPA_PLATFORM when set, else the X11 display of DISPLAY when it accepts a connection, else
+// QT_QPA_PLATFORM when set and its display opens (xcb and wayland need one), else the X11 display of DISPLAY when it accepts a connection, else
 // the Wayland display of WAYLAND_DISPLAY when its socket does and Qt has a Wayland platform.
 DisplayChoice ChooseDisplay(bool hidden);
 
