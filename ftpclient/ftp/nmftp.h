@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ftpclient {
@@ -84,6 +85,10 @@ public:
     // A transfer ended before its final reply was read: the next command reads it first, waiting
     // for it as for any reply, so that reply is never taken for the answer to another command.
     bool FinalReplyOwed = false;
+    // Reads that owed reply now, if there is one, under the connection time-out alone (a stale
+    // time-out of the ended transfer is forgotten). A reply that never comes closes the
+    // connection and raises, as for any silent server.
+    void SettleOwedReply();
 
     // The program folder followed by "Remote.dir": where the last listing is kept.
     static std::string RemoteDirFile;
@@ -187,9 +192,16 @@ private:
     void SendLoginCommand(const std::string& command);
     // The command that opens a transfer or listing: its 1yz reply is the go-ahead for the data.
     std::string TransferTransaction(const std::string& command);
-    // Reads on while the latest reply is 1yz; the final reply's first line becomes ReplyText and
-    // gives ReplyCode.
-    std::string AwaitFinalReply(const std::string& reply);
+    // Takes the first reply from `firstReply`, then reads on while the latest reply is 1yz; the
+    // final reply's first line becomes ReplyText and gives ReplyCode. The final reply is due
+    // within Timeout of the start: 1yz replies do not extend the wait.
+    std::string AwaitFinalReply(const std::function<std::string()>& firstReply);
+    // The data phase of a transfer or listing; when the watchdog (ForceTimeout) ended it, the
+    // status says so.
+    void RunDataPhase(const std::function<void()>& phase);
+    // A transfer whose command got a final reply where a 1yz should open the data: it fails
+    // without a data connection, and nothing is owed.
+    [[noreturn]] void RaiseNoDataConnection();
     // Every reply line of the server is read here, under a ReplyBound; raises when its wait
     // was called off or ran out of time.
     std::string ReadReplyLine() override;
@@ -212,6 +224,8 @@ private:
 
     std::string lastLine_;  // the last reply line read on the control connection
     ReplyExpiry replyExpiry_ = ReplyExpiry::None;  // set by a ReplyBound that ended its wait
+    // While set, a ReplyBound counts the connection time-out from here, not from its own start.
+    std::optional<platform::Clock::time_point> replyWaitStart_;
     int acceptedType_ = 0;  // see AcceptedTransferType
 };
 

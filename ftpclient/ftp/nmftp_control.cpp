@@ -22,7 +22,8 @@ bool IsLoginFailure(int code) { return code >= 401 && code <= 599; }
 
 TNMFTP::ReplyBound::ReplyBound(TNMFTP& ftp) : ftp_(ftp), outer_(ftp.WaitCancelled) {
     std::optional<platform::Clock::time_point> deadline;
-    if (ftp.Timeout > 0) deadline = ftp.Pump().time().now() + platform::Millis(ftp.Timeout);
+    if (ftp.Timeout > 0)
+        deadline = ftp.replyWaitStart_.value_or(ftp.Pump().time().now()) + platform::Millis(ftp.Timeout);
     ftp.WaitCancelled = [this, deadline] {
         if (outer_ && outer_()) return true;
         if (ftp_.TimedOut) {
@@ -90,7 +91,9 @@ std::string TNMFTP::SkipContinuationLines(const std::string& line) {
                                 {}});
 }
 
-std::string TNMFTP::Transaction(const std::string& command) { return AwaitFinalReply(TransferTransaction(command)); }
+std::string TNMFTP::Transaction(const std::string& command) {
+    return AwaitFinalReply([&] { return TransferTransaction(command); });
+}
 
 std::string TNMFTP::TransferTransaction(const std::string& command) {
     std::string reply = TPowersock::Transaction(command);
@@ -98,15 +101,24 @@ std::string TNMFTP::TransferTransaction(const std::string& command) {
     return reply;
 }
 
-std::string TNMFTP::AwaitFinalReply(const std::string& reply) {
-    std::string latest = reply;
-    while (IsPreliminaryReply(ReplyCodeOf(latest))) {
-        latest = ReadReplyLine();
-        StatusMessage(1, latest);
-        ReplyText = latest;
-        ReplyCode = ReplyCodeOf(latest);
-        SkipContinuationLines(latest);
+std::string TNMFTP::AwaitFinalReply(const std::function<std::string()>& firstReply) {
+    // A server that keeps sending 1yz replies holds the command no longer than a silent one.
+    replyWaitStart_ = Pump().time().now();
+    std::string latest;
+    try {
+        latest = firstReply();
+        while (IsPreliminaryReply(ReplyCodeOf(latest))) {
+            latest = ReadReplyLine();
+            StatusMessage(1, latest);
+            ReplyText = latest;
+            ReplyCode = ReplyCodeOf(latest);
+            SkipContinuationLines(latest);
+        }
+    } catch (...) {
+        replyWaitStart_.reset();
+        throw;
     }
+    replyWaitStart_.reset();
     return latest;
 }
 
@@ -124,7 +136,7 @@ void TNMFTP::Connect() {
     TPowersock::Connect();
     if (CancelPending) throw ESockError("Connection Canceled");
     try {
-        AwaitFinalReply(SkipContinuationLines(" "));
+        AwaitFinalReply([this] { return SkipContinuationLines(" "); });
         if ((UserID.empty() || Password.empty()) && OnAuthenticationNeeded) {
             bool handled = false;
             OnAuthenticationNeeded(handled);
@@ -184,6 +196,13 @@ void TNMFTP::Disconnect() {
 void TNMFTP::DropPendingInput() {
     if (FinalReplyOwed) AwaitOwedReply();
     if (!InStream.empty()) (void)Read(0);
+}
+
+void TNMFTP::SettleOwedReply() {
+    if (!FinalReplyOwed || !SocketConnected) return;
+    CancelPending = false;
+    TimedOut = false;
+    AwaitOwedReply();
 }
 
 // A server that never sends the reply it owes is silent like any other: the wait is the

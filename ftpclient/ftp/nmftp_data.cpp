@@ -74,6 +74,25 @@ void TNMFTP::AcceptDataConnection() {
 
 void TNMFTP::ReleaseDataConnection() { TransferSocket.reset(); }
 
+// The watchdog ends a data connection that never comes or stops moving; the log says so.
+void TNMFTP::RunDataPhase(const std::function<void()>& phase) {
+    try {
+        phase();
+    } catch (...) {
+        if (TimedOut) StatusMessage(1, TransferTimedOut);
+        throw;
+    }
+    if (TimedOut) StatusMessage(1, TransferTimedOut);
+}
+
+// RETR, STOR and APPE answer with 125 or 150 before the data; a final reply in its place
+// means no data connection will come. Nothing is taken for a file, and nothing is owed.
+void TNMFTP::RaiseNoDataConnection() {
+    const std::string text = "Nothing transferred: the server gave its final reply without opening the data connection";
+    StatusMessage(1, text);
+    throw platform::Exception(text);
+}
+
 void TNMFTP::RunTransfer(TCmdType type, bool awaitAbort, const std::function<void()>& steps) {
     auto finish = [&](bool completed) {
         ReleaseDataConnection();
@@ -175,6 +194,11 @@ bool TNMFTP::ReceiveListingData(const TListingPieces& take) {
     handOn(data.InStream.view());
     data.InStream.clear();
     data.ReceiveSink = handOn;
+    // Each piece is a sign of life, as a download's packets are: the runner's watchdog
+    // restarts with it.
+    data.ReceivedCount = received;
+    data.OnPacketRecvd = OnPacketRecvd;
+    data.CountPackets = true;
     if (!CancelPending && !TimedOut) {
         while (data.SocketConnected && !data.CancelPending && !CancelPending && !TimedOut && !Terminating() &&
                !refused)
@@ -185,6 +209,7 @@ bool TNMFTP::ReceiveListingData(const TListingPieces& take) {
     if (OnTransactionStop) OnTransactionStop(*this);
     data.RequestCloseSocket();
     data.ReceiveSink = nullptr;
+    data.CountPackets = false;
     TransferTotal = received;
     if (refused) {
         try {
@@ -218,23 +243,18 @@ bool TNMFTP::TransferListing(const std::string& verb, const std::string& mask, c
             ApplyFailureRule(reply, ctList, false);
         }
         TransferTotal = SizeFromReply(reply);
-        FinalReplyOwed = true;
-        if (OnTransactionStart) OnTransactionStart(*this);
-        // The watchdog ends a data connection that never comes or stops sending; the log says so.
-        auto reportTimeOut = [this] {
-            if (TimedOut) StatusMessage(1, TransferTimedOut);
-        };
-        try {
-            AcceptDataConnection();
-            dataEnded = ReceiveListingData(take);
-        } catch (...) {
-            reportTimeOut();
-            throw;
-        }
-        reportTimeOut();
-        if (!CancelPending && !TimedOut) {
-            StatusMessage(1, "Received " + std::to_string(TransferTotal) + " Bytes");
-            FinishDataReply(false, ctList);
+        // Only a 1yz reply opens the data; a final one (226) ends the listing with nothing in it.
+        if (IsPreliminaryReply(ReplyCode)) {
+            FinalReplyOwed = true;
+            if (OnTransactionStart) OnTransactionStart(*this);
+            RunDataPhase([&] {
+                AcceptDataConnection();
+                dataEnded = ReceiveListingData(take);
+            });
+            if (!CancelPending && !TimedOut) {
+                StatusMessage(1, "Received " + std::to_string(TransferTotal) + " Bytes");
+                FinishDataReply(false, ctList);
+            }
         }
     } catch (...) {
         ReleaseDataConnection();

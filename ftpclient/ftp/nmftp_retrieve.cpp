@@ -5,6 +5,7 @@
 // file longer than that fails before anything is sent.
 #include "ftpclient/ftp/nmftp.h"
 #include "ftpclient/net/protocol_line.h"
+#include "ftpclient/net/reply_reader.h"
 
 namespace ftpclient {
 
@@ -67,7 +68,7 @@ void TNMFTP::Download(const std::string& remote, const std::string& local, Downl
         TransferTotal = 0;
         if (kind == DownloadKind::Resume) {
             StatusMessage(1, "REST RETR " + remote);
-            reply = AwaitFinalReply(TPowersock::Transaction("REST " + std::to_string(localSize)));
+            reply = AwaitFinalReply([&] { return TPowersock::Transaction("REST " + std::to_string(localSize)); });
             if (ReplyCode >= 400 && ReplyCode <= 599) ApplyFailureRule(reply, ctRetrieve, false);
         } else {
             StatusMessage(1, "RETR " + remote);
@@ -76,6 +77,7 @@ void TNMFTP::Download(const std::string& remote, const std::string& local, Downl
         if (ReplyCode >= 301 && ReplyCode <= 599) ApplyFailureRule(reply, ctRetrieve, false);
         TransferTotal = SizeFromReply(reply);
         ReadTransferReply(reply, kind != DownloadKind::Resume);
+        if (!IsPreliminaryReply(ReplyCode)) RaiseNoDataConnection();
         FinalReplyOwed = true;
         AcceptDataConnection();
         if (kind != DownloadKind::Whole) TPowersock::CaptureAppend = true;

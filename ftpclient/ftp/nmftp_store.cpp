@@ -3,6 +3,7 @@
 // reply read. A resumed upload sends a temporary copy of the file's tail with APPE.
 #include "ftpclient/ftp/nmftp.h"
 #include "ftpclient/net/protocol_line.h"
+#include "ftpclient/net/reply_reader.h"
 #include "platform/text.h"
 
 #include <unistd.h>
@@ -74,24 +75,27 @@ void TNMFTP::Upload(const std::string& local, const std::string& remote, UploadV
         StatusMessage(1, command + (remote.empty() ? local : remote));
         std::string reply = TransferTransaction(sent);
         if (ReplyCode >= 301 && ReplyCode <= 599) ApplyFailureRule(reply, ctStore, true);
+        if (!IsPreliminaryReply(ReplyCode)) RaiseNoDataConnection();
         FinalReplyOwed = true;
-        AcceptDataConnection();
-        if (OnTransactionStart) OnTransactionStart(*this);
-        bool sendAll = !CancelPending && !TimedOut;
-        if (sendAll) {
-            try {
-                TransferSocket->SendFile(local);
-            } catch (...) {
-                if (store) throw platform::Exception("Transfer failed...");
-                throw;
+        RunDataPhase([&] {
+            AcceptDataConnection();
+            if (OnTransactionStart) OnTransactionStart(*this);
+            bool sendAll = !CancelPending && !TimedOut;
+            if (sendAll) {
+                try {
+                    TransferSocket->SendFile(local);
+                } catch (...) {
+                    if (store) throw platform::Exception("Transfer failed...");
+                    throw;
+                }
             }
-        }
-        if (store && TimedOut) throw platform::Exception(TransferTimedOut);
-        // Nothing sent is not an upload: the remote file would be left cut short.
-        if (!sendAll) {
-            if (store) throw platform::Exception("Transfer failed...");
-            throw EAbortError("Socket send aborted");
-        }
+            if (store && TimedOut) throw platform::Exception(TransferTimedOut);
+            // Nothing sent is not an upload: the remote file would be left cut short.
+            if (!sendAll) {
+                if (store) throw platform::Exception("Transfer failed...");
+                throw EAbortError("Socket send aborted");
+            }
+        });
         if (OnTransactionStop) OnTransactionStop(*this);
         // Closing must not throw away what the socket still holds for the server.
         TransferSocket->SetLinger(false, 0);

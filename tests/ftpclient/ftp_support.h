@@ -49,12 +49,30 @@ struct FtpEvents {
     }
 };
 
+// The message of what the call raised; "" when it raised nothing.
+inline std::string WhatItRaises(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
 inline void PointAt(ftpclient::TNMFTP& ftp, const std::string& host, int port, const std::string& user,
                     const std::string& password) {
     ftp.Host = host;
     ftp.Port = port;
     ftp.UserID = user;
     ftp.Password = password;
+}
+
+// A client that reports into `events` and logs in to the fake peer as anna, waiting at most
+// `timeoutMs` for each reply.
+inline void PointAtPeer(ftpclient::TNMFTP& ftp, FtpEvents& events, const fixtures::FakeFtpPeer& peer, int timeoutMs) {
+    events.attach(ftp);
+    ftp.Timeout = timeoutMs;
+    PointAt(ftp, peer.host(), peer.port(), "anna", "secret");
 }
 
 // A client logged in to the fake peer, whose script goes on with a test's own steps and ends

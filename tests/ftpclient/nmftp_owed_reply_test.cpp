@@ -28,14 +28,26 @@ void ListingEndedByTheWatchdog(TNMFTP& ftp, const fixtures::TempFolder&) {
     ftp.Pump().stopTimer(timer);
 }
 
+void DeleteGone(TNMFTP& ftp) { ftp.DeleteRemote("gone.txt"); }
+
+// As the runner does before it arms the watchdog for the next transfer: the ended transfer's
+// time-out is still set then.
+void SettledThenDeleteGone(TNMFTP& ftp) {
+    EXPECT_TRUE(ftp.TimedOut);
+    ftp.SettleOwedReply();
+    EXPECT_FALSE(ftp.FinalReplyOwed);
+    DeleteGone(ftp);
+}
+
 struct OwedRow {
     const char* rule;
     const char* command;  // the one that opened the data: "RETR held" or "LIST"
     std::function<void(TNMFTP&, const fixtures::TempFolder&)> transfer;
     std::function<void(FakeFtpPeer&)> afterData;  // the server's late reply, and the DELE if it comes
-    std::string raised;   // what the DELE after the transfer raised; "" when it succeeded
-    Lines statuses;       // from the DELE call on
-    bool connected;       // after the DELE
+    std::string raised;   // what the calls after the transfer raised; "" when they succeeded
+    Lines statuses;       // from those calls on
+    bool connected;       // after them
+    std::function<void(TNMFTP&)> next = DeleteGone;
 };
 
 void PrintTo(const OwedRow& row, std::ostream* out) { *out << row.rule; }
@@ -59,6 +71,15 @@ const OwedRow kOwedRows[] = {
     {"AReplyThatNeverComesClosesTheConnection", "RETR held", DownloadEndedByTheWatchdog,
      [](FakeFtpPeer& peer) { peer.stall(); }, "No reply from the server within 1 s",
      {"No reply from the server within 1 s", "Request Close Socket"}, false},
+    {"SettledItIsWaitedForUnderTheConnectionTimeOutAlone", "RETR held", DownloadEndedByTheWatchdog,
+     [](FakeFtpPeer& peer) {
+         peer.pause(700ms).reply("226 Transfer complete").expect("DELE gone.txt", "550 No such file");
+     },
+     "550 No such file\r\n", {"226 Transfer complete", "DELE gone.txt", "550 No such file"}, true,
+     SettledThenDeleteGone},
+    {"SettledItNeverComesAndTheConnectionCloses", "LIST", ListingEndedByTheWatchdog,
+     [](FakeFtpPeer& peer) { peer.stall(); }, "No reply from the server within 1 s",
+     {"No reply from the server within 1 s", "Request Close Socket"}, false, SettledThenDeleteGone},
 };
 
 class OwedReply : public ::testing::TestWithParam<OwedRow> {};
@@ -73,21 +94,13 @@ TEST_P(OwedReply, IsReadAndReportedBeforeTheNextCommand) {
     peer.start();
     testsupport::FtpEvents events;
     TNMFTP ftp;
-    events.attach(ftp);
-    ftp.Timeout = 1000;
-    testsupport::PointAt(ftp, peer.host(), peer.port(), "anna", "secret");
+    testsupport::PointAtPeer(ftp, events, peer, 1000);
     fixtures::TempFolder folder("owed-reply");
     TNMFTP::RemoteDirFile = (folder.path() / "Remote.dir").string();
     ftp.Connect();
     row.transfer(ftp, folder);
     events.statuses.clear();
-    std::string raised;
-    try {
-        ftp.DeleteRemote("gone.txt");
-    } catch (const std::exception& error) {
-        raised = error.what();
-    }
-    EXPECT_EQ(raised, row.raised);
+    EXPECT_EQ(testsupport::WhatItRaises([&] { row.next(ftp); }), row.raised);
     EXPECT_EQ(events.statuses, row.statuses);
     EXPECT_EQ(ftp.IsConnected(), row.connected);
     if (row.connected) ftp.Disconnect();
