@@ -17,7 +17,19 @@ void FtpSession::ResetFtpSettings() {
 }
 
 void FtpSession::StartTransferWatch(int intervalMs) {
+    ArmWatchAfterOwedReply(intervalMs);
     State.LastSuccess = true;
+}
+
+void FtpSession::ArmWatchAfterOwedReply(int intervalMs) {
+    TTimeOut.stop();
+    if (FTP) {
+        try {
+            FTP->SettleOwedReply();
+        } catch (const std::exception&) {
+            // Reported by the client; the command finds the connection closed.
+        }
+    }
     TTimeOut.start(platform::Millis(intervalMs));
 }
 
@@ -31,18 +43,14 @@ void FtpSession::TTimeOutTimer() {
 
 ListingWatch::ListingWatch(FtpSession& session)
     : session_(session), insideTransfer_(session.TTimeOut.enabled()) {
-    if (insideTransfer_) {
-        session_.TTimeOut.restart();
-    } else {
-        session_.TTimeOut.start(platform::Millis(session_.TransferTimeoutMs));
-    }
+    session_.ArmWatchAfterOwedReply(session_.TransferTimeoutMs);
 }
 
 ListingWatch::~ListingWatch() {
     if (!insideTransfer_) {
         session_.StopTransferWatch();
     } else if (!session_.TTimeOut.enabled()) {
-        session_.TTimeOut.start(platform::Millis(session_.TransferTimeoutMs));
+        session_.ArmWatchAfterOwedReply(session_.TransferTimeoutMs);
     }
 }
 

@@ -24,6 +24,11 @@ public:
     // The transfer watchdog TTimeOut: armed around each transfer, fired when neither a status
     // text nor a packet came for the interval.
     void StartTransferWatch(int intervalMs);
+    // Arms the watchdog for what comes next. The final reply that an ended transfer or listing
+    // still owes is read first, with the watchdog stopped: it is waited for under the
+    // connection time-out alone. When it never comes the connection is closed (the log says
+    // so) and what comes next fails as not connected.
+    void ArmWatchAfterOwedReply(int intervalMs);
     void StopTransferWatch();
     void TTimeOutTimer();
 

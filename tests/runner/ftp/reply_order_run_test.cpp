@@ -15,12 +15,19 @@ using fixtures::FakeFtpPeer;
 using ftprun::Lines;
 using namespace std::chrono_literals;
 
+struct LocalFile {
+    std::string name;
+    std::size_t size;  // bytes of it, all 'x'
+};
+
 struct RunRow {
     const char* rule;
     std::function<void(FakeFtpPeer&)> server;  // everything after the login
     std::string settings;                      // the time-outs, before CONNECT
     std::string body;                          // the script after CONNECT
     Lines expected;                            // the log from the body's first line to the end line
+    std::vector<LocalFile> localFiles = {};    // in the run's folder before it starts
+    Lines peerMismatches = {};                 // what the server could not do as scripted
 };
 
 void PrintTo(const RunRow& row, std::ostream* out) { *out << row.rule; }
@@ -51,11 +58,15 @@ Lines From(const Lines& log, const std::string& first) {
 }
 
 // Runs the login and the body; the log from `first` on, the run's folder shown as "<folder>".
-Lines RunScript(FakeFtpPeer& peer, const std::string& login, const std::string& body, const std::string& first) {
+Lines RunScript(FakeFtpPeer& peer, const std::string& login, const std::string& body, const std::string& first,
+                const std::vector<LocalFile>& localFiles = {}, const Lines& peerMismatches = {}) {
     peer.start();
     ftprun::ScriptRun run;
+    for (const LocalFile& file : localFiles)
+        fixtures::WriteFileBytes(run.folder() / file.name, std::string(file.size, 'x'));
     Lines log = run.run(login + body, "s3cret-pw");
-    EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
+    (void)peer.finish();
+    EXPECT_EQ(peer.mismatches(), peerMismatches);
     const std::string folder = run.folder().string();
     for (std::string& line : log)
         if (const std::size_t at = line.find(folder); at != std::string::npos)
@@ -67,6 +78,7 @@ std::string FirstLine(const std::string& body) { return " " + body.substr(0, bod
 
 const std::string kOk = "LET OK = success\r\nPROXYUSER=%%OK%%\r\n";
 const Lines kFailed{" LET OK = success", " PROXYUSER=False"};
+const Lines kLoggedOut{" DISCONNECT", "   ---> QUIT", "   ---> 221 Bye", "   ---> Request Close Socket"};
 const std::string kListing50 = "-rw-r--r-- 1 a a 5 Jan  1  2020 x.txt\r\n-rw-r--r-- 1";
 
 // The end of a reply wait that the watchdog cut short: no QUIT, the connection closed.
@@ -87,6 +99,17 @@ void NoDataConnection(FakeFtpPeer& peer) { peer.expect("PORT *", "200 OK").expec
 void DataStops(FakeFtpPeer& peer) {
     peer.expect("PORT *", "200 OK").expect("LIST", "150 Opening").sendDataThenHold(kListing50).stall();
 }
+// Four lines 600 ms apart: longer than TRANSTIMEOUT=1 in all, never that long without data.
+void DataInPieces(FakeFtpPeer& peer) {
+    peer.expect("PORT *", "200 OK").expect("LIST", "150 Opening");
+    peer.sendDataInPieces({"-rw-r--r-- 1 a a 5 Jan  1  2020 a.txt\r\n", "-rw-r--r-- 1 a a 5 Jan  1  2020 b.txt\r\n",
+                           "-rw-r--r-- 1 a a 5 Jan  1  2020 c.txt\r\n", "-rw-r--r-- 1 a a 5 Jan  1  2020 d.txt\r\n"},
+                          600ms);
+    peer.reply("226 Transfer complete").expect("QUIT", "221 Bye");
+}
+
+const std::string kNoDataConnection =
+    "Nothing transferred: the server gave its final reply without opening the data connection";
 
 // A listing whose reply, data connection or data never comes ends after TRANSTIMEOUT, the
 // command fails and the next line runs.
@@ -108,6 +131,42 @@ std::vector<RunRow> WatchedListingRows() {
          Joined({kGetIfNew, kListed, kOpened, stopped, kFailed})},
         {"GetIfNewWithoutAFirstReply", NoFirstReply, times, "GETIFNEW *.txt\r\n" + kOk,
          Joined({kGetIfNew, kListed, {"   ---> Transaction finished..."}, kClosedBySilence, kFailed})},
+        {"RemoteListWhoseDataKeepsComingSlowly", DataInPieces, times, "REMOTE-LIST\r\n" + kOk,
+         Joined({kRemoteList, kListed, kOpened,
+                 {"   ---> Received <n> Bytes", "   ---> 226 Transfer complete",
+                  "   ---> Remote filelist contains 4 files and 0 dirs !", " LET OK = success", " PROXYUSER=True"}})},
+    };
+}
+
+// A final reply where the 150 belongs: no data connection is waited for and nothing is owed,
+// so the next command gets its own reply on the same connection.
+std::vector<RunRow> ImmediateFinalReplyRows() {
+    const std::string times = "TIMEOUT=2\r\nTRANSTIMEOUT=1\r\n";
+    const std::string next = "REMOTE-MD new\r\nDISCONNECT\r\n";
+    const Lines made{" REMOTE-MD new", "   ---> Remote Make Directory: \"new\"", "   ---> MKD new",
+                     "   ---> 257 \"/new\" created"};
+    return {
+        {"AListingAnsweredAtOnceWithA226IsEmpty",
+         [](FakeFtpPeer& peer) {
+             peer.expect("PORT *", "200 OK").expect("LIST", "226 Transfer complete");
+             peer.expect("MKD new", "257 \"/new\" created").expect("QUIT", "221 Bye");
+         },
+         times, "REMOTE-LIST\r\n" + kOk + next,
+         Joined({kRemoteList, kListed, {"   ---> 226 Transfer complete"}, kNothingListed,
+                 {" LET OK = success", " PROXYUSER=True"}, made, kLoggedOut})},
+        {"ADownloadAnsweredAtOnceWithA226Fails",
+         [](FakeFtpPeer& peer) {
+             peer.expect("TYPE I", "200 Type set").expect("SIZE a.txt", "213 3").expect("PORT *", "200 OK");
+             peer.expect("RETR a.txt", "226 Transfer complete");
+             peer.expect("MKD new", "257 \"/new\" created").expect("QUIT", "221 Bye");
+         },
+         times, "GET a.txt\r\n" + kOk + next,
+         Joined({{" GET a.txt", "   ---> <now>: Retrieving a.txt to <folder>/a.txt", "  ---> BINARY mode transfer: ",
+                  "   ---> Check \"a.txt\" existence and size...", "   ---> TYPE I", "   ---> 200 Type set",
+                  "   ---> SIZE a.txt", "   ---> 213 3", "   ---> PORT <address>", "   ---> 200 OK",
+                  "   ---> RETR a.txt", "   ---> 226 Transfer complete", "   ---> " + kNoDataConnection,
+                  "   ---> Error during GET: " + kNoDataConnection},
+                 kFailed, made, kLoggedOut})},
     };
 }
 
@@ -148,6 +207,19 @@ std::vector<RunRow> PreliminaryRows() {
              peer.expect("DELE old.txt", "250 Deleted").expect("QUIT", "221 Bye");
          },
          "", body, kRefusedMkdLog},
+        {"CwdWhose150sOutlastTheTimeOut",
+         [](FakeFtpPeer& peer) {
+             peer.expect("CWD slow", "150 working").pause(700ms).reply("150 still working");
+             peer.pause(700ms).reply("250 Directory changed").stall();
+         },
+         "TIMEOUT=1\r\n", "REMOTE-CD slow\r\n" + kOk + "REMOTE-MD new\r\n",
+         {" REMOTE-CD slow", "   ---> CWD slow", "   ---> 150 working", "   ---> 150 still working",
+          "   ---> No reply from the server within 1 s", "   ---> Status 1 : FTP-connection was terminated (Code: 421)!",
+          "   ---> Request Close Socket", "   ---> Disconnected by peer!", "   ---> FTP connection closed!",
+          " LET OK = success", " PROXYUSER=False", " REMOTE-MD new", "   ---> Remote Make Directory: \"new\"",
+          "   ---> Error: Not connected to a server!"},
+         {},
+         {"the client closed the connection before a reply"}},
     };
 }
 
@@ -179,7 +251,6 @@ const Lines kHeldDownloadLog{" GET a.txt",
                              "   ---> Starting transaction...",
                              "   ---> Transaction finished...",
                              "   ---> Error during GET: Socket send aborted"};
-const Lines kLoggedOut{" DISCONNECT", "   ---> QUIT", "   ---> 221 Bye", "   ---> Request Close Socket"};
 
 void HeldDownload(FakeFtpPeer& peer) {
     peer.expect("TYPE I", "200 Type set").expect("SIZE a.txt", "213 3").expect("PORT *", "200 OK");
@@ -232,6 +303,111 @@ std::vector<RunRow> OwedReplyRows() {
     };
 }
 
+// The late reply comes 3 s after the data stopped: after the next transfer's own watchdog would
+// have fired (2 s), within TIMEOUT=4 of the next command. It is read before that command's
+// watchdog starts, and the command then runs under its own.
+std::function<void(FakeFtpPeer&)> LateBeforeNext(std::function<void(FakeFtpPeer&)> next) {
+    return [=](FakeFtpPeer& peer) {
+        HeldDownload(peer);
+        peer.pause(3s).reply("226 Transfer complete (late)");
+        next(peer);
+        peer.expect("QUIT", "221 Bye");
+    };
+}
+
+void HelloDownload(FakeFtpPeer& peer, const std::string& name) {
+    peer.expect("PORT *", "200 OK").expect("RETR " + name, "150 Sending").sendData("hello").reply("226 Transfer complete");
+}
+
+std::vector<RunRow> OwedBeforeTheNextTransferRows() {
+    const std::string times = "TIMEOUT=4\r\nTRANSTIMEOUT=1\r\n";
+    const std::string late = "   ---> 226 Transfer complete (late)";
+    const std::string ok = kOk + "DISCONNECT\r\n";
+    const Lines succeeded{" LET OK = success", " PROXYUSER=True"};
+    const Lines helloDownload{"   ---> PORT <address>", "   ---> 200 OK", "   ---> RETR b.txt", "   ---> 150 Sending",
+                              "   ---> Starting transaction...", "   ---> Transaction finished...",
+                              "   ---> Received <n> Bytes", "   ---> 226 Transfer complete"};
+    const Lines getB{" GET b.txt", "   ---> <now>: Retrieving b.txt to <folder>/b.txt", "  ---> BINARY mode transfer: "};
+    return {
+        {"TheNextGet",
+         LateBeforeNext([](FakeFtpPeer& peer) {
+             peer.expect("SIZE b.txt", "213 5");
+             HelloDownload(peer, "b.txt");
+         }),
+         times, "GET a.txt\r\nGET b.txt\r\n" + ok,
+         Joined({kHeldDownloadLog, getB, {late, "   ---> Check \"b.txt\" existence and size...", "   ---> SIZE b.txt",
+                 "   ---> 213 5"}, helloDownload, succeeded, kLoggedOut})},
+        {"TheNextSend",
+         LateBeforeNext([](FakeFtpPeer& peer) {
+             peer.expect("PORT *", "200 OK").expect("STOR up.txt", "150 Go").receiveData().reply("226 Stored");
+         }),
+         times, "GET a.txt\r\nSEND up.txt\r\n" + ok,
+         Joined({kHeldDownloadLog,
+                 {" SEND up.txt", "   ---> <now>: Sending <folder>/up.txt to up.txt", "  ---> BINARY mode transfer: ",
+                  late, "   ---> PORT <address>", "   ---> 200 OK", "   ---> STOR up.txt", "   ---> 150 Go",
+                  "   ---> Starting transaction...", "   ---> Transaction finished...", "   ---> 226 Stored"},
+                 succeeded, kLoggedOut}),
+         {{"up.txt", 5}}},
+        {"TheNextRemoteList",
+         LateBeforeNext([](FakeFtpPeer& peer) {
+             peer.expect("PORT *", "200 OK").expect("LIST", "150 Opening");
+             peer.sendData("-rw-r--r-- 1 a a 5 Jan  1  2020 x.txt\r\n").reply("226 Transfer complete");
+         }),
+         times, "GET a.txt\r\nREMOTE-LIST\r\nDISCONNECT\r\n",
+         Joined({kHeldDownloadLog, kRemoteList, {late}, kListed, kOpened,
+                 {"   ---> Received <n> Bytes", "   ---> 226 Transfer complete",
+                  "   ---> Remote filelist contains 1 files and 0 dirs !"},
+                 kLoggedOut})},
+        {"TheNextFileOfASet",
+         [](FakeFtpPeer& peer) {
+             peer.expect("PORT *", "200 OK").expect("LIST", "150 Opening");
+             peer.sendData("-rw-r--r-- 1 a a 5 Jan  1  2020 a.txt\r\n-rw-r--r-- 1 a a 5 Jan  1  2020 b.txt\r\n");
+             peer.reply("226 Transfer complete").expect("TYPE I", "200 Type set");
+             peer.expect("PORT *", "200 OK").expect("RETR a.txt", "150 Sending").sendDataThenHold("ab");
+             peer.pause(3s).reply("226 Transfer complete (late)");
+             HelloDownload(peer, "b.txt");
+             peer.expect("QUIT", "221 Bye");
+         },
+         times, "GET *.txt\r\n" + ok,
+         Joined({{" GET *.txt", "   ---> <now>: Retrieving *.txt to <folder>"}, kListed, kOpened,
+                 {"   ---> Received <n> Bytes", "   ---> 226 Transfer complete", "   ---> TYPE I", "   ---> 200 Type set",
+                  "  ---> BINARY mode transfer: ", "   ---> PORT <address>", "   ---> 200 OK", "   ---> RETR a.txt",
+                  "   ---> 150 Sending", "   ---> Starting transaction...", "   ---> Transaction finished...", late},
+                 helloDownload, kFailed, kLoggedOut})},
+        {"NeverComesAndTheNextGetFindsNoConnection",
+         [](FakeFtpPeer& peer) {
+             HeldDownload(peer);
+             peer.stall();
+         },
+         "TIMEOUT=2\r\nTRANSTIMEOUT=1\r\n", "GET a.txt\r\nGET b.txt\r\n" + kOk,
+         Joined({kHeldDownloadLog, getB,
+                 {"   ---> No reply from the server within 2 s",
+                  "   ---> Status 1 : FTP-connection was terminated (Code: 421)!", "   ---> Request Close Socket",
+                  "   ---> Disconnected by peer!", "   ---> FTP connection closed!",
+                  "   ---> Check \"b.txt\" existence and size...", "Not Connected",
+                  "   ---> Error during GET: Not Connected"},
+                 kFailed})},
+        {"AStalledUploadSaysWhy",
+         [](FakeFtpPeer& peer) {
+             peer.expect("TYPE I", "200 Type set").expect("PORT *", "200 OK");
+             peer.expect("STOR up.bin", "150 Go").sendDataThenHold("");
+             peer.pause(3s).reply("426 Connection closed; transfer aborted.");
+             peer.expect("MKD new", "257 \"/new\" created").expect("QUIT", "221 Bye");
+         },
+         times, "SEND up.bin\r\n" + kOk + "REMOTE-MD new\r\nDISCONNECT\r\n",
+         Joined({{" SEND up.bin", "   ---> <now>: Sending <folder>/up.bin to up.bin", "   ---> TYPE I",
+                  "   ---> 200 Type set", "  ---> BINARY mode transfer: ", "   ---> PORT <address>", "   ---> 200 OK",
+                  "   ---> STOR up.bin", "   ---> 150 Go", "   ---> Starting transaction...",
+                  "   ---> Transaction finished...", "   ---> Transfer timed out..."},
+                 kFailed,
+                 {" REMOTE-MD new", "   ---> Remote Make Directory: \"new\"",
+                  "   ---> 426 Connection closed; transfer aborted.", "   ---> MKD new", "   ---> 257 \"/new\" created"},
+                 kLoggedOut}),
+         // More than the socket buffers take while the server reads nothing.
+         {{"up.bin", 8u << 20}}},
+    };
+}
+
 // One run per row, so that the rows' time-outs pass side by side.
 class ReplyOrder : public ::testing::TestWithParam<RunRow> {};
 
@@ -240,11 +416,16 @@ TEST_P(ReplyOrder, TheLogShowsEachReplyWithTheCommandItAnswers) {
     FakeFtpPeer peer;
     LogIn(peer);
     row.server(peer);
-    EXPECT_EQ(RunScript(peer, Login(peer, row.settings), row.body, FirstLine(row.body)), row.expected);
+    EXPECT_EQ(RunScript(peer, Login(peer, row.settings), row.body, FirstLine(row.body), row.localFiles,
+                        row.peerMismatches),
+              row.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(WatchedListing, ReplyOrder, ::testing::ValuesIn(WatchedListingRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(PreliminaryReply, ReplyOrder, ::testing::ValuesIn(PreliminaryRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(OwedReply, ReplyOrder, ::testing::ValuesIn(OwedReplyRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(OwedBeforeTheNextTransfer, ReplyOrder, ::testing::ValuesIn(OwedBeforeTheNextTransferRows()),
+                         RowName);
+INSTANTIATE_TEST_SUITE_P(ImmediateFinalReply, ReplyOrder, ::testing::ValuesIn(ImmediateFinalReplyRows()), RowName);
 
 }  // namespace
