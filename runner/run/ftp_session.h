@@ -56,9 +56,10 @@ private:
     platform::EventPump& pump_;
 };
 
-// WATCH for a listing: the watchdog runs around it as around a transfer, but LastSuccess stays
-// as it is unless the watchdog fires. Inside a watched transfer the transfer's watch goes on;
-// should the listing have used it up, it is armed again for the rest of the transfer.
+// WATCH for a listing: the watchdog runs around it as around a transfer (armed after the reply
+// an ended transfer still owes), but LastSuccess stays as it is unless the watchdog fires.
+// Inside a watched transfer the transfer's watch goes on; should the listing have used it up,
+// it is armed again for the rest of the transfer.
 class ListingWatch {
 public:
     explicit ListingWatch(FtpSession& session);

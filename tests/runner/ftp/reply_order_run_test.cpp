@@ -1,8 +1,9 @@
 // Whole runs of `halcrest /hide` against a server that answers the way RFC 959 allows, where a
 // client that takes one command's reply for another's reports a failure as success or never
-// ends. A listing is watched as a transfer is; a 1yz reply is only a notice before the final
-// one; a reply that a transfer still owes is read before the next command, or the connection
-// closes.
+// ends. A listing is watched as a transfer is, its data a sign of life; a 1yz reply is only a
+// notice before the final one, which is due within TIMEOUT of the command; a final reply where
+// the 150 belongs ends the transfer or listing at once; a reply that a transfer still owes is
+// read before the next command and before the next watchdog starts, or the connection closes.
 #include "fixtures/fake_ftp_peer.h"
 #include "ftp_run_support.h"
 
@@ -112,7 +113,7 @@ const std::string kNoDataConnection =
     "Nothing transferred: the server gave its final reply without opening the data connection";
 
 // A listing whose reply, data connection or data never comes ends after TRANSTIMEOUT, the
-// command fails and the next line runs.
+// command fails and the next line runs; one whose data keeps coming is never cut off.
 std::vector<RunRow> WatchedListingRows() {
     const std::string times = "TIMEOUT=2\r\nTRANSTIMEOUT=1\r\n";
     const Lines stopped{"   ---> Transaction finished...", "   ---> Transfer timed out..."};
@@ -214,7 +215,8 @@ std::vector<RunRow> PreliminaryRows() {
          },
          "TIMEOUT=1\r\n", "REMOTE-CD slow\r\n" + kOk + "REMOTE-MD new\r\n",
          {" REMOTE-CD slow", "   ---> CWD slow", "   ---> 150 working", "   ---> 150 still working",
-          "   ---> No reply from the server within 1 s", "   ---> Status 1 : FTP-connection was terminated (Code: 421)!",
+          "   ---> No reply from the server within 1 s",
+          "   ---> Status 1 : FTP-connection was terminated (Code: 421)!",
           "   ---> Request Close Socket", "   ---> Disconnected by peer!", "   ---> FTP connection closed!",
           " LET OK = success", " PROXYUSER=False", " REMOTE-MD new", "   ---> Remote Make Directory: \"new\"",
           "   ---> Error: Not connected to a server!"},
@@ -316,9 +318,12 @@ std::function<void(FakeFtpPeer&)> LateBeforeNext(std::function<void(FakeFtpPeer&
 }
 
 void HelloDownload(FakeFtpPeer& peer, const std::string& name) {
-    peer.expect("PORT *", "200 OK").expect("RETR " + name, "150 Sending").sendData("hello").reply("226 Transfer complete");
+    peer.expect("PORT *", "200 OK").expect("RETR " + name, "150 Sending");
+    peer.sendData("hello").reply("226 Transfer complete");
 }
 
+// Also an upload that the watchdog ended: the log says why, and its late 426 is read before
+// the next command.
 std::vector<RunRow> OwedBeforeTheNextTransferRows() {
     const std::string times = "TIMEOUT=4\r\nTRANSTIMEOUT=1\r\n";
     const std::string late = "   ---> 226 Transfer complete (late)";
@@ -327,7 +332,8 @@ std::vector<RunRow> OwedBeforeTheNextTransferRows() {
     const Lines helloDownload{"   ---> PORT <address>", "   ---> 200 OK", "   ---> RETR b.txt", "   ---> 150 Sending",
                               "   ---> Starting transaction...", "   ---> Transaction finished...",
                               "   ---> Received <n> Bytes", "   ---> 226 Transfer complete"};
-    const Lines getB{" GET b.txt", "   ---> <now>: Retrieving b.txt to <folder>/b.txt", "  ---> BINARY mode transfer: "};
+    const Lines getB{" GET b.txt", "   ---> <now>: Retrieving b.txt to <folder>/b.txt",
+                     "  ---> BINARY mode transfer: "};
     return {
         {"TheNextGet",
          LateBeforeNext([](FakeFtpPeer& peer) {
@@ -370,7 +376,8 @@ std::vector<RunRow> OwedBeforeTheNextTransferRows() {
          },
          times, "GET *.txt\r\n" + ok,
          Joined({{" GET *.txt", "   ---> <now>: Retrieving *.txt to <folder>"}, kListed, kOpened,
-                 {"   ---> Received <n> Bytes", "   ---> 226 Transfer complete", "   ---> TYPE I", "   ---> 200 Type set",
+                 {"   ---> Received <n> Bytes", "   ---> 226 Transfer complete", "   ---> TYPE I",
+                  "   ---> 200 Type set",
                   "  ---> BINARY mode transfer: ", "   ---> PORT <address>", "   ---> 200 OK", "   ---> RETR a.txt",
                   "   ---> 150 Sending", "   ---> Starting transaction...", "   ---> Transaction finished...", late},
                  helloDownload, kFailed, kLoggedOut})},
@@ -401,7 +408,8 @@ std::vector<RunRow> OwedBeforeTheNextTransferRows() {
                   "   ---> Transaction finished...", "   ---> Transfer timed out..."},
                  kFailed,
                  {" REMOTE-MD new", "   ---> Remote Make Directory: \"new\"",
-                  "   ---> 426 Connection closed; transfer aborted.", "   ---> MKD new", "   ---> 257 \"/new\" created"},
+                  "   ---> 426 Connection closed; transfer aborted.", "   ---> MKD new",
+                  "   ---> 257 \"/new\" created"},
                  kLoggedOut}),
          // More than the socket buffers take while the server reads nothing.
          {{"up.bin", 8u << 20}}},
