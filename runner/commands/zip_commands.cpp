@@ -40,6 +40,14 @@ void ZipPassword(CommandContext& context) {
 
 void AddToZip(CommandContext& context) { context.zipFiles.Add(FirstArgument(context)); }
 
+// Files left out are reported with a line each and make the command fail: the archive or the
+// folder did not get everything the script asked for.
+ZipSkipped SkipLogger(CommandContext& context, const std::string& command) {
+    return [&context, command](const std::string& name, const std::string& reason) {
+        context.log.WriteLog("   ---> " + command + " skipped " + LogText(name + ": " + reason));
+    };
+}
+
 void PackFileList(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     const std::string archive = ArchiveName(context);
@@ -48,11 +56,13 @@ void PackFileList(CommandContext& context) {
         context.log.WriteLog(kNoFiles);
         return;
     }
-    PackZip(ChangeFileExt(archive, ".zip"), context.zipFiles.entries(), context.variables.GetTextVariable("ZIPPASSWORD"),
-            [&](const std::string& name, std::int64_t size) {
-                runner.view().setStatusText("ZIP: " + name + " " + std::to_string(size));
-            });
-    context.state.LastSuccess = true;
+    const int skipped = PackZip(
+        ChangeFileExt(archive, ".zip"), context.zipFiles.entries(), context.variables.GetTextVariable("ZIPPASSWORD"),
+        [&](const std::string& name, std::int64_t size) {
+            runner.view().setStatusText("ZIP: " + name + " " + std::to_string(size));
+        },
+        SkipLogger(context, "ZIP"));
+    context.state.LastSuccess = skipped == 0;
 }
 
 void Zip(CommandContext& context) {
@@ -66,8 +76,6 @@ void Zip(CommandContext& context) {
     runner.view().setStatusText("");
 }
 
-// Entries that could not be written safely are skipped with a line each and make the command
-// fail: the archive did not arrive whole.
 void Unzip(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     context.state.LastSuccess = false;
@@ -75,9 +83,7 @@ void Unzip(CommandContext& context) {
         const std::string archive = ArchiveName(context);
         if (archive.empty()) return;
         const int skipped = ExtractZip(archive, FirstArgument(context), context.variables.GetTextVariable("ZIPPASSWORD"),
-                                       [&](const std::string& name, const std::string& reason) {
-                                           context.log.WriteLog("   ---> UNZIP skipped " + LogText(name) + ": " + reason);
-                                       });
+                                       SkipLogger(context, "UNZIP"));
         runner.PauseSeconds(1);
         context.state.LastSuccess = skipped == 0;
     } catch (const std::exception& error) {

@@ -1,11 +1,18 @@
 #include "runner/zip/zip_packing.h"
 
+#include "platform/file_protection.h"
+
 #include "runner/local/local_search.h"
 #include "runner/script/file_names.h"
 #include "runner/zip/zip_archive.h"
+#include "runner/zip/zip_dates.h"
+#include "runner/zip/zip_file_source.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 namespace runner {
@@ -28,34 +35,55 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
     return a.known && b.known && a.device == b.device && a.inode == b.inode;
 }
 
+// libzip writes a new archive and renames it over the old one, which looks only at the folder.
+void RequireReplaceable(const std::string& archivePath) {
+    const platform::ReplacedFile existing = platform::CheckReplaceable(AT_FDCWD, archivePath);
+    if (existing.error) throw EZipError(archivePath + ": " + existing.error.message());
+}
+
 class Packer {
 public:
-    Packer(const std::string& archivePath, const std::string& password, const ZipProgress& progress)
+    Packer(const std::string& archivePath, const std::string& password, const ZipProgress& progress,
+           const ZipSkipped& skipped)
         : archive_(archivePath, ZIP_CREATE), archiveIdentity_(IdentityOf(archivePath)), password_(password),
-          progress_(progress) {}
+          progress_(progress), skipped_(skipped) {}
 
     void AddMask(const std::string& mask) {
-        int added = 0;
+        int matched = 0;
         for (const LocalEntry& entry : FindLocalEntries(mask)) {
             if (entry.folder || entry.hidden()) continue;
             const std::string path = ToSystemPath(JoinLocalPath(MaskFolder(mask), entry.name));
-            if (SameFile(IdentityOf(path), archiveIdentity_)) continue;
-            AddFile(path, entry);
-            ++added;
+            struct stat info{};
+            if (stat(path.c_str(), &info) != 0) throw EZipError(path + ": " + std::strerror(errno));
+            if (SameFile({info.st_dev, info.st_ino, true}, archiveIdentity_)) continue;
+            ++matched;
+            if (S_ISREG(info.st_mode)) {
+                AddFile(path, entry.name, info);
+            } else {
+                ++skippedCount_;
+                if (skipped_) skipped_(path, kNotRegularFile);
+            }
         }
-        if (added == 0) throw EZipError("No file matches " + mask);
+        if (matched == 0) throw EZipError("No file matches " + mask);
     }
 
-    void Close() { archive_.Close(); }
+    int Close() {
+        try {
+            archive_.Close();
+        } catch (const EZipError&) {
+            if (!openFailure_.empty()) throw EZipError(openFailure_);
+            throw;
+        }
+        return skippedCount_;
+    }
 
 private:
-    void AddFile(const std::string& path, const LocalEntry& entry) {
-        if (!names_.insert(entry.name).second)
-            throw EZipError("Two files named " + entry.name + " for one archive");
+    void AddFile(const std::string& path, const std::string& name, const struct stat& info) {
+        if (!names_.insert(name).second) throw EZipError("Two files named " + name + " for one archive");
         zip_t* zip = archive_.get();
-        zip_source_t* source = zip_source_file(zip, path.c_str(), 0, -1);
-        if (!source) throw archive_.LastError();
-        const zip_int64_t index = zip_file_add(zip, entry.name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS);
+        zip_source_t* source = RegularFileSource(zip, path, static_cast<std::uint64_t>(info.st_size),
+                                                 WithinZipDates(info.st_mtime), openFailure_);
+        const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS);
         if (index < 0) {
             zip_source_free(source);
             throw archive_.LastError();
@@ -64,23 +92,28 @@ private:
         if (zip_set_file_compression(zip, at, ZIP_CM_DEFLATE, 9) != 0) throw archive_.LastError();
         if (!password_.empty() && zip_file_set_encryption(zip, at, ZIP_EM_TRAD_PKWARE, password_.c_str()) != 0)
             throw archive_.LastError();
-        if (progress_) progress_(entry.name, entry.size);
+        if (progress_) progress_(name, info.st_size);
     }
 
+    std::string openFailure_;  // set by a source that could not be opened while the archive is written
     ZipArchive archive_;
     FileIdentity archiveIdentity_;
     const std::string& password_;
     const ZipProgress& progress_;
+    const ZipSkipped& skipped_;
     std::set<std::string> names_;
+    int skippedCount_ = 0;
 };
 
 }  // namespace
 
-void PackZip(const std::string& archive, const std::vector<std::string>& masks, const std::string& password,
-             const ZipProgress& progress) {
-    Packer packer(ToSystemPath(archive), password, progress);
+int PackZip(const std::string& archive, const std::vector<std::string>& masks, const std::string& password,
+            const ZipProgress& progress, const ZipSkipped& skipped) {
+    const std::string archivePath = ToSystemPath(archive);
+    RequireReplaceable(archivePath);
+    Packer packer(archivePath, password, progress, skipped);
     for (const std::string& mask : masks) packer.AddMask(mask);
-    packer.Close();
+    return packer.Close();
 }
 
 }  // namespace runner

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace runner {
@@ -21,9 +22,13 @@ namespace {
 
 EZipError SystemError(const std::string& what) { return EZipError(what + ": " + std::strerror(errno)); }
 
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Any other ":" is part of an ordinary Linux name ("5:00 report.txt").
+bool StartsWithDrive(const std::string& name) { return name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':'; }
+
 bool ClimbsOrIsAbsolute(const std::string& name) {
-    if (name.empty() || IsPathSeparator(name.front())) return true;
-    if (name.size() >= 2 && name[1] == ':') return true;  // a drive letter
+    if (name.empty() || IsPathSeparator(name.front()) || StartsWithDrive(name)) return true;
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = start;
@@ -41,13 +46,20 @@ bool IsLinkEntry(zip_t* zip, zip_uint64_t index) {
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
+// The stored name of the entry written under each name so far. Linux compares names byte for
+// byte, so only equal bytes are one file.
+using WrittenNames = std::map<std::string, std::string>;
+
 // Why the entry is not written, or nullopt when it may be; `keptMode` is then the mode of the
 // file it replaces.
 std::optional<std::string> SkipReason(zip_t* zip, zip_uint64_t index, const std::string& stored,
-                                      const std::string& name, int folder, std::optional<unsigned>& keptMode) {
+                                      const std::string& name, int folder, const WrittenNames& written,
+                                      std::optional<unsigned>& keptMode) {
     if (IsLinkEntry(zip, index)) return "the entry is a link";
     if (ClimbsOrIsAbsolute(stored)) return "its stored name leads outside the folder";
     if (name.empty() || name == "." || name == "..") return "it has no file name";
+    if (auto earlier = written.find(name); earlier != written.end())
+        return name + " was already written from " + earlier->second;
     struct stat info{};
     if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(info.st_mode)) return "a link stands in its place";
@@ -140,6 +152,7 @@ int ExtractZip(const std::string& archive, const std::string& destination, const
     if (folder.get() < 0) throw SystemError(folderPath);
 
     int skippedCount = 0;
+    WrittenNames written;
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
         zip_stat_t stat;
@@ -148,12 +161,13 @@ int ExtractZip(const std::string& archive, const std::string& destination, const
         if (!stored.empty() && IsPathSeparator(stored.back())) continue;  // a folder entry
         const std::string name = ExtractFileName(stored);
         std::optional<unsigned> keptMode;
-        if (auto reason = SkipReason(zip.get(), index, stored, name, folder.get(), keptMode)) {
+        if (auto reason = SkipReason(zip.get(), index, stored, name, folder.get(), written, keptMode)) {
             ++skippedCount;
             if (skipped) skipped(stored, *reason);
             continue;
         }
         ExtractEntry(zip.get(), stat, folder.get(), name, keptMode);
+        written.emplace(name, stored);
     }
     return skippedCount;
 }

@@ -1,10 +1,11 @@
 // Files their owner made read-only, files of another user and read-only folders, met by
-// LOCAL-COPY, DECRYPTFILE and UNZIP in whole runs as an ordinary user: nothing is replaced, each
+// LOCAL-COPY, DECRYPTFILE, UNZIP and ZIP in whole runs as an ordinary user: nothing is replaced, each
 // failure has its line and clears success, no temporary file stays, and a writable file that
 // is replaced keeps its mode.
 #include "fixtures/halcrest_run.h"
 #include "fixtures/temp_folder.h"
 #include "fixtures/unprivileged_user.h"
+#include "fixtures/zip_files.h"
 #include "platform/program_output.h"
 #include "runner/zip/zip_packing.h"
 
@@ -267,6 +268,45 @@ TEST_F(ProtectedFilesRun, UnzipNeverReplacesAProtectedFile) {
          [](const auto& f) {
              EXPECT_EQ(f.read("out/b.txt"), "packed");
              EXPECT_EQ(Mode(f, "out/b.txt"), 0600u);
+         }},
+    };
+    runCases(cases);
+}
+
+TEST_F(ProtectedFilesRun, ZipNeverRewritesAProtectedArchive) {
+    const std::string zip = "PREPAREZIP ro.zip\r\nADDTOZIP two.txt\r\nZIP\r\n";
+    auto lines = [](const Lines& rest) {
+        Lines all{" PREPAREZIP ro.zip", " ADDTOZIP two.txt", " ZIP"};
+        all.insert(all.end(), rest.begin(), rest.end());
+        return all;
+    };
+    // The archive holds one.txt; a copy of it stays beside it to compare with.
+    auto archived = [](const fixtures::TempFolder& f) {
+        f.write("one.txt", "one");
+        f.write("two.txt", "two");
+        runner::PackZip(f.file("ro.zip").string(), {f.file("one.txt").string()}, "", {});
+        fs::copy_file(f.file("ro.zip"), f.file("before.bin"));
+    };
+    auto unchanged = [](unsigned mode) {
+        return [mode](const fixtures::TempFolder& f) {
+            EXPECT_EQ(f.read("ro.zip"), f.read("before.bin"));
+            EXPECT_EQ(Mode(f, "ro.zip"), mode);
+        };
+    };
+    const Lines denied{"   ---> Error: During ZIP: ro.zip: Permission denied", " PROXYUSER=failed"};
+    const std::vector<ProtectedCase> cases{
+        {"AReadOnlyArchiveStays", false, archived, [](const auto& f) { Chmod(f, "ro.zip", 0444); }, zip,
+         lines(denied), unchanged(0444)},
+        {"AnotherUsersArchiveStays", true, archived, [](const auto& f) { GiveToRoot(f, "ro.zip"); }, zip,
+         lines(denied), unchanged(0644)},
+        {"AWritableArchiveGetsTheFileAndKeepsItsMode", false, archived, [](const auto& f) { Chmod(f, "ro.zip", 0600); },
+         zip, lines({" PROXYUSER=done"}),
+         [](const auto& f) {
+             const auto entries = fixtures::ReadZipFile(f.file("ro.zip"));
+             ASSERT_EQ(entries.size(), 2u);
+             EXPECT_EQ(entries[0].name + "=" + entries[0].content, "one.txt=one");
+             EXPECT_EQ(entries[1].name + "=" + entries[1].content, "two.txt=two");
+             EXPECT_EQ(Mode(f, "ro.zip"), 0600u);
          }},
     };
     runCases(cases);

@@ -1,15 +1,26 @@
 // Packing and unpacking against libzip itself: round trips with and without a password (the
-// archive is listed and read back with libzip), failures that leave the archive as it was, and
-// hostile archives built here that try to write outside the folder or through a planted link.
+// archive is listed and read back with libzip), failures that leave the archive as it was,
+// hostile archives built here that try to write outside the folder or through a planted link,
+// entries that meet on one name, pipes a mask matches, read-only archives and stored dates
+// (read back with Python's zipfile).
 #include "fixtures/temp_folder.h"
+#include "fixtures/unprivileged.h"
+#include "fixtures/zip_files.h"
 #include "runner/zip/zip_archive.h"
+#include "runner/zip/zip_file_source.h"
 #include "runner/zip/zip_packing.h"
 #include "runner/zip/zip_unpacking.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 
@@ -294,6 +305,218 @@ TEST_F(ZipFiles, ExtractingReplacesAFileOfTheSameNameKeepingItsMode) {
         EXPECT_EQ(ExtractZip(archive.string(), (work.path() / "out").string(), "", {}), 0) << row.rule;
         EXPECT_EQ(work.read("out/a.txt"), work.read("in/a.txt")) << row.rule;
         EXPECT_EQ(fs::status(work.path() / "out/a.txt").permissions(), row.before) << row.rule;
+    }
+}
+
+using fixtures::ZipFileEntry;
+using Names = std::vector<std::string>;
+
+std::vector<std::string> SkipLines(const fs::path& archive, const fs::path& out, int* count = nullptr) {
+    std::vector<std::string> skipped;
+    const int n = ExtractZip(archive.string(), out.string(), "", [&](const std::string& name, const std::string& reason) {
+        skipped.push_back(name + ": " + reason);
+    });
+    if (count) *count = n;
+    return skipped;
+}
+
+TEST_F(ZipFiles, UnzipWritesOneFileToEachNameAndSaysWhichEntryTookIt) {
+    struct Row {
+        const char* rule;
+        std::vector<ZipFileEntry> entries;
+        Names skipped;
+        std::map<std::string, std::string> files;  // the folder afterwards
+    };
+    const std::vector<Row> rows{
+        {"two folders holding one name",
+         {{"tree/a/readme.txt", "from a", ""}, {"tree/b/readme.txt", "from b", ""}},
+         {"tree/b/readme.txt: readme.txt was already written from tree/a/readme.txt"},
+         {{"readme.txt", "from a"}}},
+        {"one name stored twice",
+         {{"a.txt", "first", ""}, {"b.txt", "b", ""}, {"a.txt", "second", ""}},
+         {"a.txt: a.txt was already written from a.txt"},
+         {{"a.txt", "first"}, {"b.txt", "b"}}},
+        {"names that differ only in case are two files",
+         {{"x/Readme.txt", "upper", ""}, {"y/readme.txt", "lower", ""}},
+         {},
+         {{"Readme.txt", "upper"}, {"readme.txt", "lower"}}},
+        {"a file that was there before is replaced by the first entry only",
+         {{"one/old.txt", "new one", ""}, {"two/old.txt", "new two", ""}},
+         {"two/old.txt: old.txt was already written from one/old.txt"},
+         {{"old.txt", "new one"}}},
+    };
+    for (const Row& row : rows) {
+        fixtures::TempFolder folder("halcrest-unzip-names");
+        const fs::path archive = folder.path() / "tree.zip";
+        fixtures::WriteZipFile(archive, row.entries);
+        fs::create_directory(folder.path() / "out");
+        folder.write("out/old.txt", "there before");
+        std::map<std::string, std::string> files = row.files;
+        if (!files.count("old.txt")) files["old.txt"] = "there before";
+
+        int count = -1;
+        EXPECT_EQ(SkipLines(archive, folder.path() / "out", &count), row.skipped) << row.rule;
+        EXPECT_EQ(count, static_cast<int>(row.skipped.size())) << row.rule;
+        std::map<std::string, std::string> found;
+        for (const std::string& name : FolderNames(folder.path() / "out")) found[name] = folder.read("out/" + name);
+        EXPECT_EQ(found, files) << row.rule;
+    }
+}
+
+TEST_F(ZipFiles, OnlyALetterAndAColonAtTheStartOfAStoredNameAreADrive) {
+    struct Row {
+        const char* rule;
+        std::string stored;
+        std::string written;  // empty: skipped as leading outside the folder
+    };
+    const std::vector<Row> rows{
+        {"a digit before the colon is a name", "5:00 report.txt", "5:00 report.txt"},
+        {"a colon inside the name", "log_12:00.txt", "log_12:00.txt"},
+        {"a colon in the file name after a folder", "logs/12:30.txt", "12:30.txt"},
+        {"a colon first", ":first.txt", ":first.txt"},
+        {"a drive with a separator", "C:/drive.txt", ""},
+        {"a drive without one", "d:relative.txt", ""},
+    };
+    std::vector<ZipFileEntry> entries;
+    Names expectedSkips;
+    Names expectedFiles;
+    for (const Row& row : rows) {
+        entries.push_back({row.stored, row.rule, ""});
+        if (row.written.empty()) expectedSkips.push_back(row.stored + ": its stored name leads outside the folder");
+        else expectedFiles.push_back(row.written);
+    }
+    std::sort(expectedFiles.begin(), expectedFiles.end());
+    const fs::path archive = work.path() / "colons.zip";
+    fixtures::WriteZipFile(archive, entries);
+    EXPECT_EQ(SkipLines(archive, work.path() / "out"), expectedSkips);
+    EXPECT_EQ(FolderNames(work.path() / "out"), expectedFiles);
+    for (const Row& row : rows) {
+        if (!row.written.empty()) EXPECT_EQ(work.read("out/" + row.written), row.rule) << row.rule;
+    }
+}
+
+// A listening socket file at `path`; closed (the file stays) when the test ends.
+class SocketFile {
+public:
+    explicit SocketFile(const fs::path& path) : fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+    }
+    ~SocketFile() { close(fd_); }
+
+private:
+    int fd_;
+};
+
+TEST_F(ZipFiles, PackingSkipsWhatIsNoRegularFileAndNeverWaitsOnIt) {
+    ASSERT_EQ(mkfifo(In("pipe.txt").c_str(), 0644), 0);
+    SocketFile socketFile(In("socket.txt"));
+    fs::create_symlink("/dev/null", In("device.txt"));
+    const fs::path archive = work.path() / "regular.zip";
+    Names skipped;
+    const int count = PackZip(archive.string(), {In("*.txt")}, "", {}, [&](const std::string& name, const std::string& reason) {
+        skipped.push_back(fs::path(name).filename().string() + ": " + reason);
+    });
+    EXPECT_EQ(skipped, (Names{"device.txt: it is not a regular file", "pipe.txt: it is not a regular file",
+                              "socket.txt: it is not a regular file"}));
+    EXPECT_EQ(count, 3);
+    const auto entries = ListArchive(archive);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries.at("a.txt").content, work.read("in/a.txt"));
+    EXPECT_EQ(entries.at("b.txt").content, work.read("in/b.txt"));
+
+    Names alone;
+    EXPECT_EQ(PackZip(archive.string(), {In("pipe.txt")}, "", {},
+                      [&](const std::string& name, const std::string&) { alone.push_back(name); }),
+              1)
+        << "a mask that matches only a pipe is no mask that matches nothing";
+    EXPECT_EQ(alone, (Names{In("pipe.txt")}));
+}
+
+TEST_F(ZipFiles, AFileSwappedForAPipeAfterTheSearchFailsTheWriteInsteadOfWaiting) {
+    const fs::path archive = work.path() / "swapped.zip";
+    PackZip(archive.string(), {In("c.log")}, "", {});
+    const std::string before = fixtures::ReadFileBytes(archive);
+
+    ZipArchive zip(archive.string(), 0);
+    std::string failure;
+    zip_source_t* source = RegularFileSource(zip.get(), In("a.txt"), 23, std::time(nullptr), failure);
+    ASSERT_GE(zip_file_add(zip.get(), "a.txt", source, 0), 0);
+    fs::remove(In("a.txt"));
+    ASSERT_EQ(mkfifo(In("a.txt").c_str(), 0644), 0);
+    EXPECT_THROW(zip.Close(), EZipError);
+    EXPECT_EQ(failure, In("a.txt") + ": it is not a regular file");
+    EXPECT_EQ(fixtures::ReadFileBytes(archive), before);
+}
+
+// "YYYY-MM-DD hh:mm:ss" as local time.
+std::time_t LocalTime(const std::string& text) {
+    std::tm parts{};
+    strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &parts);
+    parts.tm_isdst = -1;
+    return std::mktime(&parts);
+}
+
+TEST_F(ZipFiles, DatesOutsideTheZipRangeAreStoredAsItsNearestEnd) {
+    struct Row {
+        const char* rule;
+        std::string modified;
+        std::string stored;
+    };
+    const std::vector<Row> rows{
+        {"long before 1980", "1975-06-15 12:30:00", "1980-01-01 00:00:00"},
+        {"the last second before 1980", "1979-12-31 23:59:59", "1980-01-01 00:00:00"},
+        {"the first zip date", "1980-01-01 00:00:00", "1980-01-01 00:00:00"},
+        {"a date inside", "2024-05-06 07:08:10", "2024-05-06 07:08:10"},
+        {"the last zip date", "2107-12-31 23:59:58", "2107-12-31 23:59:58"},
+        {"the first second after 2107", "2108-01-01 00:00:00", "2107-12-31 23:59:58"},
+        {"long after 2107", "2110-03-01 08:00:00", "2107-12-31 23:59:58"},
+    };
+    std::vector<std::string> masks;
+    std::vector<ZipFileEntry> expected;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string name = "dated" + std::to_string(i) + ".txt";
+        work.write("in2/" + name, rows[i].rule);
+        const std::time_t modified = LocalTime(rows[i].modified);
+        const timespec times[2] = {{modified, 0}, {modified, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (work.path() / "in2" / name).c_str(), times, 0), 0) << rows[i].rule;
+        masks.push_back((work.path() / "in2" / name).string());
+        expected.push_back({name, rows[i].rule, rows[i].stored});
+    }
+    const fs::path archive = work.path() / "dated.zip";
+    PackZip(archive.string(), masks, "", {});
+    EXPECT_EQ(fixtures::ReadZipFile(archive), expected);
+}
+
+TEST(ZipArchiveProtection, AnArchiveThisUserMayNotWriteStaysAsItWas) {
+    UNPRIVILEGED_TEST();
+    struct Row {
+        const char* rule;
+        unsigned archiveMode;
+    };
+    const std::vector<Row> rows{
+        {"a read-only archive", 0444},
+        {"an archive without any permission for its owner", 0044},
+    };
+    for (const Row& row : rows) {
+        fixtures::TempFolder folder("halcrest-zip-ro");
+        folder.write("one.txt", "one");
+        folder.write("two.txt", "two");
+        const fs::path archive = folder.path() / "ro.zip";
+        PackZip(archive.string(), {folder.file("one.txt").string()}, "", {});
+        const std::string before = fixtures::ReadFileBytes(archive);
+        fs::permissions(archive, fs::perms(row.archiveMode));
+        try {
+            PackZip(archive.string(), {folder.file("two.txt").string()}, "", {});
+            ADD_FAILURE() << row.rule << " was rewritten";
+        } catch (const EZipError& error) {
+            EXPECT_EQ(std::string(error.what()), archive.string() + ": Permission denied") << row.rule;
+        }
+        EXPECT_EQ(static_cast<unsigned>(fs::status(archive).permissions()), row.archiveMode) << row.rule;
+        fs::permissions(archive, fs::perms::owner_read, fs::perm_options::add);
+        EXPECT_EQ(fixtures::ReadFileBytes(archive), before) << row.rule;
     }
 }
 
