@@ -3,6 +3,8 @@
 // "Per doubling" is how much the opening time grows each time the lines double: 2.0 when linear.
 //
 //   bench_editor_open [small-lines] [big-lines]      (default 5000 50000; Qt offscreen)
+#include "editor_bench.h"
+
 #include "editor/core/script_text_file.h"
 #include "editor/ui/editor_aids_setup.h"
 #include "editor/ui/main_window.h"
@@ -14,18 +16,13 @@
 #include <QListWidget>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kRounds = 3;
+using namespace editorbench;
 
 // A script of comments, labels and command lines, as scripts mix them.
 std::string Script(int lines) {
@@ -40,27 +37,6 @@ std::string Script(int lines) {
     }
     return text;
 }
-
-editor::EditorServices Quiet() {
-    editor::EditorServices s;
-    s.confirm = [](QWidget*, const QString&) { return false; };
-    s.confirmOrCancel = s.confirm;
-    s.information = [](QWidget*, const QString&) {};
-    s.error = [](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
-    s.chooseSaveAsPath = [](QWidget*, const QString&) { return std::optional<QString>(); };
-    s.openUrl = [](const QUrl&) { return true; };
-    s.openDocument = [](const QUrl&, std::function<void()>) {};
-    s.startProgram = [](const QString&, const QStringList&) { return true; };
-    s.phoneBookEntries = [] { return std::vector<std::string>(); };
-    return s;
-}
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-struct Figures {
-    double plain = 1e9;
-    double opened = 1e9;
-};
 
 // The best of some rounds, each in a fresh window over a fresh program folder.
 Figures Measure(int lines) {
@@ -89,7 +65,7 @@ Figures Measure(int lines) {
         window.scriptList()->setCurrentRow(0);
         window.richEdit()->repaint();
         QApplication::processEvents();
-        best.opened = std::min(best.opened, Seconds(start));
+        best.measured = std::min(best.measured, Seconds(start));
         if (window.richEdit()->document()->blockCount() != lines) std::fprintf(stderr, "not opened whole\n");
     }
     std::filesystem::remove_all(program);
@@ -98,18 +74,4 @@ Figures Measure(int lines) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int small = argc > 1 ? std::atoi(argv[1]) : 5000;
-    const int big = argc > 2 ? std::atoi(argv[2]) : 50000;
-    std::printf("%-8s %12s %14s %8s\n", "lines", "plain load s", "open+colour s", "ratio");
-    const Figures a = Measure(small);
-    std::printf("%-8d %12.3f %14.3f %8.2f\n", small, a.plain, a.opened, a.opened / a.plain);
-    const Figures b = Measure(big);
-    std::printf("%-8d %12.3f %14.3f %8.2f\n", big, b.plain, b.opened, b.opened / b.plain);
-    const double doublings = std::log2(static_cast<double>(big) / small);
-    std::printf("ratio open+colour / plain load, %d lines: %.2f\n", big, b.opened / b.plain);
-    std::printf("open+colour per doubling: %.2f\n", std::pow(b.opened / a.opened, 1.0 / doublings));
-    return 0;
-}
+int main(int argc, char** argv) { return editorbench::Run(argc, argv, "open+colour", Measure); }

@@ -38,6 +38,11 @@ section editor "Opening a big script in the editor (bench_editor_open 5000 50000
 awk -F': ' '/^ratio open\+colour/ { print "ratio: editor, " substr($1, 7) " | " $2 " | none | -" }
   /per doubling/ { printf "ratio: editor, open+colour time growth per doubling | %s | <= 2.3 | %s\n", $2, ($2 <= 2.3 ? "met" : "missed") }' \
   "$out/editor" > "$out/editor.ratios"
+section replace "Replace All over a big script in the editor (bench_editor_replace_all 5000 50000)" \
+  "$build/bench/bench_editor_replace_all" 5000 50000
+awk -F': ' '/^ratio replace all/ { print "ratio: editor, " substr($1, 7) " | " $2 " | none | -" }
+  /per doubling/ { printf "ratio: editor, replace all time growth per doubling | %s | <= 2.3 | %s\n", $2, ($2 <= 2.3 ? "met" : "missed") }' \
+  "$out/replace" > "$out/replace.ratios"
 section syscalls "System calls per line (bench/syscalls_bench.sh, 20000 lines)" "$here/bench/syscalls_bench.sh" "$build" 20000
 section list "REMOTE-LIST of 200,000 lines beside curl (bench/remote_list_bench.sh)" \
   "$here/bench/remote_list_bench.sh" "$build" 200000 "$rounds"
@@ -46,5 +51,5 @@ section tree "Trees and big files beside lftp, wget and curl (bench/transfer_ben
 section client "The FTP client alone beside curl (bench/transfer.sh)" "$here/bench/transfer.sh" "$build" "$big" "$rounds"
 
 printf '\n## Ratios (load at the end %s)\n\n| ratio | value | target | |\n|---|---|---|---|\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
-cat "$out"/variables.ratios "$out"/lines.ratios "$out"/editor.ratios "$out"/syscalls "$out"/list "$out"/tree "$out"/client |
+cat "$out"/variables.ratios "$out"/lines.ratios "$out"/editor.ratios "$out"/replace.ratios "$out"/syscalls "$out"/list "$out"/tree "$out"/client |
   sed -n 's/^ratio: \(.*\)$/| \1 |/p'

@@ -60,6 +60,17 @@ std::string InCase(std::string_view text, LetterCase to) {
 
 }  // namespace
 
+char32_t LetterInCase(char32_t c, LetterCase to) {
+    if (c < 0x80) {
+        const char ascii = static_cast<char>(c);
+        return static_cast<unsigned char>(to == LetterCase::Upper ? UpperCaseChar(ascii) : LowerCaseChar(ascii));
+    }
+    const locale_t locale = Utf8Locale();
+    if (!locale) return c;
+    const auto wide = static_cast<wint_t>(c);
+    return static_cast<char32_t>(to == LetterCase::Upper ? towupper_l(wide, locale) : towlower_l(wide, locale));
+}
+
 std::size_t AppendInCase(std::string& out, std::string_view text, std::size_t i, LetterCase to) {
     const char byte = text[i];
     if (static_cast<unsigned char>(byte) < 0x80) {
@@ -67,13 +78,11 @@ std::size_t AppendInCase(std::string& out, std::string_view text, std::size_t i,
         return 1;
     }
     const std::size_t length = Utf8SequenceLength(text, i);
-    const locale_t locale = Utf8Locale();
-    if (length == 0 || !locale) {
+    if (length == 0 || !Utf8Locale()) {
         out += byte;
         return 1;
     }
-    const auto c = static_cast<wint_t>(Decode(text, i, length));
-    AppendUtf8(out, static_cast<char32_t>(to == LetterCase::Upper ? towupper_l(c, locale) : towlower_l(c, locale)));
+    AppendUtf8(out, LetterInCase(Decode(text, i, length), to));
     return length;
 }
 

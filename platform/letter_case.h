@@ -11,6 +11,8 @@ namespace platform {
 
 enum class LetterCase { Upper, Lower };
 
+// The character `c` in that case: the ASCII rule below 0x80, the UTF-8 locale's above.
+char32_t LetterInCase(char32_t c, LetterCase to);
 // Appends the character at `text[i]` in that case; returns its length in `text`.
 std::size_t AppendInCase(std::string& out, std::string_view text, std::size_t i, LetterCase to);
 std::string UpperCaseLetters(std::string_view text);

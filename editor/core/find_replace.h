@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace editor {
 
@@ -13,9 +14,19 @@ struct SearchOptions {
     bool matchCase = false;
 };
 
-// Index of the first match that lies inside [start, start + length) of `text`, or -1. Case is
-// compared ASCII-only; a whole word has no letter, digit or "_" right before or after it.
-int FindInText(std::u16string_view text, std::u16string_view what, int start, int length, SearchOptions options);
+// A match in the searched text: its first character and its length, in UTF-16 units of that
+// text. Without match case it may be longer or shorter than the search text ("ı" for "i").
+struct TextMatch {
+    int start = -1;
+    int length = 0;
+    bool found() const { return start >= 0; }
+};
+
+// The first match that lies inside [start, start + length) of `text`, beginning and ending on
+// character boundaries. Without match case every letter is compared in upper case by the
+// runner's letter rules; a whole word has no letter, digit or "_" right before or after it.
+TextMatch FindInText(std::u16string_view text, std::u16string_view what, int start, int length,
+                     SearchOptions options);
 
 // The text the finder works on, with its selection.
 class SearchTarget {
@@ -25,8 +36,11 @@ public:
     virtual int selectionStart() const = 0;
     virtual int selectionLength() const = 0;
     virtual void select(int start, int length) = 0;
-    // Replaces the selection; the selection then collapses after the inserted text.
-    virtual void replaceSelection(std::u16string_view replacement) = 0;
+    // Replaces each match by `replacement` in one edit, in order; a match's start is where it
+    // stands once the ones before it are replaced. The selection then collapses after the last
+    // inserted text. `sameUndoStep` adds the edit to the previous undo step.
+    virtual void replace(const std::vector<TextMatch>& matches, std::u16string_view replacement,
+                         bool sameUndoStep) = 0;
     virtual void activate() = 0;
     // Shows the modified display unless the text is already marked modified.
     virtual void markModified() = 0;
@@ -51,6 +65,7 @@ public:
                               SearchOptions options, const ReplaceQuestion& ask);
 
     // Every match of the range, asking until the answer is All; ends on Cancel or the last match.
+    // The text is read once and all replacements are one undo step.
     void replaceAll(SearchTarget& target, std::u16string_view what, std::u16string_view with,
                     SearchOptions options, const ReplaceQuestion& ask);
 
@@ -58,8 +73,10 @@ public:
     int findLength() const { return findLength_; }
 
 private:
-    int search(const SearchTarget& target, std::u16string_view what, SearchOptions options) const;
-    void replaceMatch(SearchTarget& target, std::u16string_view with);
+    // The next match, in the target's positions, in `text` as read before replacements moved
+    // everything from FindStart on by `shift`.
+    TextMatch next(std::u16string_view text, int shift, std::u16string_view what, SearchOptions options) const;
+    void selectMatch(SearchTarget& target, TextMatch match);
 
     int findStart_ = 0;
     int findLength_ = 0;

@@ -26,7 +26,7 @@ EditorAids::EditorAids(MainWindow& window, std::unique_ptr<platform::DialupProvi
     auto showModified = [&window] { window.showModifiedDisplay(); };
     aids_ = new EditingAids(&window, *window.richEdit(), *colouring_, showModified);
     aids_->setDialEntries(window.dialEntries());
-    findReplace_ = new FindReplaceCommands(&window, *window.richEdit(), [&window] {
+    findReplace_ = new FindReplaceCommands(&window, *window.richEdit(), *colouring_, [&window] {
         if (!window.modified()) window.showModifiedDisplay();
     });
     findReplace_->error = [&window](QWidget* parent, const QString& text) { window.services().error(parent, text); };

@@ -1,6 +1,7 @@
 #include "editor/ui/find_replace_dialogs.h"
 
 #include "editor/ui/s_rich_edit.h"
+#include "editor/ui/script_colouring.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -17,8 +18,8 @@ namespace {
 
 class RichEditTarget : public SearchTarget {
 public:
-    RichEditTarget(QWidget* window, TSRichEdit& edit, std::function<void()> showModified)
-        : window_(window), edit_(edit), showModified_(std::move(showModified)) {}
+    RichEditTarget(QWidget* window, TSRichEdit& edit, ScriptColouring& colouring, std::function<void()> showModified)
+        : window_(window), edit_(edit), colouring_(colouring), showModified_(std::move(showModified)) {}
 
     std::u16string text() const override { return edit_.toPlainText().toStdU16String(); }
     int selectionStart() const override { return edit_.textCursor().selectionStart(); }
@@ -32,9 +33,22 @@ public:
         c.setPosition(start + length, QTextCursor::KeepAnchor);
         edit_.setTextCursor(c);
     }
-    void replaceSelection(std::u16string_view replacement) override {
-        QTextCursor c = edit_.textCursor();
-        c.insertText(QString::fromStdU16String(std::u16string(replacement)));
+    // One edit block: the document is laid out once, at its end, however many matches there are.
+    // Each changed line is coloured as typing there would colour it.
+    void replace(const std::vector<TextMatch>& matches, std::u16string_view replacement, bool sameUndoStep) override {
+        const QString text = QString::fromStdU16String(std::u16string(replacement));
+        QTextCursor c(edit_.document());
+        if (sameUndoStep) c.joinPreviousEditBlock();
+        else c.beginEditBlock();
+        std::vector<int> lines;
+        for (const TextMatch& match : matches) {
+            c.setPosition(match.start);
+            c.setPosition(match.start + match.length, QTextCursor::KeepAnchor);
+            c.insertText(text);
+            if (lines.empty() || lines.back() != c.blockNumber()) lines.push_back(c.blockNumber());
+        }
+        colouring_.ColourLines(lines);
+        c.endEditBlock();
         edit_.setTextCursor(c);
     }
     void activate() override { window_->activateWindow(); }
@@ -43,6 +57,7 @@ public:
 private:
     QWidget* window_;
     TSRichEdit& edit_;
+    ScriptColouring& colouring_;
     std::function<void()> showModified_;
 };
 
@@ -119,13 +134,14 @@ QString SearchDialog::findText() const { return find_->text(); }
 QString SearchDialog::replaceText() const { return replace_ ? replace_->text() : QString(); }
 SearchOptions SearchDialog::options() const { return {wholeWord_->isChecked(), matchCase_->isChecked()}; }
 
-FindReplaceCommands::FindReplaceCommands(QWidget* window, TSRichEdit& edit, std::function<void()> showModified)
+FindReplaceCommands::FindReplaceCommands(QWidget* window, TSRichEdit& edit, ScriptColouring& colouring,
+                                         std::function<void()> showModified)
     : QObject(window),
       ask(AskInBox),
       error([](QWidget* parent, const QString& text) { QMessageBox::critical(parent, QString(), text); }),
       window_(window),
       edit_(edit),
-      target_(std::make_unique<RichEditTarget>(window, edit, std::move(showModified))),
+      target_(std::make_unique<RichEditTarget>(window, edit, colouring, std::move(showModified))),
       findDialog_(new SearchDialog(window, "FindDialog", "Find", false)),
       replaceDialog_(new SearchDialog(window, "ReplaceDialog", "Replace", true)) {
     connect(findDialog_, &SearchDialog::findNextClicked, this, &FindReplaceCommands::FindDialogFind);

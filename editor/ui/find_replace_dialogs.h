@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace editor {
 
+class ScriptColouring;
 class TSRichEdit;
 
 // The search text and the two options both dialogs have.
@@ -40,8 +41,10 @@ private:
 class FindReplaceCommands : public QObject {
     Q_OBJECT
 public:
-    // `showModified` shows the modified display when the text is not marked modified yet.
-    FindReplaceCommands(QWidget* window, TSRichEdit& edit, std::function<void()> showModified);
+    // `showModified` shows the modified display when the text is not marked modified yet;
+    // `colouring` colours the lines that replacements change.
+    FindReplaceCommands(QWidget* window, TSRichEdit& edit, ScriptColouring& colouring,
+                        std::function<void()> showModified);
     ~FindReplaceCommands() override;
 
     // The questions and the error box; tests answer them without a window.

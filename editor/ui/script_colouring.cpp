@@ -83,6 +83,19 @@ void ScriptColouring::ColourLine(int index) {
     }
 }
 
+void ScriptColouring::ColourLines(const std::vector<int>& indexes) {
+    if (busy_) return;
+    const BusyFlag busy(busy_);
+    QTextDocument& document = *edit_.document();
+    const QColor windowText = edit_.palette().color(QPalette::Text);
+    QTextCursor cursor(&document);
+    cursor.joinPreviousEditBlock();
+    for (int index : indexes)
+        if (const QTextBlock block = document.findBlockByNumber(index); block.isValid())
+            ApplyRanges(cursor, block, windowText);
+    cursor.endEditBlock();
+}
+
 // Every line in one edit: the document is laid out again once, at its end, instead of once per
 // line, which grew with the square of the lines. A whole new text has nothing to undo, so no
 // undo steps are kept for its colours.

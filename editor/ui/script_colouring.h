@@ -1,6 +1,8 @@
 #pragma once
 // Applies the keyword colouring to the editor pane, line by line. The formatting lives only in
 // the pane; a line that begins with no keyword keeps the formatting it has.
+#include <vector>
+
 namespace editor {
 
 class TSRichEdit;
@@ -12,6 +14,9 @@ public:
     // Colours line `index`; a call made while another one works (the pane's change signal
     // fires as formats change) returns at once. The caret stays, with nothing selected.
     void ColourLine(int index);
+    // These lines in one edit joined to the edit before it, so that one undo takes back that
+    // edit and its colours; the caret stays.
+    void ColourLines(const std::vector<int>& indexes);
     // Every line, then the caret at the first line.
     void ColourAllLines();
     bool ColouringBusy() const { return busy_; }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
+#include <QTextOption>
 
 #include <memory>
 #include <stdexcept>
@@ -87,6 +88,10 @@ int PrintScriptText(QPrinter& printer, const QTextDocument& text, const QString&
                       paper.width() - 40 * perMillimetre, paper.height() - 55 * perMillimetre);
 
     std::unique_ptr<QTextDocument> document(text.clone());
+    // The pane does not wrap; paper does, so a long line goes on over the next printed lines.
+    QTextOption wrapping = document->defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document->setDefaultTextOption(wrapping);
     document->documentLayout()->setPaintDevice(&printer);
     document->setPageSize(body.size());
     const int pages = document->pageCount();

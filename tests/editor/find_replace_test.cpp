@@ -22,16 +22,24 @@ public:
     int selectionStart() const override { return start_; }
     int selectionLength() const override { return length_; }
     void select(int start, int length) override { start_ = start, length_ = length; }
-    void replaceSelection(std::u16string_view r) override {
-        text_.replace(static_cast<std::size_t>(start_), static_cast<std::size_t>(length_), r);
-        start_ += static_cast<int>(r.size());
-        length_ = 0;
+    void replace(const std::vector<editor::TextMatch>& matches, std::u16string_view r, bool sameUndoStep) override {
+        for (const auto& m : matches) {
+            text_.replace(static_cast<std::size_t>(m.start), static_cast<std::size_t>(m.length), r);
+            start_ = m.start + static_cast<int>(r.size());
+            length_ = 0;
+        }
+        edits.push_back({static_cast<int>(matches.size()), sameUndoStep});
     }
     void activate() override { ++activations; }
     void markModified() override { modified = true; }
 
+    struct Edit {
+        int matches;
+        bool sameUndoStep;
+    };
     int activations = 0;
     bool modified = false;
+    std::vector<Edit> edits;
 
 private:
     std::u16string text_;
@@ -74,7 +82,39 @@ TEST(FindInText, WholeWordCaseAndRange) {
         {"underscore joins a word", u"a_Get Get", u"Get", 0, 9, {true, false}, 6},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(editor::FindInText(row.text, row.what, row.start, row.length, row.options), row.expected) << row.rule;
+        EXPECT_EQ(editor::FindInText(row.text, row.what, row.start, row.length, row.options).start, row.expected)
+            << row.rule;
+}
+
+// Without match case every letter is compared as the runner compares names; with it, only the
+// exact text. The match is given in the searched text, on character boundaries.
+TEST(FindInText, LettersOfEveryAlphabetInEitherCase) {
+    struct Row {
+        std::string rule;
+        std::u16string text, what;
+        SearchOptions options;
+        int start, length;
+    };
+    const std::u16string message = u"MESSAGE \"ПРИВЕТ привет Ärger ärger\"";
+    const std::vector<Row> rows{
+        {"umlaut in lower case finds the capital first", message, u"ärger", {}, 23, 5},
+        {"Cyrillic in lower case finds the capitals first", message, u"привет", {}, 9, 6},
+        {"Cyrillic mixed case", u"x Привет", u"пРИВЕТ", {}, 2, 6},
+        {"Greek", u"ΌΔΟΣ", u"όδος", {}, 0, 4},
+        {"match case finds only the exact text", message, u"ärger", {false, true}, 29, 5},
+        {"match case, Cyrillic", message, u"привет", {false, true}, 16, 6},
+        {"match case, no such text", u"ÄRGER", u"ärger", {false, true}, -1, 0},
+        {"dotless i matches i, as the runner's rules have it", u"ab ı", u"I", {}, 3, 1},
+        {"sharp s is not SS", u"STRASSE", u"straße", {}, -1, 0},
+        {"a four-byte letter in the other case", u"a \U00010400 b", u"\U00010428", {}, 2, 2},
+        {"a search never starts inside a four-byte letter", u"\U00010400", u"\xDC00", {false, true}, -1, 0},
+        {"whole word: letters beyond ASCII belong to the word", u"Ärgerlich ärger", u"ÄRGER", {true, false}, 10, 5},
+    };
+    for (const auto& row : rows) {
+        const auto match = editor::FindInText(row.text, row.what, 0, static_cast<int>(row.text.size()), row.options);
+        EXPECT_EQ(match.start, row.start) << row.rule;
+        if (match.found()) EXPECT_EQ(match.length, row.length) << row.rule;
+    }
 }
 
 TEST(FindReplace, SelectedRangeIsSearchedFirstAndTheRangeMovesOn) {
@@ -135,6 +175,25 @@ TEST(FindReplace, ReplaceAllNeverRevisitsInsertedText) {
         EXPECT_EQ(target.text(), row.result) << row.rule;
         EXPECT_EQ(answers.asked, row.asked) << row.rule;
     }
+}
+
+// Asked matches are replaced one by one, those after All in one edit; every edit after the
+// first joins its undo step, so one undo takes the whole Replace All back.
+TEST(FindReplace, ReplaceAllIsOneUndoStep) {
+    TextTarget target(u"Ärger ärger x ÄRGER ärger");
+    FindReplace finder;
+    finder.dialogShown(target);
+    Answers answers{{ReplaceAnswer::Yes, ReplaceAnswer::No, ReplaceAnswer::All}};
+    finder.replaceAll(target, u"ärger", u"Freude!", {}, answers.question());
+    EXPECT_EQ(target.text(), u"Freude! ärger x Freude! Freude!");
+    EXPECT_EQ(answers.asked, 3);
+    ASSERT_EQ(target.edits.size(), 2u);
+    EXPECT_EQ(target.edits[0].matches, 1);
+    EXPECT_FALSE(target.edits[0].sameUndoStep);
+    EXPECT_EQ(target.edits[1].matches, 2);
+    EXPECT_TRUE(target.edits[1].sameUndoStep);
+    EXPECT_EQ(finder.findStart(), 31);
+    EXPECT_EQ(target.selectionStart(), 31);
 }
 
 TEST(FindReplace, ReplaceAllStartsWithAMatchAtTheBeginning) {

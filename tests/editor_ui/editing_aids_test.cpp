@@ -247,4 +247,109 @@ TEST(FindReplaceDialogs, SingleReplaceNotFoundAndCancel) {
     EXPECT_FALSE(dialog->isVisible()) << "cancel_closes_the_dialog";
 }
 
+// Without match case every letter matches in either case, as the runner's letter rules have it;
+// with it, only the exact text. Each row: the selection after each Find Next.
+TEST(FindReplaceDialogs, FindMatchesEveryLetterInEitherCase) {
+    struct Row {
+        const char* rule;
+        const char* what;
+        bool matchCase;
+        std::vector<QString> found;  // the selected text, at its start
+    };
+    const QString text = QString::fromUtf8("MESSAGE \"ПРИВЕТ привет Ärger ärger\"");
+    const std::vector<Row> rows{
+        {"umlaut_finds_the_capital_first", "ärger", false, {"23 Ärger", "29 ärger", "29 ärger"}},
+        {"cyrillic_lower_finds_the_capitals", "привет", false, {"9 ПРИВЕТ", "16 привет", "16 привет"}},
+        {"cyrillic_mixed_case", "пРиВеТ", false, {"9 ПРИВЕТ", "16 привет"}},
+        {"match_case_umlaut", "ärger", true, {"29 ärger", "29 ärger"}},
+        {"match_case_capitals", "ПРИВЕТ", true, {"9 ПРИВЕТ", "9 ПРИВЕТ"}},
+    };
+    for (const auto& row : rows) {
+        AidsRig rig;
+        rig.setText(text);
+        rig.window->action("actionFind")->trigger();
+        auto* dialog = rig.aids->findReplace().findDialog();
+        dialog->findChild<QLineEdit*>("FindText")->setText(QString::fromUtf8(row.what));
+        dialog->findChild<QCheckBox*>("MatchCase")->setChecked(row.matchCase);
+        for (std::size_t i = 0; i < row.found.size(); ++i) {
+            if (i == 0) rig.button(dialog, "FindNextButton")->click();
+            else rig.window->action("actionFindNext")->trigger();
+            const QTextCursor c = rig.edit->textCursor();
+            EXPECT_EQ(QString("%1 %2").arg(c.selectionStart()).arg(c.selectedText()).toStdString(),
+                      row.found[i].toStdString())
+                << row.rule << ", find " << i;
+        }
+        dialog->close();
+    }
+}
+
+TEST(FindReplaceDialogs, ReplaceMatchesEveryLetterInEitherCase) {
+    AidsRig rig;
+    rig.setText(QString::fromUtf8("MESSAGE \"ПРИВЕТ привет Ärger ärger\""));
+    rig.window->action("actionSearchReplace")->trigger();
+    auto* dialog = rig.aids->findReplace().replaceDialog();
+    dialog->findChild<QLineEdit*>("FindText")->setText(QString::fromUtf8("привет"));
+    dialog->findChild<QLineEdit*>("ReplaceText")->setText("hello");
+    rig.replies = {editor::ReplaceAnswer::Yes};
+    rig.button(dialog, "ReplaceButton")->click();
+    EXPECT_EQ(rig.edit->toPlainText().toStdString(), "MESSAGE \"hello привет Ärger ärger\"");
+
+    dialog->findChild<QLineEdit*>("FindText")->setText(QString::fromUtf8("ÄRGER"));
+    dialog->findChild<QLineEdit*>("ReplaceText")->setText(QString::fromUtf8("Ärgernis"));
+    rig.replies = {editor::ReplaceAnswer::All};
+    rig.button(dialog, "ReplaceAllButton")->click();
+    EXPECT_EQ(rig.edit->toPlainText().toStdString(), "MESSAGE \"hello привет Ärgernis Ärgernis\"");
+}
+
+// Replace All gives what the Replace button gives match by match, colours included.
+TEST(FindReplaceDialogs, ReplaceAllGivesWhatReplacingEachMatchGives) {
+    const QString text = "GET a b\n; get it\nget c d\n:GET\nMESSAGE \"no\"\nGETTREE x y\n";
+    const auto replaced = [&](bool all) {
+        AidsRig rig;
+        rig.setText(text);
+        rig.window->action("actionSearchReplace")->trigger();
+        auto* dialog = rig.aids->findReplace().replaceDialog();
+        dialog->findChild<QLineEdit*>("FindText")->setText("get");
+        dialog->findChild<QLineEdit*>("ReplaceText")->setText("SEND GET");
+        if (all) {
+            rig.replies = {editor::ReplaceAnswer::Yes, editor::ReplaceAnswer::All};
+            rig.button(dialog, "ReplaceAllButton")->click();
+        } else {
+            for (int i = 0; i < 5; ++i) {
+                rig.replies = {editor::ReplaceAnswer::Yes};
+                rig.button(dialog, "ReplaceButton")->click();
+            }
+        }
+        return rig.edit->document()->toHtml().toStdString();
+    };
+    const std::string each = replaced(false);
+    EXPECT_NE(each.find(" GETTREE x y"), std::string::npos) << each;
+    EXPECT_EQ(replaced(true), each);
+}
+
+// A big text in one go; one undo takes all of it back. The benchmark holds the time.
+TEST(FindReplaceDialogs, ReplaceAllOnABigTextIsOneUndoStep) {
+    AidsRig rig;
+    QString text, expected;
+    for (int i = 0; i < 10000; ++i) {
+        text += QString("GET file%1.txt local%1.txt\n").arg(i);
+        expected += QString("SEND GET file%1.txt local%1.txt\n").arg(i);
+    }
+    rig.setText(text);
+    rig.window->action("actionSearchReplace")->trigger();
+    auto* dialog = rig.aids->findReplace().replaceDialog();
+    dialog->findChild<QLineEdit*>("FindText")->setText("GET");
+    dialog->findChild<QLineEdit*>("ReplaceText")->setText("SEND GET");
+    rig.replies = {editor::ReplaceAnswer::All};
+    rig.button(dialog, "ReplaceAllButton")->click();
+    EXPECT_EQ(rig.asked.size(), 1u);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(rig.window->modified());
+    EXPECT_TRUE(rig.edit->toPlainText() == expected) << "every line replaced once";
+    EXPECT_EQ(rig.edit->textCursor().position(), expected.size() - QString(" file9999.txt local9999.txt\n").size())
+        << "the caret after the last inserted text";
+    rig.edit->undo();
+    EXPECT_TRUE(rig.edit->toPlainText() == text) << "one undo takes it all back";
+}
+
 }  // namespace

@@ -97,29 +97,40 @@ int PdfPages(const std::string& pdf) {
     return pages;
 }
 
+// The printed text itself is read in print_long_lines_test.cpp; here the PDF's pages show it.
 TEST(EditorPrint, PrintsTheTextToPdfWithAPageEach) {
-    WindowRig rig;
-    rig.writeScript("long.ftp", "");
-    std::string text;
-    for (int i = 0; i < 150; ++i) text += "; line " + std::to_string(i) + "\r\n";
-    rig.writeScript("long.ftp", text);
-    rig.window->reloadScriptList();
-    rig.window->show();
-    rig.window->scriptList()->setCurrentRow(0);
-
-    const auto pdf = rig.program.file("out.pdf");
-    rig.printer = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf.string()));
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        return true;
+    struct Row {
+        const char* rule;
+        std::string script;
     };
-    rig.window->button("RxSpeedButton8")->click();
-    EXPECT_TRUE(rig.errors.empty());
-    const std::string bytes = fixtures::ReadFileBytes(pdf);
-    ASSERT_GT(bytes.size(), 1000u);
-    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
-    EXPECT_GE(PdfPages(bytes), 3) << "150 lines take several pages";
+    std::string lines;
+    for (int i = 0; i < 150; ++i) lines += "; line " + std::to_string(i) + "\r\n";
+    const std::vector<Row> rows{
+        {"150 lines take several pages", lines},
+        {"a line wider than the paper goes on over the next pages",
+         "; one line\r\nMESSAGE \"" + std::string(20000, 'x') + "TAILEND\"\r\n"},
+    };
+    for (const auto& row : rows) {
+        WindowRig rig;
+        rig.writeScript("long.ftp", row.script);
+        rig.window->reloadScriptList();
+        rig.window->show();
+        rig.window->scriptList()->setCurrentRow(0);
+
+        const auto pdf = rig.program.file("out.pdf");
+        rig.printer = [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf.string()));
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            return true;
+        };
+        rig.window->button("RxSpeedButton8")->click();
+        EXPECT_TRUE(rig.errors.empty()) << row.rule;
+        const std::string bytes = fixtures::ReadFileBytes(pdf);
+        ASSERT_GT(bytes.size(), 1000u) << row.rule;
+        EXPECT_EQ(bytes.substr(0, 5), "%PDF-") << row.rule;
+        EXPECT_GE(PdfPages(bytes), 3) << row.rule;
+    }
 }
 
 TEST(EditorPrint, CancelledDialogPrintsNothing) {

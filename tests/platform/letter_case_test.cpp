@@ -66,5 +66,27 @@ TEST(LetterCase, SameLettersComparesInUpperCase) {
     }
 }
 
+struct LetterRow {
+    const char* rule;
+    char32_t letter, upper, lower;
+};
+
+// One character at a time, as the editor's search compares letters.
+TEST(LetterCase, OneLetterConvertsAsItsTextDoes) {
+    std::setlocale(LC_ALL, "C");
+    const std::vector<LetterRow> rows = {
+        {"ASCII", U'g', U'G', U'g'},
+        {"German umlaut", U'\u00E4', U'\u00C4', U'\u00E4'},
+        {"Cyrillic", U'\u041F', U'\u041F', U'\u043F'},
+        {"dotless i uppercases to ASCII", U'\u0131', U'I', U'\u0131'},
+        {"a four-byte letter", U'\U00010428', U'\U00010400', U'\U00010428'},
+        {"no case", U'\u30B7', U'\u30B7', U'\u30B7'},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(LetterInCase(row.letter, LetterCase::Upper), row.upper) << row.rule;
+        EXPECT_EQ(LetterInCase(row.letter, LetterCase::Lower), row.lower) << row.rule;
+    }
+}
+
 }  // namespace
 }  // namespace platform
