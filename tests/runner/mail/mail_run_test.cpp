@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -36,9 +38,10 @@ protected:
     std::string serverLines(const fixtures::SmtpServer& server) const {
         return "LET EmailServer=" + server.host() + "\r\nLET EmailPort=" + std::to_string(server.port()) + "\r\n";
     }
-    fixtures::HalcrestResult run(const std::string& script) {
+    fixtures::HalcrestResult run(const std::string& script, int timeoutSeconds = 60) {
         work.write("t.ftp", script);
-        auto result = fixtures::RunHalcrest({dir + "/t.ftp", "/hide"}, work.path(), work.path() / "t.History.txt");
+        auto result =
+            fixtures::RunHalcrest({dir + "/t.ftp", "/hide"}, work.path(), work.path() / "t.History.txt", timeoutSeconds);
         result.log = fixtures::MaskDates(result.log);
         return result;
     }
@@ -150,30 +153,36 @@ TEST_F(MailRun, ARefusedRecipientFailsTheSendWithTheServersReply) {
 
 TEST_F(MailRun, AnAttachmentThatCannotBeReadSendsNothing) {
     fixtures::SmtpServer server;
+    work.write("ok.txt", "fine\n");
     fs::create_directory(work.path() / "folder");
+    ASSERT_EQ(mkfifo((work.path() / "pipe.fifo").c_str(), 0600), 0);
     struct Row {
         const char* rule;
         std::string name;
         std::string extraLine;
+        std::string reason;
     };
     const std::vector<Row> rows = {
         {"a missing file is reported and fails the send", "missing.bin",
-         "Attached file \"" + dir + "/missing.bin\" was not found !"},
-        {"a folder is no attachment", "folder", ""},
+         "Attached file \"" + dir + "/missing.bin\" was not found !", "No such file or directory"},
+        {"a folder is no attachment", "folder", "", "Is a directory"},
+        {"a named pipe is no attachment and is never waited for", "pipe.fifo", "", "it is not a regular file"},
     };
     for (const Row& row : rows) {
+        // A send that waited for the pipe's writer would outlast this limit.
         auto result = run(serverLines(server) +
                           "LET EmailSender=ops@example.test\r\n"
                           "ADDRECIPIENT ann@example.test\r\n"
+                          "ADDATTACHMENT ok.txt\r\n"
                           "ADDATTACHMENT " + row.name + "\r\n"
-                          "SENDEMAIL\r\n");
+                          "SENDEMAIL\r\n",
+                          20);
         ASSERT_TRUE(result.logExists) << result.standardError;
         if (!row.extraLine.empty()) {
             EXPECT_TRUE(Contains(result.log, row.extraLine)) << row.rule;
         }
-        const std::string prefix = "           Error message: Attached file \"" + dir + "/" + row.name + "\" cannot be read";
-        EXPECT_TRUE(std::any_of(result.log.begin(), result.log.end(),
-                                [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }))
+        EXPECT_TRUE(Contains(result.log, "           Error message: Attached file \"" + dir + "/" + row.name +
+                                             "\" cannot be read: " + row.reason))
             << row.rule << ::testing::PrintToString(result.log);
         EXPECT_FALSE(Contains(result.log, "---> Sending message...")) << row.rule;
     }
