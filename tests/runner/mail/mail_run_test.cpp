@@ -189,6 +189,39 @@ TEST_F(MailRun, AnAttachmentThatCannotBeReadSendsNothing) {
     EXPECT_TRUE(server.received().empty());
 }
 
+// Python's email package reads each attachment's name back as the file's own name: a name
+// that looks like an encoded word is not decoded into another one.
+TEST_F(MailRun, AttachmentNamesAreShownAsThemselves) {
+    fixtures::SmtpServer server;
+    struct Row {
+        const char* rule;
+        std::string name;
+        std::string rawParameter;  // how the name goes out
+    };
+    const std::vector<Row> rows = {
+        {"an encoded-word look-alike is encoded", "=?UTF-8?B?ZXZpbC5leGU=?=",
+         "filename*=UTF-8''%3D%3FUTF-8%3FB%3FZXZpbC5leGU%3D%3F%3D"},
+        {"a non-ASCII name is encoded", "r\xC3\xA9sum\xC3\xA9.txt", "filename*=UTF-8''r%C3%A9sum%C3%A9.txt"},
+        {"a quote is escaped", "say\"hi\".txt", "filename=\"say\\\"hi\\\".txt\""},
+        {"plain ASCII stays plain", "report.txt", "filename=\"report.txt\""},
+    };
+    std::string script = serverLines(server) + "LET EmailSender=ops@example.test\r\nADDRECIPIENT ann@example.test\r\n";
+    for (const Row& row : rows) {
+        work.write(row.name, row.rule);
+        script += "ADDATTACHMENT " + row.name + "\r\n";
+    }
+    auto result = run(script + "SENDEMAIL\r\n");
+    ASSERT_TRUE(result.logExists) << result.standardError;
+    auto mails = server.received(1);
+    ASSERT_EQ(mails.size(), 1u) << ::testing::PrintToString(result.log);
+    ASSERT_EQ(mails[0].attachments.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(mails[0].attachments[i].name, rows[i].name) << rows[i].rule;
+        EXPECT_EQ(mails[0].attachments[i].data, rows[i].rule) << rows[i].rule;
+        EXPECT_NE(mails[0].data.find(rows[i].rawParameter), std::string::npos) << rows[i].rule;
+    }
+}
+
 TEST_F(MailRun, ScriptValuesCannotInjectHeadersOrCommands) {
     fixtures::SmtpServer server;
     struct Row {
