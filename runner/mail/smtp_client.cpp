@@ -109,8 +109,15 @@ std::string TNMSMTP::ReadReply() {
         if (!line.empty()) StatusMessage(1, platform::TrimRight(line));
         return line;
     };
-    const std::string first = readLine();
-    const std::string last = ftpclient::ReadReplyRest(first, {readLine, nullptr, [] { return false; }});
+    std::string first;
+    std::string last;
+    try {
+        first = readLine();
+        last = ftpclient::ReadReplyRest(first, {readLine, nullptr, [] { return false; }});
+    } catch (...) {
+        TimerOff();
+        throw;
+    }
     TimerOff();
     if (TimedOut) throw TimeoutError();
     if (first.empty() || CancelPending) {
