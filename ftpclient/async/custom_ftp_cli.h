@@ -166,6 +166,7 @@ protected:
     void HandleDnsLookupDone(std::uint16_t error);
     void HandleSessionConnected(std::uint16_t error);
     void HandleControlData(std::uint16_t error);
+    void RefuseOverlongReply();
     void HandleSessionClosed(std::uint16_t error);
     void HandleGreetingLine(std::uint16_t error, bool& stop);
     void FailSocketStep(std::uint16_t error);

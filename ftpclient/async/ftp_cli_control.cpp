@@ -86,7 +86,7 @@ void TCustomFtpCli::HandleGreetingLine(std::uint16_t error, bool& stop) {
     FinishRequest(0);
 }
 
-// A full buffer without a line end reads 0 bytes, which closes the connection.
+// A line that fills the whole buffer without its line end closes the connection.
 void TCustomFtpCli::HandleControlData(std::uint16_t error) {
     int got = ControlSocket->Receive(ReceiveBuffer.data() + ReceiveCount,
                                      static_cast<int>(ReceiveBufferSize - ReceiveCount));
@@ -100,7 +100,10 @@ void TCustomFtpCli::HandleControlData(std::uint16_t error) {
     for (;;) {
         const char* start = ReceiveBuffer.data();
         const char* end = static_cast<const char*>(memmem(start, ReceiveCount, "\r\n", 2));
-        if (!end) return;
+        if (!end) {
+            if (ReceiveCount == ReceiveBufferSize) RefuseOverlongReply();
+            return;
+        }
         const std::size_t length = static_cast<std::size_t>(end - start);
         LastResponse_.assign(start, length);
         ReceiveCount -= length + 2;
@@ -123,6 +126,14 @@ void TCustomFtpCli::HandleControlData(std::uint16_t error) {
             break;
         }
     }
+}
+
+void TCustomFtpCli::RefuseOverlongReply() {
+    const std::string text = OverlongReplyText(std::string_view(ReceiveBuffer.data(), ReceiveCount), ReceiveBufferSize);
+    ReceiveCount = 0;
+    DoDisplay("! " + text);
+    SetErrorMessageOnce(text);
+    ControlSocket->Close();
 }
 
 // A close while a reply was still owed ends the request as a failure; a close that QUIT asked

@@ -46,7 +46,6 @@ public:
         if (lf == std::string_view::npos) return std::nullopt;
         return take(lf + 1);
     }
-    [[nodiscard]] bool holdsLineEnd() const { return view().find('\n') != std::string_view::npos; }
 
 private:
     void compact() {

@@ -115,6 +115,8 @@ public:
     void Write(std::string_view text);
     void Writeln(std::string_view text);
     [[nodiscard]] std::string Read(std::uint16_t count);
+    // A line longer than MaxReplyLineLength is reported at level 1, closes the connection and
+    // raises ESockError.
     [[nodiscard]] std::string ReadLn();
 
     // Status, errors and the time-out.
@@ -226,6 +228,7 @@ private:
     [[nodiscard]] bool SpliceIntoCapture(std::size_t& got);
     void WaitForSend();
     void RaiseSendFailure();
+    [[noreturn]] void RefuseOverlongLine();
     [[nodiscard]] std::size_t NextOutPiece(char* piece);
     // Sends the next piece; false when nothing was sent.
     [[nodiscard]] bool SendPiece(std::size_t& sent);

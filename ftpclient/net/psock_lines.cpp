@@ -83,8 +83,10 @@ std::string TPowersock::ReadLn() {
         if (InStream.empty()) {
             WaitCycle();
             if (InStream.empty() && !SocketConnected) return DisconnectedReply;
-        } else if (InStream.holdsLineEnd()) {
+        } else if (InStream.view().find('\n') < MaxReplyLineLength) {
             break;
+        } else if (InStream.size() > MaxReplyLineLength) {
+            RefuseOverlongLine();
         } else if (!SocketConnected) {
             // The connection closed behind an unfinished line: that line is all there is.
             return InStream.take(InStream.size());
@@ -99,6 +101,14 @@ std::string TPowersock::ReadLn() {
         return {};
     }
     return *InStream.takeLine();
+}
+
+void TPowersock::RefuseOverlongLine() {
+    const std::string text = OverlongReplyText(InStream.view(), MaxReplyLineLength);
+    StatusMessage(1, text);
+    InStream.clear();
+    TPowersock::Disconnect();
+    throw ESockError(text);
 }
 
 std::string TPowersock::Transaction(const std::string& command) {

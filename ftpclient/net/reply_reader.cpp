@@ -1,5 +1,7 @@
 #include "ftpclient/net/reply_reader.h"
 
+#include "platform/text.h"
+
 #include <cstdint>
 
 namespace ftpclient {
@@ -22,6 +24,12 @@ bool EndsMultiLineReply(std::string_view first, std::string_view line) {
 std::string ReplyLimitText(int milliseconds) {
     if (milliseconds % 1000 == 0) return std::to_string(milliseconds / 1000) + " s";
     return std::to_string(milliseconds) + " ms";
+}
+
+std::string OverlongReplyText(std::string_view line, std::size_t limit) {
+    constexpr std::size_t shownCharacters = 64;
+    return "Reply line longer than " + std::to_string(limit) + " bytes, connection closed: " +
+           std::string(line.substr(0, platform::CharacterOffset(line, shownCharacters))) + "...";
 }
 
 int ReplyCodeOf(std::string_view line) {

@@ -3,6 +3,7 @@
 // one reply. A line continues a reply when it starts with a blank or its fourth character is
 // "-"; inside a reply opened by "ddd-", every line up to the one that starts "ddd " belongs
 // to it as well, so a server's unindented text lines never end the reply early.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,14 @@ namespace ftpclient {
 // 1yz: "expect another reply before proceeding" (RFC 959). Only a command that opens a data
 // transfer takes it as the go-ahead; for any other command the reply after it decides.
 [[nodiscard]] inline bool IsPreliminaryReply(int code) { return code >= 100 && code <= 199; }
+
+// No real reply line comes near this many bytes (line end included); one that grows past it
+// fails, so a line that never ends cannot fill the memory.
+inline constexpr std::size_t MaxReplyLineLength = 1024 * 1024;
+
+// The failure of a reply line longer than `limit` bytes: it shows only the line's start, and
+// never cuts a UTF-8 character.
+[[nodiscard]] std::string OverlongReplyText(std::string_view line, std::size_t limit);
 
 struct ReplyLineSource {
     std::function<std::string()> readLine;             // the next line, as ReadLn gives it

@@ -26,6 +26,12 @@ bool IsPlainAscii(std::string_view text) {
     return true;
 }
 
+// Header text goes out as it is only when it is plain ASCII, fits `maxLength`, and holds no
+// "=?" that a mail reader could decode as an encoded word and so show as another text.
+bool IsLiteralHeaderText(std::string_view text, std::size_t maxLength) {
+    return IsPlainAscii(text) && text.size() <= maxLength && text.find("=?") == std::string_view::npos;
+}
+
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -93,8 +99,7 @@ std::string QuotedString(std::string_view text) {
 }
 
 std::string DisplayName(std::string_view name) {
-    if (!IsPlainAscii(name) || name.size() > 200 || name.find("=?") != std::string_view::npos)
-        return EncodedWords(name);
+    if (!IsLiteralHeaderText(name, 200)) return EncodedWords(name);
     return NeedsQuoting(name) ? QuotedString(name) : std::string(name);
 }
 
@@ -150,7 +155,7 @@ std::string AttachmentPart(const MimeAttachment& attachment) {
     CheckHeaderText(attachment.fileName, "attachment name");
     std::string type = "Content-Type: application/octet-stream";
     std::string disposition = "Content-Disposition: attachment;\r\n ";
-    if (IsPlainAscii(attachment.fileName) && attachment.fileName.size() <= 255) {
+    if (IsLiteralHeaderText(attachment.fileName, 255)) {
         type += "; name=" + QuotedString(attachment.fileName);
         disposition += "filename=" + QuotedString(attachment.fileName);
     } else {
@@ -191,8 +196,7 @@ std::string Base64Lines(std::string_view bytes) {
 }
 
 std::string EncodeHeaderText(std::string_view text, std::size_t nameLength) {
-    if (IsPlainAscii(text) && nameLength + text.size() <= kMaxLine && text.find("=?") == std::string_view::npos)
-        return std::string(text);
+    if (nameLength <= kMaxLine && IsLiteralHeaderText(text, kMaxLine - nameLength)) return std::string(text);
     return EncodedWords(text);
 }
 

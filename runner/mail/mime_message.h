@@ -1,8 +1,9 @@
 #pragma once
 // An e-mail as it goes over SMTP: header lines, a text part and base64 attachments in a
 // multipart/mixed body, CR LF line ends and no line above 998 octets. Header texts with
-// non-ASCII bytes become RFC 2047 encoded words; a CR, LF or NUL in a header text is refused,
-// so a script value can never start a header line of its own.
+// non-ASCII bytes, or with a "=?" that a reader would decode, become RFC 2047 encoded words
+// (attachment names RFC 2231 parameters), so each is shown as itself; a CR, LF or NUL in a
+// header text is refused, so a script value can never start a header line of its own.
 #include <string>
 #include <string_view>
 #include <vector>

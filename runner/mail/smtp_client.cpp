@@ -32,20 +32,24 @@ std::string Joined(const std::vector<std::string>& items) {
     return text;
 }
 
-// The whole file, or an exception naming it; a folder or device is not an attachment.
+// The whole file, or an exception naming it. Opening never waits (a named pipe without a
+// writer would hold the send), and only a regular file is read: a folder, pipe or device is
+// no attachment.
 std::string ReadAttachment(const std::string& path) {
     const std::string systemPath = ToSystemPath(path);
-    int fd = ::open(systemPath.c_str(), O_RDONLY | O_CLOEXEC);
-    auto failure = [&](int error) {
-        return platform::Exception("Attached file \"" + path + "\" cannot be read: " +
-                                   std::generic_category().message(error));
+    int fd = ::open(systemPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    auto failure = [&](const std::string& reason) {
+        return platform::Exception("Attached file \"" + path + "\" cannot be read: " + reason);
     };
-    if (fd < 0) throw failure(errno);
+    if (fd < 0) throw failure(std::generic_category().message(errno));
     struct stat info{};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        int error = S_ISDIR(info.st_mode) ? EISDIR : errno != 0 ? errno : EINVAL;
+    const bool known = fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        const std::string reason = !known                  ? std::generic_category().message(errno)
+                                   : S_ISDIR(info.st_mode) ? std::generic_category().message(EISDIR)
+                                                           : "it is not a regular file";
         ::close(fd);
-        throw failure(error);
+        throw failure(reason);
     }
     std::string content;
     char buffer[65536];
@@ -54,9 +58,9 @@ std::string ReadAttachment(const std::string& path) {
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
-            int error = errno;
+            const std::string reason = std::generic_category().message(errno);
             ::close(fd);
-            throw failure(error);
+            throw failure(reason);
         }
         content.append(buffer, static_cast<std::size_t>(got));
     }
@@ -105,8 +109,15 @@ std::string TNMSMTP::ReadReply() {
         if (!line.empty()) StatusMessage(1, platform::TrimRight(line));
         return line;
     };
-    const std::string first = readLine();
-    const std::string last = ftpclient::ReadReplyRest(first, {readLine, nullptr, [] { return false; }});
+    std::string first;
+    std::string last;
+    try {
+        first = readLine();
+        last = ftpclient::ReadReplyRest(first, {readLine, nullptr, [] { return false; }});
+    } catch (...) {
+        TimerOff();
+        throw;
+    }
     TimerOff();
     if (TimedOut) throw TimeoutError();
     if (first.empty() || CancelPending) {

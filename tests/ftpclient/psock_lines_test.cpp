@@ -120,6 +120,53 @@ TEST_F(LinesTest, ReadLnReturnsAnUnfinishedLastLineWhenThePeerCloses) {
     EXPECT_EQ(socket_.ReadLn(), "226 no line end");
 }
 
+struct LineBoundRow {
+    const char* rule;
+    std::string sent;      // what the peer sends before it closes
+    std::string line;      // what ReadLn returns; "" when it fails
+    std::string failure;   // the failure's message
+};
+
+// A line of 1 MiB with its line end is a line; one byte more fails before its end arrives, and
+// the failure shows the first 64 characters without cutting one.
+TEST_F(LinesTest, ALineLongerThanOneMebibyteFailsAndClosesTheConnection) {
+    const std::size_t bound = 1024 * 1024;
+    std::string letters;
+    for (int i = 0; i < 60; ++i) letters += "\xC3\xA9";
+    const std::string longest = "220-" + std::string(bound - 6, 'x') + "\r\n";
+    const std::vector<LineBoundRow> rows = {
+        {"a line of the bound with its end is read whole", longest, longest, ""},
+        {"a byte more fails", "220-" + std::string(bound - 5, 'x') + "\r\n", "",
+         "Reply line longer than 1048576 bytes, connection closed: 220-" + std::string(60, 'x') + "..."},
+        {"the start shown keeps whole letters", "220-" + letters + std::string(bound, '\xC3'), "",
+         "Reply line longer than 1048576 bytes, connection closed: 220-" + letters + "..."},
+    };
+    for (const LineBoundRow& row : rows) {
+        TPowersock socket;
+        loopback::Listener listener;
+        listener.serve([&](int client) {
+            loopback::SendAll(client, row.sent);
+            loopback::ReceiveAll(client);
+        });
+        socket.Host = "127.0.0.1";
+        socket.Port = listener.port();
+        socket.Connect();
+        std::string failure;
+        std::string line;
+        try {
+            line = socket.ReadLn();
+        } catch (const ESockError& error) {
+            failure = error.what();
+        }
+        EXPECT_EQ(line, row.line) << row.rule;
+        EXPECT_EQ(failure, row.failure) << row.rule;
+        EXPECT_EQ(socket.SocketConnected, row.failure.empty()) << row.rule;
+        socket.SetLinger(false, 0);
+        socket.Disconnect();
+        listener.join();
+    }
+}
+
 TEST(ReadLnTest, NotConnectedAndNothingBufferedIsDisconnected) {
     TPowersock socket;
     EXPECT_EQ(socket.ReadLn(), "421 Disconnected");

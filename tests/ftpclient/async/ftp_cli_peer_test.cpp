@@ -108,7 +108,7 @@ TEST(AsyncClientPeer, RawCommandsEndAtTheirFirstFinalReply) {
         {"a RETR completes at its 150", "RETR f", "150 Opening", true, 0, "", true},
         {"a reply line of 4094 characters is taken", "NOOP", long4094, true, 0, "", true},
         {"a reply line of 4095 characters closes the connection", "NOOP", long4095, false, 421,
-         "421 Connection closed by the server", false},
+         "Reply line longer than 4096 bytes, connection closed: 200 " + std::string(60, 'x') + "...", false},
         {"a close while the reply is owed fails the request", "NOOP", "", false, 421,
          "421 Connection closed by the server", false},
         {"a reply of 500 fails with its number", "SITE X", "500 Unknown", false, 500, "500 Unknown", true},
@@ -139,6 +139,26 @@ TEST(AsyncClientPeer, RawCommandsEndAtTheirFirstFinalReply) {
         EXPECT_EQ(trace.done[1].request, rqQuote) << row.rule;
         EXPECT_EQ(trace.done[1].error, row.requestError) << row.rule;
     }
+}
+
+// The receive buffer bounds the line: the client closes the connection once it is full, and
+// says so with the line's first 64 characters, never cutting one.
+TEST(AsyncClientPeer, AnEndlessReplyLineClosesTheConnectionWithALineSayingSo) {
+    std::string letters;
+    for (int i = 0; i < 60; ++i) letters += "\xC3\xA9";
+    const std::string failure = "Reply line longer than 4096 bytes, connection closed: 220-" + letters + "...";
+    FakeFtpPeer peer;
+    peer.setStepLimit(std::chrono::seconds(10));
+    peer.sendRaw("220-").sendEndless("\xC3\xA9");
+    peer.start();
+    PeerClient client(peer);
+    TFtpClient& ftp = client.ftp;
+    EXPECT_FALSE(ftp.LoginAndWait());
+    EXPECT_EQ(ftp.RequestError(), 421);
+    EXPECT_EQ(ftp.ErrorMessage(), failure);
+    EXPECT_TRUE(client.trace.displayed("! " + failure));
+    EXPECT_FALSE(ftp.IsControlOpen());
+    EXPECT_TRUE(peer.finish()) << Mismatch(peer);
 }
 
 TEST(AsyncClientPeer, LaterRepliesAreOnlyDisplayed) {

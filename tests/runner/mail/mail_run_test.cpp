@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -36,9 +38,10 @@ protected:
     std::string serverLines(const fixtures::SmtpServer& server) const {
         return "LET EmailServer=" + server.host() + "\r\nLET EmailPort=" + std::to_string(server.port()) + "\r\n";
     }
-    fixtures::HalcrestResult run(const std::string& script) {
+    fixtures::HalcrestResult run(const std::string& script, int timeoutSeconds = 60) {
         work.write("t.ftp", script);
-        auto result = fixtures::RunHalcrest({dir + "/t.ftp", "/hide"}, work.path(), work.path() / "t.History.txt");
+        auto result =
+            fixtures::RunHalcrest({dir + "/t.ftp", "/hide"}, work.path(), work.path() / "t.History.txt", timeoutSeconds);
         result.log = fixtures::MaskDates(result.log);
         return result;
     }
@@ -150,34 +153,73 @@ TEST_F(MailRun, ARefusedRecipientFailsTheSendWithTheServersReply) {
 
 TEST_F(MailRun, AnAttachmentThatCannotBeReadSendsNothing) {
     fixtures::SmtpServer server;
+    work.write("ok.txt", "fine\n");
     fs::create_directory(work.path() / "folder");
+    ASSERT_EQ(mkfifo((work.path() / "pipe.fifo").c_str(), 0600), 0);
     struct Row {
         const char* rule;
         std::string name;
         std::string extraLine;
+        std::string reason;
     };
     const std::vector<Row> rows = {
         {"a missing file is reported and fails the send", "missing.bin",
-         "Attached file \"" + dir + "/missing.bin\" was not found !"},
-        {"a folder is no attachment", "folder", ""},
+         "Attached file \"" + dir + "/missing.bin\" was not found !", "No such file or directory"},
+        {"a folder is no attachment", "folder", "", "Is a directory"},
+        {"a named pipe is no attachment and is never waited for", "pipe.fifo", "", "it is not a regular file"},
     };
     for (const Row& row : rows) {
+        // A send that waited for the pipe's writer would outlast this limit.
         auto result = run(serverLines(server) +
                           "LET EmailSender=ops@example.test\r\n"
                           "ADDRECIPIENT ann@example.test\r\n"
+                          "ADDATTACHMENT ok.txt\r\n"
                           "ADDATTACHMENT " + row.name + "\r\n"
-                          "SENDEMAIL\r\n");
+                          "SENDEMAIL\r\n",
+                          20);
         ASSERT_TRUE(result.logExists) << result.standardError;
         if (!row.extraLine.empty()) {
             EXPECT_TRUE(Contains(result.log, row.extraLine)) << row.rule;
         }
-        const std::string prefix = "           Error message: Attached file \"" + dir + "/" + row.name + "\" cannot be read";
-        EXPECT_TRUE(std::any_of(result.log.begin(), result.log.end(),
-                                [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }))
+        EXPECT_TRUE(Contains(result.log, "           Error message: Attached file \"" + dir + "/" + row.name +
+                                             "\" cannot be read: " + row.reason))
             << row.rule << ::testing::PrintToString(result.log);
         EXPECT_FALSE(Contains(result.log, "---> Sending message...")) << row.rule;
     }
     EXPECT_TRUE(server.received().empty());
+}
+
+// Python's email package reads each attachment's name back as the file's own name: a name
+// that looks like an encoded word is not decoded into another one.
+TEST_F(MailRun, AttachmentNamesAreShownAsThemselves) {
+    fixtures::SmtpServer server;
+    struct Row {
+        const char* rule;
+        std::string name;
+        std::string rawParameter;  // how the name goes out
+    };
+    const std::vector<Row> rows = {
+        {"an encoded-word look-alike is encoded", "=?UTF-8?B?ZXZpbC5leGU=?=",
+         "filename*=UTF-8''%3D%3FUTF-8%3FB%3FZXZpbC5leGU%3D%3F%3D"},
+        {"a non-ASCII name is encoded", "r\xC3\xA9sum\xC3\xA9.txt", "filename*=UTF-8''r%C3%A9sum%C3%A9.txt"},
+        {"a quote is escaped", "say\"hi\".txt", "filename=\"say\\\"hi\\\".txt\""},
+        {"plain ASCII stays plain", "report.txt", "filename=\"report.txt\""},
+    };
+    std::string script = serverLines(server) + "LET EmailSender=ops@example.test\r\nADDRECIPIENT ann@example.test\r\n";
+    for (const Row& row : rows) {
+        work.write(row.name, row.rule);
+        script += "ADDATTACHMENT " + row.name + "\r\n";
+    }
+    auto result = run(script + "SENDEMAIL\r\n");
+    ASSERT_TRUE(result.logExists) << result.standardError;
+    auto mails = server.received(1);
+    ASSERT_EQ(mails.size(), 1u) << ::testing::PrintToString(result.log);
+    ASSERT_EQ(mails[0].attachments.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(mails[0].attachments[i].name, rows[i].name) << rows[i].rule;
+        EXPECT_EQ(mails[0].attachments[i].data, rows[i].rule) << rows[i].rule;
+        EXPECT_NE(mails[0].data.find(rows[i].rawParameter), std::string::npos) << rows[i].rule;
+    }
 }
 
 TEST_F(MailRun, ScriptValuesCannotInjectHeadersOrCommands) {

@@ -134,4 +134,57 @@ TEST(SmtpPeer, EveryReplyIsCheckedAndAFailureIsNeverReportedAsSent) {
     }
 }
 
+// A reply line that never ends fails the send once it passes 1 MiB: the client closes the
+// connection (the peer stops sending long before its limit) and the log shows the line's start.
+TEST(SmtpPeer, AnEndlessReplyLineFailsTheSendAndClosesTheConnection) {
+    const std::string letter = "\xC3\xA9";
+    std::string letters;
+    for (int i = 0; i < 60; ++i) letters += letter;
+    struct Row {
+        const char* rule;
+        Lines before;  // commands answered before the endless reply
+    };
+    const std::vector<Row> rows = {
+        {"an endless greeting", {}},
+        {"an endless reply to EHLO", {"EHLO halcrest-host"}},
+    };
+    for (const Row& row : rows) {
+        fixtures::TempFolder work("halcrest-smtp-peer");
+        const std::string dir = fs::canonical(work.path()).string();
+        fixtures::Fd listener = fixtures::ListenLoopback();
+        Lines received;
+        bool clientClosed = false;
+        std::thread server([&] {
+            fixtures::Fd peer = fixtures::AcceptUntil(listener.get(), DeadlineIn(std::chrono::seconds(30)));
+            if (!peer.valid()) return;
+            fixtures::LineReader reader;
+            std::string start = "220-";
+            if (!row.before.empty()) {
+                fixtures::SendAll(peer.get(), "220 peer ready\r\n");
+                for (std::size_t i = 0; i < row.before.size(); ++i)
+                    if (auto line = reader.readLine(peer.get(), DeadlineIn(std::chrono::seconds(30))))
+                        received.push_back(*line);
+                start = "250-";
+            }
+            fixtures::SendAll(peer.get(), start);
+            clientClosed = fixtures::SendEndlessly(peer.get(), letter, DeadlineIn(std::chrono::seconds(20)));
+        });
+        work.write("t.ftp", "LET EmailServer=127.0.0.1\r\nLET EmailPort=" +
+                                std::to_string(fixtures::LocalPort(listener.get())) +
+                                "\r\nLET EmailUser=halcrest-host\r\nLET EmailSender=ops@example.test\r\n"
+                                "ADDRECIPIENT ann@example.test\r\nSENDEMAIL\r\n");
+        auto result = fixtures::RunHalcrest({dir + "/t.ftp", "/hide"}, work.path(), work.path() / "t.History.txt");
+        server.join();
+        ASSERT_TRUE(result.logExists) << row.rule << result.standardError;
+        EXPECT_TRUE(clientClosed) << row.rule << ": the client kept reading the endless line";
+        EXPECT_EQ(received, row.before) << row.rule;
+        const std::string start = row.before.empty() ? "220-" : "250-";
+        EXPECT_TRUE(Contains(result.log, "           Error message: Reply line longer than 1048576 bytes, connection "
+                                         "closed: " + start + letters + "..."))
+            << row.rule << ::testing::PrintToString(result.log);
+        EXPECT_FALSE(Contains(result.log, "---> Message delivered !")) << row.rule;
+        for (const std::string& line : result.log) EXPECT_LT(line.size(), 300u) << row.rule;
+    }
+}
+
 }  // namespace
