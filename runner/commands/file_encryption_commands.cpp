@@ -65,7 +65,9 @@ void CryptFile(CommandContext& context, bool encrypt) {
                             " has been defined ! ( see command: \"ENCRYPTPASSWORD\" )");
             return;
         }
-        const std::string file = QualifyLocalPath(context, SplitArguments(context.marked, 12).first);
+        const auto argument = LocalPathArgument(context, 12);
+        if (!argument) return;
+        const std::string file = QualifyLocalPath(context, *argument);
         RunTool(context, key, file, encrypt);
         context.state.LastSuccess = true;
     } catch (const std::exception& error) {

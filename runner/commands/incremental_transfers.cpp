@@ -107,7 +107,7 @@ void IncrementalSend(CommandContext& context) {
 
 void GenerateLocalNameCommand(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    const auto [variable, name] = MarkedTransferArguments(context, 18);
+    const auto [variable, name] = MarkedArguments(context, 18);
     if (!AcceptLocalPath(context, name)) return;
     const Origin origin = name.HoldsOutside() ? Origin::Path : Origin::Script;
     context.variables.SetMarkedVariable(variable.text(),
@@ -116,7 +116,7 @@ void GenerateLocalNameCommand(CommandContext& context) {
 
 void GenerateRemoteNameCommand(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    const auto [variable, asked] = MarkedTransferArguments(context, 19);
+    const auto [variable, asked] = MarkedArguments(context, 19);
     std::string name = asked.text();
     if (RequireFtpConnection(context.session)) {
         try {

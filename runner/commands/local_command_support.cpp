@@ -4,6 +4,10 @@
 #include "runner/local/local_search.h"
 #include "runner/commands/command_context.h"
 #include "runner/run/run_log.h"
+#include "runner/run/run_state.h"
+#include "runner/script/arguments.h"
+#include "runner/transfers/listed_files.h"
+#include "runner/transfers/transfer_names.h"
 
 #include <algorithm>
 
@@ -20,6 +24,32 @@ bool LocalFileExists(RunLog& log, std::string_view localDirectory, std::string_v
     const std::string quoted = "\"" + std::string(name) + "\"";
     log.WriteLog(found ? "   ---> Local file " + quoted + " exists!" : "   ---> No Local file " + quoted + "!");
     return found;
+}
+
+std::pair<MarkedLine, MarkedLine> MarkedArguments(const CommandContext& context, std::size_t position) {
+    return SplitMarkedArguments(ArgumentText(context.marked, position));
+}
+
+bool AcceptLocalPath(const CommandContext& context, const MarkedLine& path) {
+    const auto unsafe = UnsafeListedName(path);
+    if (!unsafe) return true;
+    LogSkippedName(context.session, *unsafe);
+    context.state.LastSuccess = false;
+    return false;
+}
+
+std::optional<std::pair<std::string, std::string>> LocalArguments(const CommandContext& context, std::size_t position,
+                                                                  LocalPaths paths) {
+    const auto [first, second] = MarkedArguments(context, position);
+    if (paths != LocalPaths::Second && !AcceptLocalPath(context, first)) return std::nullopt;
+    if (paths != LocalPaths::First && !AcceptLocalPath(context, second)) return std::nullopt;
+    return std::pair{first.text(), second.text()};
+}
+
+std::optional<std::string> LocalPathArgument(const CommandContext& context, std::size_t position) {
+    const auto arguments = LocalArguments(context, position, LocalPaths::First);
+    if (!arguments) return std::nullopt;
+    return arguments->first;
 }
 
 }  // namespace runner

@@ -1,8 +1,13 @@
 #pragma once
-// What the local command bodies share: names in the run's local folder, and the exists test
-// that logs its answer.
+// What the local command bodies share: names in the run's local folder, the exists test that
+// logs its answer, and the rule that keeps a name from a listing inside the folder that the
+// script's own text names, wherever a command takes a local path.
+#include "runner/script/marked_line.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace runner {
 
@@ -15,5 +20,20 @@ std::string QualifyLocalPath(const CommandContext& context, std::string_view nam
 // Is there any entry but "." and ".." (folders count) for the name or mask qualified with
 // `localDirectory`? Logs the answer with the name as given.
 bool LocalFileExists(RunLog& log, std::string_view localDirectory, std::string_view name);
+
+// The first two arguments of the line from the 1-based position on.
+std::pair<MarkedLine, MarkedLine> MarkedArguments(const CommandContext& context, std::size_t position);
+// Does every name from a listing in this local path stay one name in the folder that the
+// script's own text names? If not, the skip line is logged and LastSuccess cleared.
+bool AcceptLocalPath(const CommandContext& context, const MarkedLine& path);
+
+// Which of a command's first two arguments are local paths.
+enum class LocalPaths { First, Second, Both };
+// The first two arguments from the 1-based position on, or nothing when AcceptLocalPath refuses
+// one that is a local path.
+std::optional<std::pair<std::string, std::string>> LocalArguments(const CommandContext& context, std::size_t position,
+                                                                  LocalPaths paths);
+// The first argument as a local path, or nothing when AcceptLocalPath refuses it.
+std::optional<std::string> LocalPathArgument(const CommandContext& context, std::size_t position);
 
 }  // namespace runner

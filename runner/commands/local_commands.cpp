@@ -1,6 +1,7 @@
 // The local file and folder commands: "LOCAL-CD", "LOCAL-DELETE", "LOCAL-RENAME",
 // "LOCAL-EXISTS(", "LOCAL-COPY ", "LOCAL-MD " and "WAITFORFILE ". Arguments come from a fixed
-// position of the prepared line; "(Q)" names pass through QualifyLocalPath.
+// position of the prepared line; "(Q)" names pass through QualifyLocalPath. A name from a
+// listing in a path must stay one name, or the command does nothing but log the skip line.
 #include "platform/date_time.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 namespace runner {
@@ -27,10 +29,6 @@ namespace runner {
 namespace {
 
 std::string SystemErrorText() { return std::generic_category().message(errno); }
-
-std::string FirstArgument(const CommandContext& context, std::size_t position) {
-    return SplitArguments(context.marked, position).first;
-}
 
 // The run ends as if its last line had run.
 void EndRun(CommandContext& context) { context.index = static_cast<int>(context.lines.size()); }
@@ -45,7 +43,9 @@ bool DeleteLocalFile(const std::string& path) {
 }
 
 void LocalCd(CommandContext& context) {
-    if (chdir(ToSystemPath(FirstArgument(context, 10)).c_str()) == 0) {
+    const auto folder = LocalPathArgument(context, 10);
+    if (!folder) return;
+    if (chdir(ToSystemPath(*folder).c_str()) == 0) {
         context.state.LastSuccess = true;
     } else {
         context.state.LastSuccess = false;
@@ -57,7 +57,9 @@ void LocalCd(CommandContext& context) {
 
 // Hidden files and folders are never deleted; a file that stays does not clear LastSuccess.
 void LocalDelete(CommandContext& context) {
-    const std::string mask = FirstArgument(context, 14);
+    const auto argument = LocalPathArgument(context, 14);
+    if (!argument) return;
+    const std::string& mask = *argument;
     context.log.WriteLog("   ---> " + platform::NowText() + ": Deleting " + mask);
     const std::string qualified = QualifyLocalPath(context, mask);
     context.state.LastSuccess = true;
@@ -84,7 +86,9 @@ SharedTargetNotice SharedTargetLine(CommandContext& context) {
 }
 
 void LocalRenameCommand(CommandContext& context) {
-    auto [oldName, newName] = SplitArguments(context.marked, 14);
+    const auto arguments = LocalArguments(context, 14, LocalPaths::Both);
+    if (!arguments) return;
+    auto [oldName, newName] = *arguments;
     oldName = QualifyLocalPath(context, oldName);
     newName = QualifyLocalPath(context, newName);
     if (oldName.find('*') != std::string::npos) {
@@ -100,12 +104,15 @@ void LocalRenameCommand(CommandContext& context) {
                     " to " + newName);
 }
 
-// A missing file, or a missing ")", ends the run in good order.
+// A missing file, or a missing ")", ends the run in good order; so does a listed name that
+// would leave the folder, as its file is never looked at.
 void LocalExists(CommandContext& context) {
     const MarkedLine text = ArgumentText(context.marked, 14);
     const std::size_t close = text.Find(")");
     if (close == MarkedLine::npos) return EndRun(context);
-    const std::string path = QualifyLocalPath(context, SplitMarkedArguments(text.Substr(0, close)).first.text());
+    const MarkedLine name = SplitMarkedArguments(text.Substr(0, close)).first;
+    if (!AcceptLocalPath(context, name)) return EndRun(context);
+    const std::string path = QualifyLocalPath(context, name.text());
     if (IsExistingLocalFile(path)) {
         context.log.WriteLog("   ---> Local file \"" + path + "\" exists!");
         return;
@@ -117,7 +124,9 @@ void LocalExists(CommandContext& context) {
 // A failed copy says why and clears LastSuccess; a copy that was done leaves it as it was. A file
 // of a set that the target mask gives the name of another is told of.
 void LocalCopyCommand(CommandContext& context) {
-    auto [source, target] = SplitArguments(context.marked, 12);
+    const auto arguments = LocalArguments(context, 12, LocalPaths::Both);
+    if (!arguments) return;
+    auto [source, target] = *arguments;
     source = QualifyLocalPath(context, source);
     target = QualifyLocalPath(context, target);
     context.log.WriteLog("   ---> Local Copy: \"" + source + "\" to \"" + target + "\"");
@@ -129,7 +138,9 @@ void LocalCopyCommand(CommandContext& context) {
 }
 
 void LocalMd(CommandContext& context) {
-    const std::string folder = QualifyLocalPath(context, FirstArgument(context, 10));
+    const auto argument = LocalPathArgument(context, 10);
+    if (!argument) return;
+    const std::string folder = QualifyLocalPath(context, *argument);
     context.log.WriteLog("   ---> Local Make Directory: \"" + folder + "\"");
     if (mkdir(ToSystemPath(folder).c_str(), 0777) != 0)
         context.log.WriteLog("   ---> Error: Local Make Directory: " + SystemErrorText());
@@ -138,7 +149,9 @@ void LocalMd(CommandContext& context) {
 // Any entry that matches ends the wait, as do Cancel and a cancel signal.
 void WaitForFile(CommandContext& context) {
     ScriptRunner& runner = context.runner;
-    const std::string mask = QualifyLocalPath(context, FirstArgument(context, 13));
+    const auto argument = LocalPathArgument(context, 13);
+    if (!argument) return;
+    const std::string mask = QualifyLocalPath(context, *argument);
     context.log.WriteLog("   ---> Waiting for the file \"" + mask + "\"...");
     while (!AnyLocalEntry(mask) && !WaitInterrupted(context.state, runner.pump())) runner.pump().waitPass(kWaitSlice);
 }

@@ -56,7 +56,9 @@ void SetListedNumber(TScriptVariables& variables, const std::string& name, doubl
 
 void LocalList(CommandContext& context) {
     TScriptVariables& variables = context.variables;
-    auto [mask, option] = SplitArguments(context.marked, 12);
+    const auto arguments = LocalArguments(context, 12, LocalPaths::First);
+    if (!arguments) return;
+    auto [mask, option] = *arguments;
     option = platform::LowerCase(option);
     mask = QualifyLocalPath(context, mask.empty() ? "*.*" : mask);
     context.log.WriteLog("   ---> Reading local filelist " + mask + "!");

@@ -53,9 +53,11 @@ void AddCcRecipient(CommandContext& context) { AddRecipient(context, kCc); }
 void AddBccRecipient(CommandContext& context) { AddRecipient(context, kBcc); }
 
 void AddAttachment(CommandContext& context) {
+    const auto file = LocalPathArgument(context, 14);
+    if (!file) return;
     std::string path;
     try {
-        path = QualifyLocalPath(context, SplitArguments(context.marked, 14).first);
+        path = QualifyLocalPath(context, *file);
         context.mail.Attachments.push_back(path);
         context.state.LastSuccess = true;
         context.log.WriteLog("   ---> Added \"" + path + "\" as attachment to an email message... !");

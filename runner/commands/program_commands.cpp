@@ -19,7 +19,10 @@ constexpr platform::Millis kFinishedPoll{500};
 
 void StartProgram(CommandContext& context, std::size_t position, bool wait) {
     ScriptRunner& runner = context.runner;
-    const std::string commandLine = QualifyLocalPath(context, SplitArguments(context.marked, position).first);
+    // A listed name in the command line names a local file for the program: it stays one name.
+    const auto argument = LocalPathArgument(context, position);
+    if (!argument) return;
+    const std::string commandLine = QualifyLocalPath(context, *argument);
     try {
         LocalPrograms& programs = runner.Programs;
         programs.Process1.Command = commandLine;

@@ -16,12 +16,14 @@ bool RunOperands::HostAvailable() { return HostResolves(context_.session, contex
 
 bool RunOperands::Connected() { return context_.session.FTP && context_.session.FTP->IsConnected(); }
 
-bool RunOperands::LocalFileExists(const std::string& name) {
-    return runner::LocalFileExists(context_.log, context_.localDirectory, QualifyLocalPath(context_, name));
+bool RunOperands::LocalFileExists(const MarkedLine& name) {
+    if (!AcceptLocalPath(context_, name)) return false;
+    return runner::LocalFileExists(context_.log, context_.localDirectory, QualifyLocalPath(context_, name.text()));
 }
 
-std::int64_t RunOperands::LocalFileSize(const std::string& name) {
-    return runner::LocalFileSize(QualifyLocalPath(context_, name));
+std::int64_t RunOperands::LocalFileSize(const MarkedLine& name) {
+    if (!AcceptLocalPath(context_, name)) return -1;
+    return runner::LocalFileSize(QualifyLocalPath(context_, name.text()));
 }
 
 bool RunOperands::RemoteFileExists(const std::string& name) { return runner::RemoteFileExists(context_.session, name); }

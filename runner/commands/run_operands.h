@@ -13,8 +13,10 @@ public:
     bool LastSuccess() const override;
     bool HostAvailable() override;
     bool Connected() override;
-    bool LocalFileExists(const std::string& name) override;
-    std::int64_t LocalFileSize(const std::string& name) override;
+    // A listed name that would leave the folder the script names is logged as skipped and
+    // clears LastSuccess: no such file is looked at, and none exists or has a size.
+    bool LocalFileExists(const MarkedLine& name) override;
+    std::int64_t LocalFileSize(const MarkedLine& name) override;
     bool RemoteFileExists(const std::string& name) override;
     std::int64_t RemoteFileSize(const std::string& name) override;
 

@@ -3,6 +3,7 @@
 // "HIDEWINDOW " free it. A window number that is not a number means window 1; a number outside
 // 1 to 10, an empty slot, or a 21st control of one kind fails the command.
 #include "runner/commands/command_groups.h"
+#include "runner/commands/local_command_support.h"
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
 #include "runner/script/conversions.h"
@@ -96,6 +97,8 @@ void CreateWindow(CommandContext& context) {
 
 // n, then a caption or picture file, left, top and (not for labels) width and height.
 void AddControl(CommandContext& context, ControlKind kind, std::size_t position) {
+    // A picture file is a local path: a listed name in the line must stay one name.
+    if (kind == ControlKind::Image && !AcceptLocalPath(context, ArgumentText(context.marked, position))) return;
     const auto list = SplitArgumentList(context.marked, position);
     Reporting(context, [&](ScriptWindowSlots& slots) {
         auto* slot = slots.find(WindowNumber(list.size() > 1 ? list[1] : std::string()));

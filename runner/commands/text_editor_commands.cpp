@@ -21,7 +21,9 @@ void EditText(CommandContext& context) {
 }
 
 void EditFile(CommandContext& context) {
-    const auto [name, file] = SplitArguments(context.marked, 9);
+    const auto arguments = LocalArguments(context, 9, LocalPaths::Second);
+    if (!arguments) return;
+    const auto& [name, file] = *arguments;
     Edit(context, name, PrepareTextEdit(std::nullopt, QualifyLocalPath(context, file)));
 }
 

@@ -2,6 +2,7 @@
 // "OUTPUTWRITE ", "OUTPUTCLOSE ", "INPUTOPEN ", "INPUTREAD ", "INPUTCLOSE ") and whole texts
 // ("SAVETOFILE ", "ADDTOFILE "). They log nothing of their own: LastSuccess is the result. A
 // slot number that is no number escapes to the line loop; every file error only clears the flag.
+// A listed name in a file's path must stay one name, or the file is not opened.
 #include "platform/fields.h"
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
@@ -44,6 +45,7 @@ void SlotCommand(CommandContext& context, std::size_t position, Step step) {
 }
 
 void OpenOutput(CommandContext& context, std::size_t position, bool append) {
+    if (!LocalArguments(context, position, LocalPaths::Second)) return;
     SlotCommand(context, position, [append](CommandContext& context, const SlotArguments& a) {
         context.textFiles.OpenOutput(a.slot, QualifyLocalPath(context, a.second), append);
         return true;
@@ -68,6 +70,7 @@ void OutputClose(CommandContext& context) {
 }
 
 void InputOpen(CommandContext& context) {
+    if (!LocalArguments(context, 10, LocalPaths::Second)) return;
     SlotCommand(context, 10, [](CommandContext& context, const SlotArguments& a) {
         context.textFiles.OpenInput(a.slot, QualifyLocalPath(context, a.second));
         return true;
@@ -105,9 +108,10 @@ std::string TextFileContent(const std::string& text) {
 
 void WriteWholeText(CommandContext& context, std::size_t position, bool append) {
     context.state.LastSuccess = false;
-    const auto arguments = SplitArguments(context.marked, position);
-    const std::string& name = arguments.first;
-    const std::string& text = arguments.second;
+    const auto arguments = LocalArguments(context, position, LocalPaths::First);
+    if (!arguments) return;
+    const std::string& name = arguments->first;
+    const std::string& text = arguments->second;
     Guarded(context, [&] {
         TextFileWriter file(QualifyLocalPath(context, name), append, context.textFiles.readyWait());
         file.Write(TextFileContent(text));

@@ -18,39 +18,14 @@
 
 namespace runner {
 
-std::pair<MarkedLine, MarkedLine> MarkedTransferArguments(const CommandContext& context, std::size_t position) {
-    return SplitMarkedArguments(ArgumentText(context.marked, position));
-}
-
-bool AcceptLocalPath(CommandContext& context, const MarkedLine& path) {
-    const auto unsafe = UnsafeListedName(path);
-    if (!unsafe) return true;
-    LogSkippedName(context.session, *unsafe);
-    context.state.LastSuccess = false;
-    return false;
-}
-
-namespace {
-
-std::optional<std::pair<std::string, std::string>> Accepted(CommandContext& context,
-                                                            const std::pair<MarkedLine, MarkedLine>& arguments,
-                                                            const MarkedLine& localPath) {
-    if (!AcceptLocalPath(context, localPath)) return std::nullopt;
-    return std::pair{arguments.first.text(), arguments.second.text()};
-}
-
-}  // namespace
-
 std::optional<std::pair<std::string, std::string>> DownloadArguments(CommandContext& context, std::size_t position) {
-    const auto arguments = MarkedTransferArguments(context, position);
-    const auto& [remote, local] = arguments;
+    const auto [remote, local] = MarkedArguments(context, position);
     const bool named = !local.empty() || IsRemoteSet(context.session, remote.text());
-    return Accepted(context, arguments, named ? local : remote);
+    return LocalArguments(context, position, named ? LocalPaths::Second : LocalPaths::First);
 }
 
 std::optional<std::pair<std::string, std::string>> UploadArguments(CommandContext& context, std::size_t position) {
-    const auto arguments = MarkedTransferArguments(context, position);
-    return Accepted(context, arguments, arguments.first);
+    return LocalArguments(context, position, LocalPaths::First);
 }
 
 bool IsRemoteSet(const FtpSession& session, std::string_view name) {

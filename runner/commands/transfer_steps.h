@@ -20,11 +20,6 @@ namespace runner {
 class FtpSession;
 class RunLog;
 
-// The first two arguments of the line from the 1-based position on.
-std::pair<MarkedLine, MarkedLine> MarkedTransferArguments(const CommandContext& context, std::size_t position);
-// Does every name from a listing in this local path stay one name in the folder that the
-// script's own text names? If not, the skip line is logged and LastSuccess cleared.
-bool AcceptLocalPath(CommandContext& context, const MarkedLine& path);
 // The arguments of a download (remote, local) and an upload (local, remote), or nothing when a name
 // from a listing in the local path would not stay one name in the folder that the script's own
 // text names: then the skip line is logged and LastSuccess cleared. A single download without a

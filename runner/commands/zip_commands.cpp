@@ -4,6 +4,7 @@
 // and "ZIPPASSWORD"; the list lives in the runner and lasts for the whole run.
 #include "runner/commands/command_groups.h"
 #include "runner/commands/keyword_arguments.h"
+#include "runner/commands/local_command_support.h"
 #include "runner/run/log_text.h"
 #include "runner/run/script_runner.h"
 #include "runner/script/arguments.h"
@@ -21,15 +22,19 @@ constexpr const char* kNoFiles = "   ---> Error: No files have been defined to t
 
 std::string FirstArgument(const CommandContext& context) { return SplitArguments(context.marked, ArgumentsPosition(context)).first; }
 
-// The archive "PREPAREZIP " named; empty, with the error line logged, when there is none.
+// The archive "PREPAREZIP " named; empty, with the error line logged, when there is none. A
+// listed name copied into it with "LET " must stay one name as in any local path.
 std::string ArchiveName(CommandContext& context) {
+    if (!AcceptLocalPath(context, context.variables.ReferenceValue("ZIPFILENAME"))) return {};
     std::string archive = context.variables.GetTextVariable("ZIPFILENAME");
     if (archive.empty()) context.log.WriteLog(kNoArchiveName);
     return archive;
 }
 
 void PrepareZip(CommandContext& context) {
-    context.variables.SetTextVariable("ZIPFILENAME", FirstArgument(context));
+    const auto archive = LocalPathArgument(context, ArgumentsPosition(context));
+    if (!archive) return;
+    context.variables.SetTextVariable("ZIPFILENAME", *archive);
     context.variables.SetTextVariable("ZIPPASSWORD", "");
     context.zipFiles.Clear();
 }
@@ -38,7 +43,9 @@ void ZipPassword(CommandContext& context) {
     context.variables.SetTextVariable("ZIPPASSWORD", FirstArgument(context));
 }
 
-void AddToZip(CommandContext& context) { context.zipFiles.Add(FirstArgument(context)); }
+void AddToZip(CommandContext& context) {
+    if (const auto file = LocalPathArgument(context, ArgumentsPosition(context))) context.zipFiles.Add(*file);
+}
 
 // Files left out are reported with a line each and make the command fail: the archive or the
 // folder did not get everything the script asked for.
@@ -82,7 +89,9 @@ void Unzip(CommandContext& context) {
     try {
         const std::string archive = ArchiveName(context);
         if (archive.empty()) return;
-        const int skipped = ExtractZip(archive, FirstArgument(context), context.variables.GetTextVariable("ZIPPASSWORD"),
+        const auto folder = LocalPathArgument(context, ArgumentsPosition(context));
+        if (!folder) return;
+        const int skipped = ExtractZip(archive, *folder, context.variables.GetTextVariable("ZIPPASSWORD"),
                                        SkipLogger(context, "UNZIP"));
         runner.PauseSeconds(1);
         context.state.LastSuccess = skipped == 0;

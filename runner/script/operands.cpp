@@ -12,7 +12,7 @@ std::string TrueOrFalse(bool value) { return value ? "True" : "False"; }
 
 struct OperandWord {
     std::string_view word;
-    TOperand (*evaluate)(const std::string& name, OperandHost& host);
+    TOperand (*evaluate)(const MarkedLine& name, OperandHost& host);
 };
 
 TOperand Boolean(bool value) { return {okBoolean, TrueOrFalse(value)}; }
@@ -20,16 +20,16 @@ TOperand Size(std::int64_t value) { return {okInteger, std::to_string(value)}; }
 
 // The words that end in "(" take the name up to the first ")" (or the operand's end).
 const OperandWord kOperandWords[] = {
-    {"ipavailable", [](const std::string&, OperandHost& host) { return Boolean(host.HostAvailable()); }},
-    {"hostavailable", [](const std::string&, OperandHost& host) { return Boolean(host.HostAvailable()); }},
-    {"success", [](const std::string&, OperandHost& host) { return Boolean(host.LastSuccess()); }},
+    {"ipavailable", [](const MarkedLine&, OperandHost& host) { return Boolean(host.HostAvailable()); }},
+    {"hostavailable", [](const MarkedLine&, OperandHost& host) { return Boolean(host.HostAvailable()); }},
+    {"success", [](const MarkedLine&, OperandHost& host) { return Boolean(host.LastSuccess()); }},
     // The event log commands work here, as on the Windows NT family.
-    {"winnt", [](const std::string&, OperandHost&) { return Boolean(true); }},
-    {"connected", [](const std::string&, OperandHost& host) { return Boolean(host.Connected()); }},
-    {"local-exists(", [](const std::string& name, OperandHost& host) { return Boolean(host.LocalFileExists(name)); }},
-    {"remote-exists(", [](const std::string& name, OperandHost& host) { return Boolean(host.RemoteFileExists(name)); }},
-    {"local-filesize(", [](const std::string& name, OperandHost& host) { return Size(host.LocalFileSize(name)); }},
-    {"remote-filesize(", [](const std::string& name, OperandHost& host) { return Size(host.RemoteFileSize(name)); }},
+    {"winnt", [](const MarkedLine&, OperandHost&) { return Boolean(true); }},
+    {"connected", [](const MarkedLine&, OperandHost& host) { return Boolean(host.Connected()); }},
+    {"local-exists(", [](const MarkedLine& name, OperandHost& host) { return Boolean(host.LocalFileExists(name)); }},
+    {"remote-exists(", [](const MarkedLine& name, OperandHost& host) { return Boolean(host.RemoteFileExists(name.text())); }},
+    {"local-filesize(", [](const MarkedLine& name, OperandHost& host) { return Size(host.LocalFileSize(name)); }},
+    {"remote-filesize(", [](const MarkedLine& name, OperandHost& host) { return Size(host.RemoteFileSize(name.text())); }},
 };
 
 bool StartsWithOwnWord(const MarkedLine& operand, std::string_view word) {
@@ -50,10 +50,10 @@ bool StartsWithOperandWord(const MarkedLine& operand, std::string_view word) {
     return StartsWithOwnWord(operand, word) && (word.ends_with("(") || EndsAtWordBoundary(operand, word.size()));
 }
 
-std::string NameInParentheses(const MarkedLine& operand, std::string_view word) {
+MarkedLine NameInParentheses(const MarkedLine& operand, std::string_view word) {
     if (!word.ends_with("(")) return {};
     const MarkedLine rest = operand.Substr(word.size());
-    return UnquoteArgument(rest.Substr(0, rest.Find(")")), 1).text();
+    return UnquoteArgument(rest.Substr(0, rest.Find(")")), 1);
 }
 
 }  // namespace

@@ -25,9 +25,10 @@ public:
     // The text variable "HOST" is a dotted IPv4 address or a name that resolves.
     virtual bool HostAvailable() = 0;
     virtual bool Connected() = 0;
-    // The names come unquoted; the host qualifies local names and logs as the helpers do.
-    virtual bool LocalFileExists(const std::string& name) = 0;
-    virtual std::int64_t LocalFileSize(const std::string& name) = 0;
+    // The names come unquoted; the host qualifies local names and logs as the helpers do. A local
+    // name keeps the origin of each byte, so that a listed name in it stays one name.
+    virtual bool LocalFileExists(const MarkedLine& name) = 0;
+    virtual std::int64_t LocalFileSize(const MarkedLine& name) = 0;
     virtual bool RemoteFileExists(const std::string& name) = 0;
     virtual std::int64_t RemoteFileSize(const std::string& name) = 0;
 };

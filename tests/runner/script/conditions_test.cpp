@@ -24,13 +24,13 @@ public:
     bool LastSuccess() const override { return success; }
     bool HostAvailable() override { return hostAvailable; }
     bool Connected() override { return connected; }
-    bool LocalFileExists(const std::string& name) override {
-        asked.push_back("exists " + name);
-        return localFiles.count(name) > 0;
+    bool LocalFileExists(const MarkedLine& name) override {
+        asked.push_back("exists " + name.text());
+        return localFiles.count(name.text()) > 0;
     }
-    std::int64_t LocalFileSize(const std::string& name) override {
-        asked.push_back("size " + name);
-        auto it = localFiles.find(name);
+    std::int64_t LocalFileSize(const MarkedLine& name) override {
+        asked.push_back("size " + name.text());
+        auto it = localFiles.find(name.text());
         return it == localFiles.end() ? -1 : it->second;
     }
     bool RemoteFileExists(const std::string& name) override {

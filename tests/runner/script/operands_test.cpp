@@ -13,8 +13,8 @@ public:
     bool LastSuccess() const override { return success; }
     bool HostAvailable() override { return false; }
     bool Connected() override { return false; }
-    bool LocalFileExists(const std::string&) override { return false; }
-    std::int64_t LocalFileSize(const std::string&) override { return -1; }
+    bool LocalFileExists(const MarkedLine&) override { return false; }
+    std::int64_t LocalFileSize(const MarkedLine&) override { return -1; }
     bool RemoteFileExists(const std::string&) override { return false; }
     std::int64_t RemoteFileSize(const std::string&) override { return -1; }
 };
