@@ -1,5 +1,6 @@
 #include "editor/core/insert_templates.h"
 
+#include "editor/core/script_quoting.h"
 #include "editor/core/server_type_names.h"
 #include "editor/core/text_tools.h"
 #include "platform/text.h"
@@ -94,7 +95,7 @@ std::string ServerTypeLine(std::string_view caretLine, int serverTypeIndex) {
     std::string line(equals == std::string_view::npos ? std::string_view() : caretLine.substr(0, equals + 1));
     const auto names = ServerTypeNames();
     const auto index = static_cast<std::size_t>(std::clamp(serverTypeIndex, 0, static_cast<int>(names.size()) - 1));
-    return line + '"' + std::string(names[index]) + '"';
+    return line + QuotedArgument(names[index]);
 }
 
 }  // namespace editor

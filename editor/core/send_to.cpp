@@ -1,6 +1,7 @@
 #include "editor/core/send_to.h"
 
 #include "editor/core/deploy_paths.h"
+#include "editor/core/script_quoting.h"
 #include "editor/core/script_text_file.h"
 #include "editor/core/shell_link.h"
 #include "editor/core/text_tools.h"
@@ -128,11 +129,12 @@ std::vector<std::string> SendToTemplateLines(const std::string& remoteFolder, co
         "; Proxy information...", "; Proxy=\"<Your Proxy server here - if any>\"",
         "; ProxyPort=\"<Your Proxy port here - if any>\"",
         "", "; *******  ...and then connect to FTP host...", "connect", "", ";",
-        "; Remote folder...", " Remote-CD \"" + R + "\"",
+        "; Remote folder...", " Remote-CD " + QuotedArgument(R),
         "; *******  Command sequence...", "; *******  REMEMBER: USE BINARY AND/OR ASCII depending on filetypes...",
         "binary", "; This commandline generates a send to all files sent as parameters:",
         "ALLPARAMS send \"%%ALLPAR%%\" \"%%NAMEPAR%%\"", "if success then", "   goto \"Done\"", "endif",
-        "Message \"Unable to send to directory '" + R + "' on host '" + host + "' !\"", "", ":Done", "", "",
+        "Message " + QuotedArgument("Unable to send to directory '" + R + "' on host '" + host + "' !"), "", ":Done",
+        "", "",
         "; An example sequence:", ";    remote-cd  \"/ftp/pub\"", ";    ascii",
         ";    send \"c:\\program files\\xxx.dat\"  \"xxxnew.dat\"", ";    binary",
         ";    get \"xxx.dat\" \"c:\\program files\\xxx.dat\"", ";    chmod 755  \"xxxnew.dat\"",

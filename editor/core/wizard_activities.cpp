@@ -1,7 +1,8 @@
 #include "editor/core/wizard_activities.h"
 
-#include "editor/core/text_tools.h"
+#include "editor/core/script_quoting.h"
 #include "platform/fields.h"
+#include "platform/text.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -42,7 +43,7 @@ const std::array<ActivityKind, 36> kKinds{{
     A("Change remote working directory", "Remote-CD", {F("Change remote Directory to:", "Edit9")}, 1, {Typed},
       true, S::Arguments, C::FirstNotEmpty),
     A("Change local working directory", "Local-CD", {F("Change local Directory to:", "DirectoryEdit1", K::Folder)}, 1,
-      {Typed}, true, S::LocalFolder, C::FirstNotEmpty),
+      {Tq}, true, S::Arguments, C::FirstNotEmpty),
     A("Change to ASCII transfer", "ASCII", {}, 0, {}, false, S::FixedLine, C::Always, kTransferNote, -1),
     A("Change to BINARY transfer", "BINARY", {}, 0, {}, false, S::FixedLine, C::Always, kBinaryNote, -1),
     A("Force LOWERcase letters in filenames", "FORCELOWERON", {}, 0, {}, false, S::FixedLine, C::Always, kCaseNote, -1),
@@ -69,9 +70,9 @@ const std::array<ActivityKind, 36> kKinds{{
     A("Execute a remote file", "Remote-Exec", {F("Remote file to execute:", "Edit17")}, 1, {Typed}, true,
       S::Arguments, C::FirstNotEmpty),
     A("Execute a local file", "Local-Exec", {F("Local file to execute:", "FilenameEdit5", K::FileName)}, 1, {Tq}, true,
-      S::Arguments, C::FirstNotEmpty),
+      S::Program, C::FirstNotEmpty),
     A("Execute a local file and wait for it to finish", "Local-ExecAndWait",
-      {F("Local file to execute and wait to finish:", "FilenameEdit6", K::FileName)}, 1, {Tq}, true, S::Arguments,
+      {F("Local file to execute and wait to finish:", "FilenameEdit6", K::FileName)}, 1, {Tq}, true, S::Program,
       C::FirstNotEmpty),
     A("Send NEWER files", "SendIfNewer", {F("Path and files to send:", "Edit18"), F("Remote directory:", "Edit19")}, 2,
       {Tq, Tq}, false, S::Arguments, C::FirstNotEmpty),
@@ -124,12 +125,15 @@ const std::array<ActivityKind, 36> kKinds{{
       S::Arguments, C::FirstNotEmpty),
 }};
 
-std::string Quoted(std::string_view text) { return '"' + std::string(text) + '"'; }
-
 std::string ArgumentLine(std::string_view word, const std::vector<std::string>& arguments) {
     std::string line(word);
-    for (const auto& argument : arguments) line += ' ' + Quoted(argument);
+    for (const auto& argument : arguments) line += ' ' + QuotedArgument(argument);
     return line;
+}
+
+bool CameQuoted(std::string_view field) {
+    const std::string text = platform::Trim(field);
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
 }
 
 bool ConditionHolds(const ActivityKind& kind, std::span<const std::string> fields) {
@@ -146,8 +150,6 @@ bool ConditionHolds(const ActivityKind& kind, std::span<const std::string> field
 
 std::string CommandLine(const ActivityKind& kind, const std::vector<std::string>& args) {
     switch (kind.shape) {
-    case S::LocalFolder:
-        return args[0].starts_with('"') ? std::string(kind.word) + ' ' + args[0] : ArgumentLine(kind.word, args);
     case S::SendFile:
         return ArgumentLine(kind.word, {args[0], args[1].empty() ? FileNamePart(args[0]) : args[1]});
     case S::Label:
@@ -155,10 +157,11 @@ std::string CommandLine(const ActivityKind& kind, const std::vector<std::string>
     case S::Goto:
         return ' ' + ArgumentLine(kind.word, args);
     case S::ServerType:
-        return ' ' + std::string(kind.word) + Quoted(args[0]);
+        return ' ' + std::string(kind.word) + QuotedArgument(args[0]);
     case S::FixedLine:
         return std::string(kind.word);
     case S::Arguments:
+    case S::Program:
     case S::GetFile:
     case S::Seconds:
         break;
@@ -187,9 +190,11 @@ std::vector<std::string> SubmitActivity(int index, std::span<const std::string> 
     std::vector<std::string> args;
     for (int i = 0; i < kind.fieldCount; ++i) {
         const std::string& text = fields[static_cast<std::size_t>(i)];
-        args.push_back(kind.trimQuotes[static_cast<std::size_t>(i)] ? TrimQuotes(text) : text);
+        args.push_back(kind.trimQuotes[static_cast<std::size_t>(i)] ? ChooserQuotesRemoved(text) : text);
     }
     if (kind.shape == S::GetFile && fields[1].empty()) args[1] = GetLocalNamePrefill(fields[0]);
+    // The runner splits the argument as a command line: unquoted, a blank would end the program.
+    if (kind.shape == S::Program && CameQuoted(fields[0])) args[0] = '"' + args[0] + '"';
     if (kind.shape == S::Seconds) {
         const long long seconds = WholeSeconds(fields[0]);
         if (seconds == 0) return {};
@@ -198,19 +203,26 @@ std::vector<std::string> SubmitActivity(int index, std::span<const std::string> 
     return {"; " + std::string(kind.entry), CommandLine(kind, args)};
 }
 
+std::string ChooserQuotesRemoved(std::string_view field) {
+    const std::string text = platform::Trim(field);
+    return CameQuoted(text) ? text.substr(1, text.size() - 2) : text;
+}
+
 std::string FileNamePart(std::string_view path) {
     const std::size_t last = path.find_last_of("\\/:");
     return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
 }
 
-std::string SendDestinationPrefill(std::string_view fileToSend) { return FileNamePart(TrimQuotes(fileToSend)); }
+std::string SendDestinationPrefill(std::string_view fileToSend) {
+    return FileNamePart(ChooserQuotesRemoved(fileToSend));
+}
 
 std::string GetLocalNamePrefill(std::string_view remoteName) {
-    return FileNamePart(TrimQuotes(platform::ReplaceAll(remoteName, "/", "\\")));
+    return FileNamePart(ChooserQuotesRemoved(platform::ReplaceAll(remoteName, "/", "\\")));
 }
 
 std::string RenameToPrefill(std::string_view current, std::string_view fileToRename) {
-    return current.empty() ? TrimQuotes(fileToRename) : std::string(current);
+    return current.empty() ? ChooserQuotesRemoved(fileToRename) : std::string(current);
 }
 
 }  // namespace editor

@@ -26,7 +26,7 @@ struct ActivityField {
 
 enum class LineShape {
     Arguments,   // word, blank, each argument in double quotes, one blank between them
-    LocalFolder, // as Arguments, but a folder typed with a leading quote is written unchanged
+    Program,     // as Arguments; a file chosen in quotes stays one program name of the command line
     SendFile,    // an empty destination becomes the file name of the file sent
     GetFile,     // an empty local name becomes the file name of the remote one
     Seconds,     // the whole part of the number in quotes; nothing for 0
@@ -43,7 +43,7 @@ struct ActivityKind {
     std::string_view word;
     std::array<ActivityField, 2> fields{};
     int fieldCount = 0;
-    std::array<bool, 2> trimQuotes{};  // TQ(field) or the field as typed
+    std::array<bool, 2> trimQuotes{};  // ChooserQuotesRemoved(field) or the field as typed
     bool clearedOnChoosing = false;
     LineShape shape = LineShape::Arguments;
     SubmitCondition condition = SubmitCondition::FirstNotEmpty;
@@ -57,6 +57,11 @@ std::span<const ActivityKind> ActivityKinds();
 // The lines a submission appends: "; " and the kind's entry, then the command line; none when
 // the kind's condition fails. `fields` holds the texts of the kind's fields in table order.
 std::vector<std::string> SubmitActivity(int kind, std::span<const std::string> fields);
+
+// The field trimmed, without the double quotes that enclose it when it begins and ends with one
+// (a file chooser quotes a path with a blank, and so may the user). A quote at one end alone
+// belongs to the name.
+std::string ChooserQuotesRemoved(std::string_view field);
 
 // The text after the last separator ("\", "/") or drive colon.
 std::string FileNamePart(std::string_view path);

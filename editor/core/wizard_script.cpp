@@ -1,5 +1,6 @@
 #include "editor/core/wizard_script.h"
 
+#include "editor/core/script_quoting.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "runner/script/file_names.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr std::string_view kSeparator = "; ------";
 
 std::string Setting(std::string_view key, std::string_view value) {
-    return std::string(key) + '"' + std::string(value) + '"';
+    return std::string(key) + QuotedArgument(value);
 }
 
 std::string ExecutableName() {

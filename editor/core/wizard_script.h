@@ -32,8 +32,8 @@ struct WizardPages {
     std::vector<std::string> commands;
 };
 
-// The lines of the generated script; field texts are written as typed, passwords in clear
-// (saving the script stores them scrambled).
+// The lines of the generated script; field texts are written as typed (inside quotes the way
+// the runner reads them back), passwords in clear (saving the script stores them scrambled).
 std::vector<std::string> GenerateScript(const WizardPages& pages);
 
 // The lines of a multi-line text field: a final line break ends the last line, no text has none.

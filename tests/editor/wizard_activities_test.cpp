@@ -25,9 +25,13 @@ struct SubmitRow {
 TEST(WizardActivities, SubmittedLines) {
     const std::vector<SubmitRow> rows{
         {"remote cd as typed", "Change remote working directory", {"/pub dir"}, "Remote-CD \"/pub dir\""},
+        {"a double quote is written as two single quotes", "Change remote working directory", {"/q \"dq\""},
+         "Remote-CD \"/q ''dq''\""},
         {"remote cd needs a folder", "Change remote working directory", {""}, ""},
         {"local cd quoted", "Change local working directory", {"/tmp/x"}, "Local-CD \"/tmp/x\""},
         {"local cd already quoted", "Change local working directory", {"\"/tmp/a b\""}, "Local-CD \"/tmp/a b\""},
+        {"local cd chosen with a quote in it", "Change local working directory", {"\"/tmp/a \"b\"\""},
+         "Local-CD \"/tmp/a ''b''\""},
         {"ascii alone", "Change to ASCII transfer", {}, "ASCII"},
         {"binary alone", "Change to BINARY transfer", {}, "BINARY"},
         {"force lower", "Force LOWERcase letters in filenames", {}, "FORCELOWERON"},
@@ -50,6 +54,10 @@ TEST(WizardActivities, SubmittedLines) {
          "Local-Rename \"/tmp/a\" \"b\""},
         {"remote exec", "Execute a remote file", {"run"}, "Remote-Exec \"run\""},
         {"local exec", "Execute a local file", {"/bin/true"}, "Local-Exec \"/bin/true\""},
+        {"local exec keeps a chosen path one program", "Execute a local file", {"\"/opt/my tools/run.sh\""},
+         "Local-Exec \"''/opt/my tools/run.sh''\""},
+        {"local exec leaves a typed command line", "Execute a local file", {"/usr/bin/backup --full"},
+         "Local-Exec \"/usr/bin/backup --full\""},
         {"local exec and wait", "Execute a local file and wait for it to finish", {"/bin/true"},
          "Local-ExecAndWait \"/bin/true\""},
         {"send newer", "Send NEWER files", {"/d/*.txt", ""}, "SendIfNewer \"/d/*.txt\" \"\""},
@@ -65,6 +73,10 @@ TEST(WizardActivities, SubmittedLines) {
         {"wait zero seconds appends nothing", "Wait for a specified number of seconds", {"0"}, ""},
         {"wait below one second appends nothing", "Wait for a specified number of seconds", {"0.5"}, ""},
         {"local md", "Create a new Local folder", {"d"}, "Local-MD \"d\""},
+        {"a quote ending a name alone stays", "Create a new remote folder", {"/x/\"dq\""},
+         "Remote-MD \"/x/''dq''\""},
+        {"a quote beginning a name alone stays", "Create a new remote folder", {"\"dq\" x"},
+         "Remote-MD \"''dq'' x\""},
         {"remote md", "Create a new remote folder", {"d"}, "Remote-MD \"d\""},
         {"local copy", "Copy file(s) locally", {"a", "b"}, "Local-Copy \"a\" \"b\""},
         {"label line", "Add a \"Jump-To-Label\"", {"Jump1"}, ":Jump1"},
@@ -113,6 +125,8 @@ TEST(WizardActivities, Prefills) {
     EXPECT_EQ(editor::SendDestinationPrefill("C:\\data\\x.txt"), "x.txt");
     EXPECT_EQ(editor::GetLocalNamePrefill("/pub/sub/readme.txt"), "readme.txt");
     EXPECT_EQ(editor::GetLocalNamePrefill("\"readme.txt\""), "readme.txt");
+    EXPECT_EQ(editor::SendDestinationPrefill("/home/u/a \"b\""), "a \"b\"");
+    EXPECT_EQ(editor::GetLocalNamePrefill("/pub/\"b\" c"), "\"b\" c");
     EXPECT_EQ(editor::RenameToPrefill("", "\"/tmp/a b\""), "/tmp/a b");
     EXPECT_EQ(editor::RenameToPrefill("kept", "/tmp/a"), "kept");
 }
