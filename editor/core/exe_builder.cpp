@@ -23,15 +23,16 @@ std::string ProposedExeName(const std::string& currentScript) {
     return name + ".exe";
 }
 
-void BuildLauncher(TFileCopy& fileCopy, const std::string& programFolder, const std::string& currentScript,
+bool BuildLauncher(TFileCopy& fileCopy, const std::string& programFolder, const std::string& currentScript,
                    const std::string& target, const TEngineStub::StepPleaseWait& step) {
     fileCopy.SetSourceFile(LauncherStubPath(programFolder));
     fileCopy.SetTargetFile(target);
-    fileCopy.Execute();
+    if (!fileCopy.Execute()) return false;
     TEngineStub stub(target, step);
     stub.PatchLauncherScriptPath(Quoted(TrimQuotes(currentScript)));
     stub.PatchLauncherRunnerPath(Quoted(TrimQuotes(RunnerPath(programFolder))));
     MarkExecutable(target);
+    return true;
 }
 
 DistributionFlags BuildRedistributable(TFileCopy& fileCopy, const std::string& programFolder,
@@ -40,7 +41,7 @@ DistributionFlags BuildRedistributable(TFileCopy& fileCopy, const std::string& p
     ::unlink(target.c_str());
     fileCopy.SetSourceFile(RedistStubPath(programFolder));
     fileCopy.SetTargetFile(target);
-    fileCopy.Execute();
+    if (!fileCopy.Execute()) return {};
     TEngineStub stub(target, step);
     try {
         stub.PatchRedistScriptPath(Quoted(TrimQuotes(currentScript)));

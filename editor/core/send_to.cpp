@@ -83,7 +83,7 @@ void CheckSendToDescription(const std::string& description) {
             throw std::invalid_argument("The description names a file: it cannot hold \"/\" or control characters.");
 }
 
-void AddSendToItem(const std::string& description, const std::string& scriptPath, const std::string& programFolder,
+bool AddSendToItem(const std::string& description, const std::string& scriptPath, const std::string& programFolder,
                    TFileCopy& fileCopy, const XdgHomes& homes, const TEngineStub::StepPleaseWait& step) {
     CheckSendToDescription(description);
     TPBShellLink link(homes);
@@ -93,7 +93,7 @@ void AddSendToItem(const std::string& description, const std::string& scriptPath
 
     fileCopy.SetSourceFile(LauncherStubPath(programFolder));
     fileCopy.SetTargetFile(launcher);
-    fileCopy.Execute();
+    if (!fileCopy.Execute()) return false;
 
     link.Description = description + " [" + TrimQuotes(scriptPath) + "]";
     link.WorkingDir = programFolder + "/Scripts";
@@ -105,6 +105,7 @@ void AddSendToItem(const std::string& description, const std::string& scriptPath
     stub.PatchLauncherScriptPath(Quoted(TrimQuotes(scriptPath)));
     stub.PatchLauncherRunnerPath(Quoted(TrimQuotes(RunnerPath(programFolder))));
     MarkExecutable(launcher);
+    return true;
 }
 
 bool RemoveSendToEntry(const SendToEntry& entry, const XdgHomes& homes) {

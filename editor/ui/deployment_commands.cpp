@@ -157,11 +157,12 @@ void DeploymentCommands::createExe() {
         showPleaseWait();
         std::exception_ptr failure;
         DistributionFlags flags;
+        bool built = false;
         try {
             if (window_.redistributableMode())
                 flags = BuildRedistributable(fileCopy_, programFolder(), script, paneLines(), *target, step);
             else
-                BuildLauncher(fileCopy_, programFolder(), script, *target, step);
+                built = BuildLauncher(fileCopy_, programFolder(), script, *target, step);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -169,7 +170,7 @@ void DeploymentCommands::createExe() {
         if (window_.redistributableMode()) {
             if (std::string notice = DistributionNotice(flags, programFolder()); !notice.empty())
                 window_.services().information(&window_, MessageText(notice));
-        } else if (ExeNoticeWanted(programFolder()) && dialogs_.execNotice(&window_)) {
+        } else if (built && ExeNoticeWanted(programFolder()) && dialogs_.execNotice(&window_)) {
             if (!DontShowExeNoticeAgain(programFolder()))
                 window_.services().error(&window_, MessageText("Cannot write " + programFolder() + "/Wizard.ini"));
         }
@@ -201,7 +202,8 @@ void DeploymentCommands::addSendTo() {
         if (!description) return;
         CheckSendToDescription(*description);
         showPleaseWait();
-        AddSendToItem(*description, script, programFolder(), fileCopy_, homes_, [this] { stepPleaseWait(); });
+        // A copy that did not happen has said so; the add then wrote nothing.
+        (void)AddSendToItem(*description, script, programFolder(), fileCopy_, homes_, [this] { stepPleaseWait(); });
         closePleaseWait();
     });
 }

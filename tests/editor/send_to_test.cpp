@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -20,10 +21,11 @@ struct SendToFixture {
     fixtures::TempFolder folder{"sendto"};
     XdgHomes homes = XdgHomes::Below(folder.path().string());
     std::vector<std::string> said;
+    bool answer = true;
     TFileCopy copy{{[this](const std::string& t) { said.push_back(t); }, [this](const std::string& t) { said.push_back(t); },
                     [this](const std::string& t) {
                         said.push_back(t);
-                        return true;
+                        return answer;
                     }}};
     std::string zenthor() const { return homes.dataHome + "/nautilus/scripts/Zenthor"; }
 };
@@ -59,7 +61,7 @@ TEST(SendToTest, DescriptionsThatCannotNameAFileAreRefused) {
 TEST(SendToTest, AddedEntryIsFoundAgainWhateverTheCaseOfTheScriptPath) {
     SendToFixture f;
     const std::string script = "/srv/My Scripts/Daily.ftp";
-    AddSendToItem("Daily upload", "\"" + script + "\"", kProgramFolder, f.copy, f.homes);
+    ASSERT_TRUE(AddSendToItem("Daily upload", "\"" + script + "\"", kProgramFolder, f.copy, f.homes));
     EXPECT_TRUE(f.said.empty());
     EXPECT_TRUE(std::filesystem::exists(f.zenthor() + "/Daily upload"));
     EXPECT_EQ(FindSendToItem(script, f.homes), "Daily upload.desktop");
@@ -78,7 +80,7 @@ TEST(SendToTest, TheEntryRunsTheScriptOnTheSelectedFiles) {
     SendToFixture f;
     const std::string script = (f.folder.path() / "send.ftp").string();
     fixtures::WriteFileBytes(script, "ALLPARAMS HOST=%%ALLPAR%%\r\n");
-    AddSendToItem("Send them", script, kProgramFolder, f.copy, f.homes);
+    ASSERT_TRUE(AddSendToItem("Send them", script, kProgramFolder, f.copy, f.homes));
     auto run = editortest::RunWithoutDisplay(f.zenthor() + "/Send them", {"/tmp/one file.txt", "two", "/hide"});
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -91,9 +93,9 @@ TEST(SendToTest, TheEntryRunsTheScriptOnTheSelectedFiles) {
 TEST(SendToTest, RemoveOffersEveryEntryAndDeletesLauncherThenLink) {
     SendToFixture f;
     const std::string script = "/srv/a.ftp";
-    AddSendToItem("First", script, kProgramFolder, f.copy, f.homes);
-    AddSendToItem("Second", script, kProgramFolder, f.copy, f.homes);
-    AddSendToItem("Other", "/srv/b.ftp", kProgramFolder, f.copy, f.homes);
+    ASSERT_TRUE(AddSendToItem("First", script, kProgramFolder, f.copy, f.homes));
+    ASSERT_TRUE(AddSendToItem("Second", script, kProgramFolder, f.copy, f.homes));
+    ASSERT_TRUE(AddSendToItem("Other", "/srv/b.ftp", kProgramFolder, f.copy, f.homes));
     std::vector<SendToEntry> entries = SendToEntriesOf(script, f.homes);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "First");
@@ -103,6 +105,21 @@ TEST(SendToTest, RemoveOffersEveryEntryAndDeletesLauncherThenLink) {
     for (const auto& item : std::filesystem::directory_iterator(f.zenthor())) left.push_back(item.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"Other", "Other.desktop"}));
+}
+
+TEST(SendToTest, NoToTheOverwriteQuestionKeepsTheOtherScriptsEntry) {
+    SendToFixture f;
+    ASSERT_TRUE(AddSendToItem("two q", "/srv/b.ftp", kProgramFolder, f.copy, f.homes));
+    const std::string launcher = fixtures::ReadFileBytes(f.zenthor() + "/two q");
+    const std::string link = fixtures::ReadFileBytes(f.zenthor() + "/two q.desktop");
+    f.answer = false;
+    EXPECT_FALSE(AddSendToItem("two q", "/srv/a.ftp", kProgramFolder, f.copy, f.homes));
+    EXPECT_EQ(f.said, (std::vector<std::string>{"The file " + f.zenthor() + "/two q\r already exists. Overwrite ?",
+                                                "Execution failed"}));
+    EXPECT_EQ(fixtures::ReadFileBytes(f.zenthor() + "/two q"), launcher);
+    EXPECT_EQ(fixtures::ReadFileBytes(f.zenthor() + "/two q.desktop"), link);
+    EXPECT_EQ(FindSendToItem("/srv/b.ftp", f.homes), "two q.desktop");
+    EXPECT_EQ(FindSendToItem("/srv/a.ftp", f.homes), "");
 }
 
 TEST(SendToTest, RemoveNeverDeletesATargetOutsideTheSendToFolder) {
@@ -126,7 +143,7 @@ TEST(SendToTest, UnreadableLinksAreSkipped) {
     SendToFixture f;
     std::filesystem::create_directories(f.zenthor());
     fixtures::WriteFileBytes(f.zenthor() + "/broken.desktop", "no group here [/SRV/A.FTP]");
-    AddSendToItem("Good", "/srv/a.ftp", kProgramFolder, f.copy, f.homes);
+    ASSERT_TRUE(AddSendToItem("Good", "/srv/a.ftp", kProgramFolder, f.copy, f.homes));
     EXPECT_EQ(FindSendToItem("/srv/a.ftp", f.homes), "Good.desktop");
 }
 

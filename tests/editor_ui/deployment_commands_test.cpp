@@ -9,6 +9,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace {
@@ -59,7 +62,20 @@ struct DeploymentRig : WindowRig {
             if (names[i] == name) window->core().selectScript(static_cast<int>(i));
     }
     std::string zenthor() const { return homes.dataHome + "/nautilus/scripts/Zenthor"; }
+    std::string inProgram(const std::string& name) const { return (program.path() / name).string(); }
 };
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// '@' in a text stands for the program folder.
+std::vector<QString> InProgram(std::vector<QString> texts, const DeploymentRig& rig) {
+    for (auto& text : texts) text.replace("@", QString::fromStdString(rig.program.path().string()));
+    return texts;
+}
 
 TEST(DeploymentCommandsTest, LauncherBuildPatchesTheScriptPathAndShowsTheNoticeUntilTicked) {
     DeploymentRig rig(false);
@@ -140,6 +156,82 @@ TEST(DeploymentCommandsTest, TemplateIsWrittenOpenedAndAddedOnRequest) {
     EXPECT_EQ(rig.window->currentScript(), rig.script("upload.ftp").string());
     EXPECT_EQ(rig.commands->remoteFolder(), "/pub/in");
     EXPECT_EQ(editor::FindSendToItem(rig.script("upload.ftp").string(), rig.homes), "Upload.desktop");
+}
+
+// The launcher build onto notes.txt (mode 0644): only a copy that happened is patched, made
+// executable and followed by the notice.
+TEST(DeploymentCommandsTest, LauncherBuildTouchesOnlyATargetItCopied) {
+    struct Row {
+        const char* rule;
+        bool targetThere;
+        bool stubThere;
+        std::deque<bool> answers;
+        std::vector<QString> questions, errors, informations;
+        bool built;
+    };
+    const QString overwrite = "The file @/notes.txt\n already exists. Overwrite ?";
+    const std::vector<Row> rows = {
+        {"a new file is built and noticed", false, true, {}, {}, {}, {}, true},
+        {"Yes to the copy's question replaces the file", true, true, {true}, {overwrite}, {}, {}, true},
+        {"No to the copy's question keeps the file and its mode", true, true, {false}, {overwrite}, {},
+         {"Execution failed"}, false},
+        {"a missing stub builds nothing over an old file", true, false, {}, {}, {"@/Quabril.bin missing or damaged"},
+         {"Execution failed"}, false},
+        {"a missing stub makes no new file", false, false, {}, {}, {"@/Quabril.bin missing or damaged"},
+         {"Execution failed"}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rule);
+        DeploymentRig rig(false);
+        rig.open("alpha.ftp", "HOST=x\r\n");
+        const std::string target = rig.inProgram("notes.txt");
+        if (row.targetThere) {
+            fixtures::WriteFileBytes(target, "my notes\n");
+            ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+        }
+        if (!row.stubThere) std::filesystem::remove(rig.inProgram("Quabril.bin"));
+        rig.files = {target};
+        rig.answers = row.answers;
+        rig.window->button("RxSpeedButton9")->click();
+        EXPECT_EQ(rig.questions, InProgram(row.questions, rig));
+        EXPECT_EQ(rig.errors, InProgram(row.errors, rig));
+        EXPECT_EQ(rig.informations, InProgram(row.informations, rig));
+        EXPECT_EQ(rig.notices, row.built ? 1 : 0);
+        if (row.built) {
+            EXPECT_NE(fixtures::ReadFileBytes(target).find("\"" + rig.script("alpha.ftp").string() + "\""),
+                      std::string::npos);
+            EXPECT_EQ(ModeOf(target) & 0111, 0111u);
+        } else if (row.targetThere) {
+            EXPECT_EQ(fixtures::ReadFileBytes(target), "my notes\n");
+            EXPECT_EQ(ModeOf(target), 0644u);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(target));
+        }
+    }
+}
+
+TEST(DeploymentCommandsTest, SendToAddAnsweredNoKeepsTheOtherScriptsEntry) {
+    DeploymentRig rig(false);
+    rig.open("b.ftp", "ALLPARAMS send \"%%ALLPAR%%\"\r\n");
+    rig.descriptions = {std::string("two q")};
+    rig.window->action("actionAddSendTo")->trigger();
+    const std::string launcher = fixtures::ReadFileBytes(rig.zenthor() + "/two q");
+    const std::string link = fixtures::ReadFileBytes(rig.zenthor() + "/two q.desktop");
+
+    rig.open("a.ftp", "ALLPARAMS send \"%%ALLPAR%%\"\r\n");
+    rig.descriptions = {std::string("two q")};
+    rig.answers = {false};
+    rig.window->action("actionAddSendTo")->trigger();
+    EXPECT_EQ(rig.questions, (std::vector<QString>{QString::fromStdString("The file " + rig.zenthor() +
+                                                                          "/two q\n already exists. Overwrite ?")}));
+    EXPECT_EQ(rig.informations, (std::vector<QString>{"Execution failed"}));
+    EXPECT_TRUE(rig.errors.empty());
+    EXPECT_EQ(fixtures::ReadFileBytes(rig.zenthor() + "/two q"), launcher);
+    EXPECT_EQ(fixtures::ReadFileBytes(rig.zenthor() + "/two q.desktop"), link);
+
+    rig.window->action("actionRemoveSendTo")->trigger();  // a.ftp has no entry
+    EXPECT_EQ(rig.questions.size(), 1u);
+    EXPECT_EQ(editor::FindSendToItem(rig.script("b.ftp").string(), rig.homes), "two q.desktop");
 }
 
 }  // namespace
