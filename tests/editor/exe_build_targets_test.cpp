@@ -1,7 +1,9 @@
-// Where the EXE builder may write: never into a target whose copy did not happen.
+// Where the EXE builder may write: never over an engine stub, whatever the spelling of its path,
+// and never into a target whose copy did not happen.
 #include "editor/core/exe_builder.h"
 #include "fixtures/temp_folder.h"
 #include "stub_program_run.h"
+#include "stub_targets.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,31 @@ mode_t ModeOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info.st_mode & 07777;
+}
+
+TEST(ExeBuildTargets, EngineStubsAreRefusedWhateverTheSpelling) {
+    for (const auto& row : editortest::kStubTargets) {
+        SCOPED_TRACE(row.rule);
+        BuildFolder f;
+        editortest::PlantStubSpellings(f.program.path());
+        const std::string launcherBytes = f.program.read("Quabril.bin");
+        const std::string redistBytes = f.program.read("Quabrilex.bin");
+        const std::string target = f.folder() + "/" + row.target;
+        try {
+            if (row.redistributable)
+                (void)editor::BuildRedistributable(f.copy, f.folder(), "/s/job.ftp", {"HOST=x"}, target);
+            else
+                (void)editor::BuildLauncher(f.copy, f.folder(), "/s/job.ftp", target);
+            ADD_FAILURE() << "built over a stub";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot build the executable over the engine stub " + target + ": please choose another name.");
+        }
+        EXPECT_TRUE(f.said.empty());
+        EXPECT_TRUE(f.program.read("Quabril.bin") == launcherBytes) << "the launcher stub changed";
+        EXPECT_TRUE(f.program.read("Quabrilex.bin") == redistBytes) << "the redistributable stub changed";
+        EXPECT_EQ(ModeOf(f.path("Quabril.bin")), ModeOf(kProgramFolder + "/Quabril.bin"));
+    }
 }
 
 TEST(ExeBuildTargets, ACopyThatDidNotHappenLeavesTheTargetAsItWas) {

@@ -3,6 +3,7 @@
 #include "editor/core/exe_builder.h"
 #include "editor/core/send_to.h"
 #include "editor/ui/deployment_commands.h"
+#include "editor/stub_targets.h"
 #include "editor_window_rig.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -207,6 +209,32 @@ TEST(DeploymentCommandsTest, LauncherBuildTouchesOnlyATargetItCopied) {
         } else {
             EXPECT_FALSE(std::filesystem::exists(target));
         }
+    }
+}
+
+TEST(DeploymentCommandsTest, BuildsOntoTheEngineStubsAreRefused) {
+    for (const auto& row : editortest::kStubTargets) {
+        SCOPED_TRACE(row.rule);
+        DeploymentRig rig(row.redistributable);
+        rig.open("alpha.ftp", "ZIP \"a.zip\" \"*\"\r\n");
+        ASSERT_EQ(rig.window->redistributableMode(), row.redistributable);
+        // Both stubs lie in the folder; the kind of build was settled as the window opened.
+        if (!row.redistributable)
+            std::filesystem::copy_file(rig.inProgram("Quabril.bin"), rig.program.path() / "Quabrilex.bin");
+        editortest::PlantStubSpellings(rig.program.path());
+        std::map<std::string, std::string> stubs;
+        for (const char* stub : {"Quabril.bin", "Quabrilex.bin"}) stubs[stub] = fixtures::ReadFileBytes(rig.inProgram(stub));
+        const std::string target = rig.inProgram(row.target);
+        rig.files = {target};
+        rig.answers = {true, true};
+        rig.window->action("actionCreateExe")->trigger();
+        EXPECT_EQ(rig.errors, (std::vector<QString>{QString::fromStdString(
+                                  "Cannot build the executable over the engine stub " + target +
+                                  ": please choose another name.")}));
+        EXPECT_TRUE(rig.questions.empty());
+        EXPECT_TRUE(rig.informations.empty());
+        EXPECT_EQ(rig.notices, 0);
+        for (const auto& [stub, bytes] : stubs) EXPECT_TRUE(fixtures::ReadFileBytes(rig.inProgram(stub)) == bytes) << stub;
     }
 }
 
