@@ -36,7 +36,8 @@ void CheckSendToDescription(const std::string& description);
 
 // Copies the launcher stub, saves the link and patches the launcher. False when the copy did not
 // happen (its prompts said why): nothing else is then written, so an existing launcher and link
-// stay as they were. A failing link save raises EPBShellLink.
+// stay as they were. A later step that fails (a link that cannot be saved raises EPBShellLink)
+// first removes the launcher and link this add created; files that existed before stay.
 [[nodiscard]] bool AddSendToItem(const std::string& description, const std::string& scriptPath,
                                  const std::string& programFolder, TFileCopy& fileCopy, const XdgHomes& homes,
                                  const TEngineStub::StepPleaseWait& step = {});

@@ -28,6 +28,12 @@ struct SendToFixture {
                         return answer;
                     }}};
     std::string zenthor() const { return homes.dataHome + "/nautilus/scripts/Zenthor"; }
+    std::vector<std::string> menu() const {
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(zenthor())) names.push_back(item.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 TEST(SendToTest, ScriptUsesParameters) {
@@ -120,6 +126,39 @@ TEST(SendToTest, NoToTheOverwriteQuestionKeepsTheOtherScriptsEntry) {
     EXPECT_EQ(fixtures::ReadFileBytes(f.zenthor() + "/two q.desktop"), link);
     EXPECT_EQ(FindSendToItem("/srv/b.ftp", f.homes), "two q.desktop");
     EXPECT_EQ(FindSendToItem("/srv/a.ftp", f.homes), "");
+}
+
+// A description this long gives a link path longer than a link may have: the add fails after
+// the copy.
+TEST(SendToTest, AFailedAddRemovesOnlyWhatItCreated) {
+    const std::string description(227, 'd');
+    struct Row {
+        const char* rule;
+        bool linkBefore;  // another script's link of that name, without its launcher
+        std::vector<std::string> menuAfter;
+    };
+    const std::vector<Row> rows = {
+        {"the new launcher goes again", false, {}},
+        {"a link that was there stays as it was", true, {description + ".desktop"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rule);
+        SendToFixture f;
+        std::filesystem::create_directories(f.zenthor());
+        const std::string linkPath = f.zenthor() + "/" + description + ".desktop";
+        const std::string linkBytes = "[Desktop Entry]\nType=Application\nName=d\nComment=d [/srv/b.ftp]\n";
+        if (row.linkBefore) fixtures::WriteFileBytes(linkPath, linkBytes);
+        try {
+            (void)AddSendToItem(description, "/srv/a.ftp", kProgramFolder, f.copy, f.homes);
+            ADD_FAILURE() << "the link was saved";
+        } catch (const EPBShellLink& error) {
+            EXPECT_EQ(std::string(error.what()), "Erreur en écriture.");
+        }
+        EXPECT_TRUE(f.said.empty());
+        EXPECT_EQ(f.menu(), row.menuAfter);
+        if (row.linkBefore) EXPECT_EQ(fixtures::ReadFileBytes(linkPath), linkBytes);
+        EXPECT_TRUE(SendToEntriesOf("/srv/a.ftp", f.homes).empty());
+    }
 }
 
 TEST(SendToTest, RemoveNeverDeletesATargetOutsideTheSendToFolder) {

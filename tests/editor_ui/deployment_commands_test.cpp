@@ -65,6 +65,13 @@ struct DeploymentRig : WindowRig {
     }
     std::string zenthor() const { return homes.dataHome + "/nautilus/scripts/Zenthor"; }
     std::string inProgram(const std::string& name) const { return (program.path() / name).string(); }
+    std::vector<std::string> menu() const {
+        std::vector<std::string> names;
+        std::error_code none;
+        for (const auto& item : std::filesystem::directory_iterator(zenthor(), none))
+            names.push_back(item.path().filename().string());
+        return names;
+    }
 };
 
 mode_t ModeOf(const std::string& path) {
@@ -260,6 +267,18 @@ TEST(DeploymentCommandsTest, SendToAddAnsweredNoKeepsTheOtherScriptsEntry) {
     rig.window->action("actionRemoveSendTo")->trigger();  // a.ftp has no entry
     EXPECT_EQ(rig.questions.size(), 1u);
     EXPECT_EQ(editor::FindSendToItem(rig.script("b.ftp").string(), rig.homes), "two q.desktop");
+}
+
+TEST(DeploymentCommandsTest, SendToAddThatFailsLeavesNothingInTheMenu) {
+    DeploymentRig rig(false);
+    rig.open("a.ftp", "ALLPARAMS send \"%%ALLPAR%%\"\r\n");
+    rig.descriptions = {std::string(227, 'd')};
+    rig.window->action("actionAddSendTo")->trigger();
+    EXPECT_EQ(rig.errors, (std::vector<QString>{"Erreur en écriture."}));
+    EXPECT_TRUE(rig.informations.empty());
+    EXPECT_TRUE(rig.menu().empty());
+    rig.window->action("actionRemoveSendTo")->trigger();
+    EXPECT_TRUE(rig.questions.empty());
 }
 
 }  // namespace
