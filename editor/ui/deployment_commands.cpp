@@ -5,13 +5,13 @@
 #include "editor/core/send_to.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/rich_edit_lines.h"
+#include "editor/ui/save_file_dialog.h"
 #include "editor/ui/small_dialogs.h"
 #include "platform/event_pump.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QToolButton>
 
@@ -23,12 +23,11 @@ namespace {
 
 std::optional<std::string> SaveFile(QWidget* parent, const QString& title, const QString& folder, const QString& name,
                                     const QString& filter, const QString& suffix) {
-    QFileDialog dialog(parent, title, folder, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    SaveFileDialog dialog(parent, title, folder, filter);
     dialog.setDefaultSuffix(suffix);
     dialog.selectFile(name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenFile().isEmpty()) return std::nullopt;
+    return dialog.chosenFile().toStdString();
 }
 
 template <typename Dialog>

@@ -5,6 +5,7 @@
 #include "editor/ui/deployment_commands.h"
 #include "editor/stub_targets.h"
 #include "editor_window_rig.h"
+#include "file_dialog_driver.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -26,6 +27,7 @@ struct DeploymentRig : WindowRig {
     std::deque<std::optional<std::string>> descriptions, remotes, files;
     int notices = 0;
     bool tickDoNotShow = false;
+    bool realExeDialog = false;  // the save dialog itself instead of `files`
     editor::DeploymentCommands* commands = nullptr;
 
     explicit DeploymentRig(bool redistributable) {
@@ -46,7 +48,10 @@ struct DeploymentRig : WindowRig {
         editor::DeploymentDialogs d;
         d.sendToDescription = [this](QWidget*) { return Next(descriptions); };
         d.remoteDirectory = [this](QWidget*) { return Next(remotes); };
-        d.exeFile = [this](QWidget*, const QString&, const QString&) { return Next(files); };
+        d.exeFile = [this](QWidget* parent, const QString& folder, const QString& name) {
+            if (realExeDialog) return editor::DeploymentDialogs::Desktop().exeFile(parent, folder, name);
+            return Next(files);
+        };
         d.scriptFile = [this](QWidget*, const QString&, const QString&) { return Next(files); };
         d.execNotice = [this](QWidget*) {
             ++notices;
@@ -243,6 +248,21 @@ TEST(DeploymentCommandsTest, BuildsOntoTheEngineStubsAreRefused) {
         EXPECT_EQ(rig.notices, 0);
         for (const auto& [stub, bytes] : stubs) EXPECT_TRUE(fixtures::ReadFileBytes(rig.inProgram(stub)) == bytes) << stub;
     }
+}
+
+TEST(DeploymentCommandsTest, ExeNameWithQuotesIsWrittenAsProposed) {
+    DeploymentRig rig(false);
+    rig.realExeDialog = true;
+    rig.open("my \"best\" job.ftp", "HOST=x\r\n");
+    editortest::FileDialogDriver driver;
+    rig.window->button("RxSpeedButton9")->click();
+    EXPECT_EQ(driver.proposed, "my \"best\" job.exe");
+    EXPECT_TRUE(rig.errors.empty());
+    EXPECT_EQ(rig.notices, 1);
+    const std::string built = rig.inProgram("my \"best\" job.exe");
+    EXPECT_NE(fixtures::ReadFileBytes(built).find("\"" + rig.script("my \"best\" job.ftp").string() + "\""),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(rig.inProgram("best.exe")));
 }
 
 TEST(DeploymentCommandsTest, SendToAddAnsweredNoKeepsTheOtherScriptsEntry) {
