@@ -156,7 +156,9 @@ TEST(SendToTest, AFailedAddRemovesOnlyWhatItCreated) {
         }
         EXPECT_TRUE(f.said.empty());
         EXPECT_EQ(f.menu(), row.menuAfter);
-        if (row.linkBefore) EXPECT_EQ(fixtures::ReadFileBytes(linkPath), linkBytes);
+        if (row.linkBefore) {
+            EXPECT_EQ(fixtures::ReadFileBytes(linkPath), linkBytes);
+        }
         EXPECT_TRUE(SendToEntriesOf("/srv/a.ftp", f.homes).empty());
     }
 }
