@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <stdexcept>
+
 namespace editor {
 
 namespace {
@@ -13,6 +15,13 @@ namespace {
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string WizardIni(const std::string& programFolder) { return programFolder + "/Wizard.ini"; }
+
+// A build over a stub would copy it onto itself, or replace the other stub that later builds need.
+void RefuseEngineStub(const std::string& programFolder, const std::string& target) {
+    if (IsEngineStub(programFolder, target))
+        throw std::runtime_error("Cannot build the executable over the engine stub " + target +
+                                 ": please choose another name.");
+}
 
 }  // namespace
 
@@ -23,24 +32,27 @@ std::string ProposedExeName(const std::string& currentScript) {
     return name + ".exe";
 }
 
-void BuildLauncher(TFileCopy& fileCopy, const std::string& programFolder, const std::string& currentScript,
+bool BuildLauncher(TFileCopy& fileCopy, const std::string& programFolder, const std::string& currentScript,
                    const std::string& target, const TEngineStub::StepPleaseWait& step) {
+    RefuseEngineStub(programFolder, target);
     fileCopy.SetSourceFile(LauncherStubPath(programFolder));
     fileCopy.SetTargetFile(target);
-    fileCopy.Execute();
+    if (!fileCopy.Execute()) return false;
     TEngineStub stub(target, step);
     stub.PatchLauncherScriptPath(Quoted(TrimQuotes(currentScript)));
     stub.PatchLauncherRunnerPath(Quoted(TrimQuotes(RunnerPath(programFolder))));
     MarkExecutable(target);
+    return true;
 }
 
 DistributionFlags BuildRedistributable(TFileCopy& fileCopy, const std::string& programFolder,
                                        const std::string& currentScript, const std::vector<std::string>& lines,
                                        const std::string& target, const TEngineStub::StepPleaseWait& step) {
+    RefuseEngineStub(programFolder, target);
     ::unlink(target.c_str());
     fileCopy.SetSourceFile(RedistStubPath(programFolder));
     fileCopy.SetTargetFile(target);
-    fileCopy.Execute();
+    if (!fileCopy.Execute()) return {};
     TEngineStub stub(target, step);
     try {
         stub.PatchRedistScriptPath(Quoted(TrimQuotes(currentScript)));

@@ -14,12 +14,16 @@ namespace editor {
 std::string ProposedExeName(const std::string& currentScript);
 
 // Copies the launcher stub to `target` (the copy asks before replacing it), patches the quoted
-// script and runner paths into it and marks it executable.
-void BuildLauncher(TFileCopy& fileCopy, const std::string& programFolder, const std::string& currentScript,
-                   const std::string& target, const TEngineStub::StepPleaseWait& step = {});
+// script and runner paths into it and marks it executable. False when the copy did not happen
+// (its prompts said why): the target is then left as it was. A target that is one of the engine
+// stubs is refused with an error before anything is done.
+[[nodiscard]] bool BuildLauncher(TFileCopy& fileCopy, const std::string& programFolder,
+                                 const std::string& currentScript, const std::string& target,
+                                 const TEngineStub::StepPleaseWait& step = {});
 
 // Replaces `target` with a copy of the redistributable stub carrying `lines`. When the lines
-// cannot all be written, the unfinished executable is removed and the error raised.
+// cannot all be written, the unfinished executable is removed and the error raised. When the
+// copy did not happen, nothing is patched and no flag is set. Engine stubs are refused as above.
 [[nodiscard]] DistributionFlags BuildRedistributable(TFileCopy& fileCopy, const std::string& programFolder,
                                                      const std::string& currentScript,
                                                      const std::vector<std::string>& lines, const std::string& target,

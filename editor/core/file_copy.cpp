@@ -86,7 +86,7 @@ void TFileCopy::fail(const std::string& text) {
     if (prompts_.showError) prompts_.showError(text);
 }
 
-void TFileCopy::Execute() {
+bool TFileCopy::Execute() {
     auto show = [this](const std::string& text) {
         if (prompts_.showMessage) prompts_.showMessage(text);
     };
@@ -96,7 +96,10 @@ void TFileCopy::Execute() {
         show("I can't copy\rTarget File name missing");
     } else if (!DoCopy(sourceFile_, targetFile_)) {
         show("Execution failed");
+    } else {
+        return true;
     }
+    return false;
 }
 
 bool TFileCopy::DoCopy(const std::string& source, const std::string& target) {

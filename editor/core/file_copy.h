@@ -41,8 +41,9 @@ public:
     // The owner's handling of message 8801.
     void SetOnProgress(ProgressHandler handler);
 
-    // Checks the two names, copies, and adds "Execution failed" after a failed copy.
-    void Execute();
+    // Checks the two names, copies, and adds "Execution failed" after a failed copy. True only
+    // when the target now holds the copy: callers must not work on a target that was kept.
+    [[nodiscard]] bool Execute();
     // True when the copy ran to its end.
     [[nodiscard]] bool DoCopy(const std::string& source, const std::string& target);
 

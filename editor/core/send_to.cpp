@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 
@@ -29,6 +30,29 @@ bool InsideFolder(const std::string& path, const std::string& folder) {
     auto canonicalParent = std::filesystem::canonical(std::filesystem::path(path).parent_path(), error);
     return !error && canonicalParent == canonicalFolder;
 }
+
+// The files of `paths` that do not exist yet; removed again unless the work that makes them
+// is kept.
+class NewFiles {
+public:
+    explicit NewFiles(const std::vector<std::string>& paths) {
+        for (const auto& path : paths) {
+            struct stat info {};
+            if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) created_.push_back(path);
+        }
+    }
+    ~NewFiles() {
+        if (!kept_)
+            for (const auto& path : created_) ::unlink(path.c_str());
+    }
+    NewFiles(const NewFiles&) = delete;
+    NewFiles& operator=(const NewFiles&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    std::vector<std::string> created_;
+    bool kept_ = false;
+};
 
 }  // namespace
 
@@ -84,17 +108,19 @@ void CheckSendToDescription(const std::string& description) {
             throw std::invalid_argument("The description names a file: it cannot hold \"/\" or control characters.");
 }
 
-void AddSendToItem(const std::string& description, const std::string& scriptPath, const std::string& programFolder,
+bool AddSendToItem(const std::string& description, const std::string& scriptPath, const std::string& programFolder,
                    TFileCopy& fileCopy, const XdgHomes& homes, const TEngineStub::StepPleaseWait& step) {
     CheckSendToDescription(description);
     TPBShellLink link(homes);
     link.SetShellFolder(sfSendToFtp);
     link.SetFileName(description + std::string(LinkExtension));  // creates the Send-To folder
     const std::string launcher = SendToFolder(homes) + "/" + description;
+    // A launcher left without its link would be a menu item that Remove cannot find.
+    NewFiles created({launcher, link.FileName()});
 
     fileCopy.SetSourceFile(LauncherStubPath(programFolder));
     fileCopy.SetTargetFile(launcher);
-    fileCopy.Execute();
+    if (!fileCopy.Execute()) return false;
 
     link.Description = description + " [" + TrimQuotes(scriptPath) + "]";
     link.WorkingDir = programFolder + "/Scripts";
@@ -106,6 +132,8 @@ void AddSendToItem(const std::string& description, const std::string& scriptPath
     stub.PatchLauncherScriptPath(Quoted(TrimQuotes(scriptPath)));
     stub.PatchLauncherRunnerPath(Quoted(TrimQuotes(RunnerPath(programFolder))));
     MarkExecutable(launcher);
+    created.keep();
+    return true;
 }
 
 bool RemoveSendToEntry(const SendToEntry& entry, const XdgHomes& homes) {

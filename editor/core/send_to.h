@@ -34,11 +34,13 @@ std::string FindSendToItem(const std::string& scriptPath, const XdgHomes& homes)
 // or a control character. Raises std::invalid_argument with the reason.
 void CheckSendToDescription(const std::string& description);
 
-// Copies the launcher stub, saves the link and patches the launcher. The copy reports its own
-// failures and the add goes on; a failing link save raises EPBShellLink.
-void AddSendToItem(const std::string& description, const std::string& scriptPath,
-                   const std::string& programFolder, TFileCopy& fileCopy, const XdgHomes& homes,
-                   const TEngineStub::StepPleaseWait& step = {});
+// Copies the launcher stub, saves the link and patches the launcher. False when the copy did not
+// happen (its prompts said why): nothing else is then written, so an existing launcher and link
+// stay as they were. A later step that fails (a link that cannot be saved raises EPBShellLink)
+// first removes the launcher and link this add created; files that existed before stay.
+[[nodiscard]] bool AddSendToItem(const std::string& description, const std::string& scriptPath,
+                                 const std::string& programFolder, TFileCopy& fileCopy, const XdgHomes& homes,
+                                 const TEngineStub::StepPleaseWait& step = {});
 
 // Deletes the launcher and then, only when that worked, the link. A target outside the Send-To
 // folder is never deleted: the link file names it, and anyone may have written that file.

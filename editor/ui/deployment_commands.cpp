@@ -5,13 +5,13 @@
 #include "editor/core/send_to.h"
 #include "editor/ui/main_window.h"
 #include "editor/ui/rich_edit_lines.h"
+#include "editor/ui/save_file_dialog.h"
 #include "editor/ui/small_dialogs.h"
 #include "platform/event_pump.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QToolButton>
 
@@ -23,12 +23,11 @@ namespace {
 
 std::optional<std::string> SaveFile(QWidget* parent, const QString& title, const QString& folder, const QString& name,
                                     const QString& filter, const QString& suffix) {
-    QFileDialog dialog(parent, title, folder, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    SaveFileDialog dialog(parent, title, folder, filter);
     dialog.setDefaultSuffix(suffix);
     dialog.selectFile(name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenFile().isEmpty()) return std::nullopt;
+    return dialog.chosenFile().toStdString();
 }
 
 template <typename Dialog>
@@ -157,11 +156,12 @@ void DeploymentCommands::createExe() {
         showPleaseWait();
         std::exception_ptr failure;
         DistributionFlags flags;
+        bool built = false;
         try {
             if (window_.redistributableMode())
                 flags = BuildRedistributable(fileCopy_, programFolder(), script, paneLines(), *target, step);
             else
-                BuildLauncher(fileCopy_, programFolder(), script, *target, step);
+                built = BuildLauncher(fileCopy_, programFolder(), script, *target, step);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -169,7 +169,7 @@ void DeploymentCommands::createExe() {
         if (window_.redistributableMode()) {
             if (std::string notice = DistributionNotice(flags, programFolder()); !notice.empty())
                 window_.services().information(&window_, MessageText(notice));
-        } else if (ExeNoticeWanted(programFolder()) && dialogs_.execNotice(&window_)) {
+        } else if (built && ExeNoticeWanted(programFolder()) && dialogs_.execNotice(&window_)) {
             if (!DontShowExeNoticeAgain(programFolder()))
                 window_.services().error(&window_, MessageText("Cannot write " + programFolder() + "/Wizard.ini"));
         }
@@ -201,7 +201,8 @@ void DeploymentCommands::addSendTo() {
         if (!description) return;
         CheckSendToDescription(*description);
         showPleaseWait();
-        AddSendToItem(*description, script, programFolder(), fileCopy_, homes_, [this] { stepPleaseWait(); });
+        // A copy that did not happen has said so; the add then wrote nothing.
+        (void)AddSendToItem(*description, script, programFolder(), fileCopy_, homes_, [this] { stepPleaseWait(); });
         closePleaseWait();
     });
 }

@@ -1,10 +1,10 @@
 #include "editor/ui/editor_services.h"
 
+#include "editor/ui/save_file_dialog.h"
 #include "platform/dialup.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -35,14 +35,12 @@ EditorServices EditorServices::Desktop() {
         QMessageBox::critical(parent, QApplication::applicationName(), text);
     };
     services.chooseSaveAsPath = [](QWidget* parent, const QString& folder) -> std::optional<QString> {
-        QFileDialog dialog(parent, QString(), folder, "Script files (*.ftp)");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
+        SaveFileDialog dialog(parent, QString(), folder, "Script files (*.ftp)");
         dialog.setDefaultSuffix("ftp");
         // The editor asks itself, under the name it writes (blanks of the name become "_").
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-        return dialog.selectedFiles().first();
+        if (dialog.exec() != QDialog::Accepted || dialog.chosenFile().isEmpty()) return std::nullopt;
+        return dialog.chosenFile();
     };
     services.choosePrinter = [](QWidget* parent, QPrinter& printer) {
         QPrintDialog dialog(&printer, parent);

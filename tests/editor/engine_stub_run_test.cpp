@@ -73,7 +73,7 @@ TEST(EngineStubRunTest, PatchedLauncherStartsHalcrestOnItsScriptWithTheGivenFile
 
     std::vector<std::string> said;
     editor::TFileCopy copy(Silent(said));
-    editor::BuildLauncher(copy, kProgramFolder, script.string(), target);
+    ASSERT_TRUE(editor::BuildLauncher(copy, kProgramFolder, script.string(), target));
     EXPECT_TRUE(said.empty());
     struct stat info {};
     ASSERT_EQ(stat(target.c_str(), &info), 0);

@@ -39,7 +39,7 @@ Built Build(Stub stub, const fixtures::TempFolder& folder, const std::optional<L
             for (const auto& line : *lines) text += line + "\r\n";
             fixtures::WriteFileBytes(script, text);
         }
-        editor::BuildLauncher(copy, kProgramFolder, script, target);
+        EXPECT_TRUE(editor::BuildLauncher(copy, kProgramFolder, script, target));
     } else {
         (void)editor::BuildRedistributable(copy, kProgramFolder, script, lines.value_or(Lines{}), target);
     }

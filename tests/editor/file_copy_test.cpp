@@ -76,7 +76,7 @@ TEST(FileCopyTest, ExecuteRefusalsAndFailures) {
         editor::TFileCopy copy(recorder.prompts());
         copy.SetSourceFile(path(row.source));
         copy.SetTargetFile(row.target == "./a" ? (folder.path() / "." / "a").string() : path(row.target));
-        copy.Execute();
+        EXPECT_FALSE(copy.Execute());
         EXPECT_EQ(recorder.errors, expand(row.errors));
         EXPECT_EQ(recorder.messages, row.messages);
         EXPECT_EQ(folder.read("a"), "source bytes");
@@ -169,7 +169,7 @@ TEST(FileCopyTest, InterruptedCopyLeavesNoPartialTarget) {
     editor::TFileCopy copy(recorder.prompts());
     copy.SetSourceFile(folder.file("a").string());
     copy.SetTargetFile(folder.file("b").string());
-    copy.Execute();
+    EXPECT_FALSE(copy.Execute());
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);
 

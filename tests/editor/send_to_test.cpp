@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -20,12 +21,19 @@ struct SendToFixture {
     fixtures::TempFolder folder{"sendto"};
     XdgHomes homes = XdgHomes::Below(folder.path().string());
     std::vector<std::string> said;
+    bool answer = true;
     TFileCopy copy{{[this](const std::string& t) { said.push_back(t); }, [this](const std::string& t) { said.push_back(t); },
                     [this](const std::string& t) {
                         said.push_back(t);
-                        return true;
+                        return answer;
                     }}};
     std::string zenthor() const { return homes.dataHome + "/nautilus/scripts/Zenthor"; }
+    std::vector<std::string> menu() const {
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(zenthor())) names.push_back(item.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 TEST(SendToTest, ScriptUsesParameters) {
@@ -59,7 +67,7 @@ TEST(SendToTest, DescriptionsThatCannotNameAFileAreRefused) {
 TEST(SendToTest, AddedEntryIsFoundAgainWhateverTheCaseOfTheScriptPath) {
     SendToFixture f;
     const std::string script = "/srv/My Scripts/Daily.ftp";
-    AddSendToItem("Daily upload", "\"" + script + "\"", kProgramFolder, f.copy, f.homes);
+    ASSERT_TRUE(AddSendToItem("Daily upload", "\"" + script + "\"", kProgramFolder, f.copy, f.homes));
     EXPECT_TRUE(f.said.empty());
     EXPECT_TRUE(std::filesystem::exists(f.zenthor() + "/Daily upload"));
     EXPECT_EQ(FindSendToItem(script, f.homes), "Daily upload.desktop");
@@ -78,7 +86,7 @@ TEST(SendToTest, TheEntryRunsTheScriptOnTheSelectedFiles) {
     SendToFixture f;
     const std::string script = (f.folder.path() / "send.ftp").string();
     fixtures::WriteFileBytes(script, "ALLPARAMS HOST=%%ALLPAR%%\r\n");
-    AddSendToItem("Send them", script, kProgramFolder, f.copy, f.homes);
+    ASSERT_TRUE(AddSendToItem("Send them", script, kProgramFolder, f.copy, f.homes));
     auto run = editortest::RunWithoutDisplay(f.zenthor() + "/Send them", {"/tmp/one file.txt", "two", "/hide"});
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -91,9 +99,9 @@ TEST(SendToTest, TheEntryRunsTheScriptOnTheSelectedFiles) {
 TEST(SendToTest, RemoveOffersEveryEntryAndDeletesLauncherThenLink) {
     SendToFixture f;
     const std::string script = "/srv/a.ftp";
-    AddSendToItem("First", script, kProgramFolder, f.copy, f.homes);
-    AddSendToItem("Second", script, kProgramFolder, f.copy, f.homes);
-    AddSendToItem("Other", "/srv/b.ftp", kProgramFolder, f.copy, f.homes);
+    ASSERT_TRUE(AddSendToItem("First", script, kProgramFolder, f.copy, f.homes));
+    ASSERT_TRUE(AddSendToItem("Second", script, kProgramFolder, f.copy, f.homes));
+    ASSERT_TRUE(AddSendToItem("Other", "/srv/b.ftp", kProgramFolder, f.copy, f.homes));
     std::vector<SendToEntry> entries = SendToEntriesOf(script, f.homes);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "First");
@@ -103,6 +111,56 @@ TEST(SendToTest, RemoveOffersEveryEntryAndDeletesLauncherThenLink) {
     for (const auto& item : std::filesystem::directory_iterator(f.zenthor())) left.push_back(item.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"Other", "Other.desktop"}));
+}
+
+TEST(SendToTest, NoToTheOverwriteQuestionKeepsTheOtherScriptsEntry) {
+    SendToFixture f;
+    ASSERT_TRUE(AddSendToItem("two q", "/srv/b.ftp", kProgramFolder, f.copy, f.homes));
+    const std::string launcher = fixtures::ReadFileBytes(f.zenthor() + "/two q");
+    const std::string link = fixtures::ReadFileBytes(f.zenthor() + "/two q.desktop");
+    f.answer = false;
+    EXPECT_FALSE(AddSendToItem("two q", "/srv/a.ftp", kProgramFolder, f.copy, f.homes));
+    EXPECT_EQ(f.said, (std::vector<std::string>{"The file " + f.zenthor() + "/two q\r already exists. Overwrite ?",
+                                                "Execution failed"}));
+    EXPECT_EQ(fixtures::ReadFileBytes(f.zenthor() + "/two q"), launcher);
+    EXPECT_EQ(fixtures::ReadFileBytes(f.zenthor() + "/two q.desktop"), link);
+    EXPECT_EQ(FindSendToItem("/srv/b.ftp", f.homes), "two q.desktop");
+    EXPECT_EQ(FindSendToItem("/srv/a.ftp", f.homes), "");
+}
+
+// A description this long gives a link path longer than a link may have: the add fails after
+// the copy.
+TEST(SendToTest, AFailedAddRemovesOnlyWhatItCreated) {
+    const std::string description(227, 'd');
+    struct Row {
+        const char* rule;
+        bool linkBefore;  // another script's link of that name, without its launcher
+        std::vector<std::string> menuAfter;
+    };
+    const std::vector<Row> rows = {
+        {"the new launcher goes again", false, {}},
+        {"a link that was there stays as it was", true, {description + ".desktop"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rule);
+        SendToFixture f;
+        std::filesystem::create_directories(f.zenthor());
+        const std::string linkPath = f.zenthor() + "/" + description + ".desktop";
+        const std::string linkBytes = "[Desktop Entry]\nType=Application\nName=d\nComment=d [/srv/b.ftp]\n";
+        if (row.linkBefore) fixtures::WriteFileBytes(linkPath, linkBytes);
+        try {
+            (void)AddSendToItem(description, "/srv/a.ftp", kProgramFolder, f.copy, f.homes);
+            ADD_FAILURE() << "the link was saved";
+        } catch (const EPBShellLink& error) {
+            EXPECT_EQ(std::string(error.what()), "Erreur en écriture.");
+        }
+        EXPECT_TRUE(f.said.empty());
+        EXPECT_EQ(f.menu(), row.menuAfter);
+        if (row.linkBefore) {
+            EXPECT_EQ(fixtures::ReadFileBytes(linkPath), linkBytes);
+        }
+        EXPECT_TRUE(SendToEntriesOf("/srv/a.ftp", f.homes).empty());
+    }
 }
 
 TEST(SendToTest, RemoveNeverDeletesATargetOutsideTheSendToFolder) {
@@ -126,7 +184,7 @@ TEST(SendToTest, UnreadableLinksAreSkipped) {
     SendToFixture f;
     std::filesystem::create_directories(f.zenthor());
     fixtures::WriteFileBytes(f.zenthor() + "/broken.desktop", "no group here [/SRV/A.FTP]");
-    AddSendToItem("Good", "/srv/a.ftp", kProgramFolder, f.copy, f.homes);
+    ASSERT_TRUE(AddSendToItem("Good", "/srv/a.ftp", kProgramFolder, f.copy, f.homes));
     EXPECT_EQ(FindSendToItem("/srv/a.ftp", f.homes), "Good.desktop");
 }
 

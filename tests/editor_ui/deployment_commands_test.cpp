@@ -3,13 +3,19 @@
 #include "editor/core/exe_builder.h"
 #include "editor/core/send_to.h"
 #include "editor/ui/deployment_commands.h"
+#include "editor/stub_targets.h"
 #include "editor_window_rig.h"
+#include "file_dialog_driver.h"
 
 #include <QAction>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -21,6 +27,7 @@ struct DeploymentRig : WindowRig {
     std::deque<std::optional<std::string>> descriptions, remotes, files;
     int notices = 0;
     bool tickDoNotShow = false;
+    bool realExeDialog = false;  // the save dialog itself instead of `files`
     editor::DeploymentCommands* commands = nullptr;
 
     explicit DeploymentRig(bool redistributable) {
@@ -41,7 +48,10 @@ struct DeploymentRig : WindowRig {
         editor::DeploymentDialogs d;
         d.sendToDescription = [this](QWidget*) { return Next(descriptions); };
         d.remoteDirectory = [this](QWidget*) { return Next(remotes); };
-        d.exeFile = [this](QWidget*, const QString&, const QString&) { return Next(files); };
+        d.exeFile = [this](QWidget* parent, const QString& folder, const QString& name) {
+            if (realExeDialog) return editor::DeploymentDialogs::Desktop().exeFile(parent, folder, name);
+            return Next(files);
+        };
         d.scriptFile = [this](QWidget*, const QString&, const QString&) { return Next(files); };
         d.execNotice = [this](QWidget*) {
             ++notices;
@@ -59,7 +69,27 @@ struct DeploymentRig : WindowRig {
             if (names[i] == name) window->core().selectScript(static_cast<int>(i));
     }
     std::string zenthor() const { return homes.dataHome + "/nautilus/scripts/Zenthor"; }
+    std::string inProgram(const std::string& name) const { return (program.path() / name).string(); }
+    std::vector<std::string> menu() const {
+        std::vector<std::string> names;
+        std::error_code none;
+        for (const auto& item : std::filesystem::directory_iterator(zenthor(), none))
+            names.push_back(item.path().filename().string());
+        return names;
+    }
 };
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// '@' in a text stands for the program folder.
+std::vector<QString> InProgram(std::vector<QString> texts, const DeploymentRig& rig) {
+    for (auto& text : texts) text.replace("@", QString::fromStdString(rig.program.path().string()));
+    return texts;
+}
 
 TEST(DeploymentCommandsTest, LauncherBuildPatchesTheScriptPathAndShowsTheNoticeUntilTicked) {
     DeploymentRig rig(false);
@@ -140,6 +170,135 @@ TEST(DeploymentCommandsTest, TemplateIsWrittenOpenedAndAddedOnRequest) {
     EXPECT_EQ(rig.window->currentScript(), rig.script("upload.ftp").string());
     EXPECT_EQ(rig.commands->remoteFolder(), "/pub/in");
     EXPECT_EQ(editor::FindSendToItem(rig.script("upload.ftp").string(), rig.homes), "Upload.desktop");
+}
+
+// The launcher build onto notes.txt (mode 0644): only a copy that happened is patched, made
+// executable and followed by the notice.
+TEST(DeploymentCommandsTest, LauncherBuildTouchesOnlyATargetItCopied) {
+    struct Row {
+        const char* rule;
+        bool targetThere;
+        bool stubThere;
+        std::deque<bool> answers;
+        std::vector<QString> questions, errors, informations;
+        bool built;
+    };
+    const QString overwrite = "The file @/notes.txt\n already exists. Overwrite ?";
+    const std::vector<Row> rows = {
+        {"a new file is built and noticed", false, true, {}, {}, {}, {}, true},
+        {"Yes to the copy's question replaces the file", true, true, {true}, {overwrite}, {}, {}, true},
+        {"No to the copy's question keeps the file and its mode", true, true, {false}, {overwrite}, {},
+         {"Execution failed"}, false},
+        {"a missing stub builds nothing over an old file", true, false, {}, {}, {"@/Quabril.bin missing or damaged"},
+         {"Execution failed"}, false},
+        {"a missing stub makes no new file", false, false, {}, {}, {"@/Quabril.bin missing or damaged"},
+         {"Execution failed"}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rule);
+        DeploymentRig rig(false);
+        rig.open("alpha.ftp", "HOST=x\r\n");
+        const std::string target = rig.inProgram("notes.txt");
+        if (row.targetThere) {
+            fixtures::WriteFileBytes(target, "my notes\n");
+            ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+        }
+        if (!row.stubThere) std::filesystem::remove(rig.inProgram("Quabril.bin"));
+        rig.files = {target};
+        rig.answers = row.answers;
+        rig.window->button("RxSpeedButton9")->click();
+        EXPECT_EQ(rig.questions, InProgram(row.questions, rig));
+        EXPECT_EQ(rig.errors, InProgram(row.errors, rig));
+        EXPECT_EQ(rig.informations, InProgram(row.informations, rig));
+        EXPECT_EQ(rig.notices, row.built ? 1 : 0);
+        if (row.built) {
+            EXPECT_NE(fixtures::ReadFileBytes(target).find("\"" + rig.script("alpha.ftp").string() + "\""),
+                      std::string::npos);
+            EXPECT_EQ(ModeOf(target) & 0111, 0111u);
+        } else if (row.targetThere) {
+            EXPECT_EQ(fixtures::ReadFileBytes(target), "my notes\n");
+            EXPECT_EQ(ModeOf(target), 0644u);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(target));
+        }
+    }
+}
+
+TEST(DeploymentCommandsTest, BuildsOntoTheEngineStubsAreRefused) {
+    for (const auto& row : editortest::kStubTargets) {
+        SCOPED_TRACE(row.rule);
+        DeploymentRig rig(row.redistributable);
+        rig.open("alpha.ftp", "ZIP \"a.zip\" \"*\"\r\n");
+        ASSERT_EQ(rig.window->redistributableMode(), row.redistributable);
+        // Both stubs lie in the folder; the kind of build was settled as the window opened.
+        if (!row.redistributable)
+            std::filesystem::copy_file(rig.inProgram("Quabril.bin"), rig.program.path() / "Quabrilex.bin");
+        editortest::PlantStubSpellings(rig.program.path());
+        std::map<std::string, std::string> stubs;
+        for (const char* stub : {"Quabril.bin", "Quabrilex.bin"}) stubs[stub] = fixtures::ReadFileBytes(rig.inProgram(stub));
+        const std::string target = rig.inProgram(row.target);
+        rig.files = {target};
+        rig.answers = {true, true};
+        rig.window->action("actionCreateExe")->trigger();
+        EXPECT_EQ(rig.errors, (std::vector<QString>{QString::fromStdString(
+                                  "Cannot build the executable over the engine stub " + target +
+                                  ": please choose another name.")}));
+        EXPECT_TRUE(rig.questions.empty());
+        EXPECT_TRUE(rig.informations.empty());
+        EXPECT_EQ(rig.notices, 0);
+        for (const auto& [stub, bytes] : stubs) EXPECT_TRUE(fixtures::ReadFileBytes(rig.inProgram(stub)) == bytes) << stub;
+    }
+}
+
+TEST(DeploymentCommandsTest, ExeNameWithQuotesIsWrittenAsProposed) {
+    DeploymentRig rig(false);
+    rig.realExeDialog = true;
+    rig.open("my \"best\" job.ftp", "HOST=x\r\n");
+    editortest::FileDialogDriver driver;
+    rig.window->button("RxSpeedButton9")->click();
+    EXPECT_EQ(driver.proposed, "my \"best\" job.exe");
+    EXPECT_TRUE(rig.errors.empty());
+    EXPECT_EQ(rig.notices, 1);
+    const std::string built = rig.inProgram("my \"best\" job.exe");
+    EXPECT_NE(fixtures::ReadFileBytes(built).find("\"" + rig.script("my \"best\" job.ftp").string() + "\""),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(rig.inProgram("best.exe")));
+}
+
+TEST(DeploymentCommandsTest, SendToAddAnsweredNoKeepsTheOtherScriptsEntry) {
+    DeploymentRig rig(false);
+    rig.open("b.ftp", "ALLPARAMS send \"%%ALLPAR%%\"\r\n");
+    rig.descriptions = {std::string("two q")};
+    rig.window->action("actionAddSendTo")->trigger();
+    const std::string launcher = fixtures::ReadFileBytes(rig.zenthor() + "/two q");
+    const std::string link = fixtures::ReadFileBytes(rig.zenthor() + "/two q.desktop");
+
+    rig.open("a.ftp", "ALLPARAMS send \"%%ALLPAR%%\"\r\n");
+    rig.descriptions = {std::string("two q")};
+    rig.answers = {false};
+    rig.window->action("actionAddSendTo")->trigger();
+    EXPECT_EQ(rig.questions, (std::vector<QString>{QString::fromStdString("The file " + rig.zenthor() +
+                                                                          "/two q\n already exists. Overwrite ?")}));
+    EXPECT_EQ(rig.informations, (std::vector<QString>{"Execution failed"}));
+    EXPECT_TRUE(rig.errors.empty());
+    EXPECT_EQ(fixtures::ReadFileBytes(rig.zenthor() + "/two q"), launcher);
+    EXPECT_EQ(fixtures::ReadFileBytes(rig.zenthor() + "/two q.desktop"), link);
+
+    rig.window->action("actionRemoveSendTo")->trigger();  // a.ftp has no entry
+    EXPECT_EQ(rig.questions.size(), 1u);
+    EXPECT_EQ(editor::FindSendToItem(rig.script("b.ftp").string(), rig.homes), "two q.desktop");
+}
+
+TEST(DeploymentCommandsTest, SendToAddThatFailsLeavesNothingInTheMenu) {
+    DeploymentRig rig(false);
+    rig.open("a.ftp", "ALLPARAMS send \"%%ALLPAR%%\"\r\n");
+    rig.descriptions = {std::string(227, 'd')};
+    rig.window->action("actionAddSendTo")->trigger();
+    EXPECT_EQ(rig.errors, (std::vector<QString>{"Erreur en écriture."}));
+    EXPECT_TRUE(rig.informations.empty());
+    EXPECT_TRUE(rig.menu().empty());
+    rig.window->action("actionRemoveSendTo")->trigger();
+    EXPECT_TRUE(rig.questions.empty());
 }
 
 }  // namespace
