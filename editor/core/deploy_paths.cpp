@@ -8,12 +8,29 @@
 
 namespace editor {
 
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
 bool IsEngineStub(const std::string& programFolder, const std::string& path) {
-    struct stat target {};
-    if (::stat(path.c_str(), &target) != 0) return false;
     for (const std::string& stub : {LauncherStubPath(programFolder), RedistStubPath(programFolder)}) {
-        struct stat info {};
-        if (::stat(stub.c_str(), &info) == 0 && info.st_dev == target.st_dev && info.st_ino == target.st_ino) return true;
+        if (SameFile(stub, path)) return true;
+        // A missing stub's place counts too: what is built there is taken for the stub later.
+        if (path.substr(path.rfind('/') + 1) == stub.substr(stub.rfind('/') + 1) &&
+            SameFile(FolderOf(path), programFolder))
+            return true;
     }
     return false;
 }

@@ -46,8 +46,9 @@ TEST(ExeBuildTargets, EngineStubsAreRefusedWhateverTheSpelling) {
         SCOPED_TRACE(row.rule);
         BuildFolder f;
         editortest::PlantStubSpellings(f.program.path());
+        if (row.redistributableStubMissing) std::filesystem::remove(f.path("Quabrilex.bin"));
         const std::string launcherBytes = f.program.read("Quabril.bin");
-        const std::string redistBytes = f.program.read("Quabrilex.bin");
+        const std::string redistBytes = row.redistributableStubMissing ? "" : f.program.read("Quabrilex.bin");
         const std::string target = f.folder() + "/" + row.target;
         try {
             if (row.redistributable)
@@ -61,7 +62,10 @@ TEST(ExeBuildTargets, EngineStubsAreRefusedWhateverTheSpelling) {
         }
         EXPECT_TRUE(f.said.empty());
         EXPECT_TRUE(f.program.read("Quabril.bin") == launcherBytes) << "the launcher stub changed";
-        EXPECT_TRUE(f.program.read("Quabrilex.bin") == redistBytes) << "the redistributable stub changed";
+        if (row.redistributableStubMissing)
+            EXPECT_FALSE(std::filesystem::exists(f.path("Quabrilex.bin"))) << "built in the missing stub's place";
+        else
+            EXPECT_TRUE(f.program.read("Quabrilex.bin") == redistBytes) << "the redistributable stub changed";
         EXPECT_EQ(ModeOf(f.path("Quabril.bin")), ModeOf(kProgramFolder + "/Quabril.bin"));
     }
 }

@@ -10,6 +10,7 @@ struct StubTarget {
     const char* rule;
     bool redistributable;  // the kind of build
     const char* target;    // relative to the program folder
+    bool redistributableStubMissing = false;
 };
 
 inline const std::vector<StubTarget> kStubTargets = {
@@ -23,6 +24,8 @@ inline const std::vector<StubTarget> kStubTargets = {
     {"the redistributable stub through ./", true, "./Quabrilex.bin"},
     {"the launcher stub from a redistributable build", true, "Quabril.bin"},
     {"the launcher stub through a link, redistributable build", true, "stub link.exe"},
+    {"the place of a missing redistributable stub", false, "Quabrilex.bin", true},
+    {"the place of a missing redistributable stub through ./", false, "./Quabrilex.bin", true},
 };
 
 // The folder and the links that the spellings above go through.

@@ -231,11 +231,12 @@ TEST(DeploymentCommandsTest, BuildsOntoTheEngineStubsAreRefused) {
         rig.open("alpha.ftp", "ZIP \"a.zip\" \"*\"\r\n");
         ASSERT_EQ(rig.window->redistributableMode(), row.redistributable);
         // Both stubs lie in the folder; the kind of build was settled as the window opened.
-        if (!row.redistributable)
+        if (!row.redistributable && !row.redistributableStubMissing)
             std::filesystem::copy_file(rig.inProgram("Quabril.bin"), rig.program.path() / "Quabrilex.bin");
         editortest::PlantStubSpellings(rig.program.path());
         std::map<std::string, std::string> stubs;
-        for (const char* stub : {"Quabril.bin", "Quabrilex.bin"}) stubs[stub] = fixtures::ReadFileBytes(rig.inProgram(stub));
+        for (const char* stub : {"Quabril.bin", "Quabrilex.bin"})
+            if (std::filesystem::exists(rig.inProgram(stub))) stubs[stub] = fixtures::ReadFileBytes(rig.inProgram(stub));
         const std::string target = rig.inProgram(row.target);
         rig.files = {target};
         rig.answers = {true, true};
@@ -247,6 +248,7 @@ TEST(DeploymentCommandsTest, BuildsOntoTheEngineStubsAreRefused) {
         EXPECT_TRUE(rig.informations.empty());
         EXPECT_EQ(rig.notices, 0);
         for (const auto& [stub, bytes] : stubs) EXPECT_TRUE(fixtures::ReadFileBytes(rig.inProgram(stub)) == bytes) << stub;
+        if (row.redistributableStubMissing) EXPECT_FALSE(std::filesystem::exists(rig.inProgram("Quabrilex.bin")));
     }
 }
 
