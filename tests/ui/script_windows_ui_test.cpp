@@ -10,11 +10,13 @@
 #include "runner/ui/qt/message_form.h"
 #include "runner/ui/qt/runner_window.h"
 #include "runner/ui/qt/text_edit_window.h"
+#include "runner/ui/qt/transfer_dialog.h"
 
 #include "offscreen_app.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -27,6 +29,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -212,6 +215,100 @@ TEST(ScriptWindowsUi, TextEditorHandsBackTheEditedLinesAndRemembersItsMode) {
     TextEditSession latin1;
     latin1.lines = {"caf\xE9"};
     EXPECT_EQ(window.editText(latin1), std::vector<std::string>{"caf\xE9"}) << "Latin-1 text comes back as it came";
+}
+
+// Texts that look like markup, a mnemonic or a caption placeholder, as listed names may be.
+class ShownAsGiven : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShownAsGiven, InEveryWindowTheScriptOrAServerFills) {
+    App();
+    TickingPump ticking;
+    fixtures::TempFolder folder("ui-plain");
+    QtRunnerWindow window(ticking.pump);
+    window.show();
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), window, RunScriptLines, ticking.pump);
+    runner.Starta.setEnabled(false);
+    runner.Log.LogPath = (folder.path() / "job.History.txt").string();
+    const std::string text = GetParam();
+    const QString given = QString::fromStdString(text);
+
+    // The user reads each box and closes it.
+    QString messageText, messageAccessible, promptText;
+    Qt::TextFormat messageFormat = Qt::AutoText, promptFormat = Qt::AutoText;
+    QWidget* promptBuddy = &window;
+    const auto reader = ticking.pump.startTimer(Millis(100), [&] {
+        if (auto* box = TopLevel<QMessageBox>("ScriptMessage")) {
+            messageText = box->text();
+            messageFormat = box->textFormat();
+            if (auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+                messageAccessible = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            box->button(QMessageBox::Ok)->click();
+        }
+        if (auto* box = TopLevel<QInputDialog>("ScriptInput")) {
+            auto* label = box->findChild<QLabel*>();
+            promptText = label->text();
+            promptFormat = label->textFormat();
+            promptBuddy = label->buddy();
+            box->reject();
+        }
+    });
+    runner.ExecuteScript({"MESSAGE \"" + text + "\"", "INPUT V \"" + text + "\"", "TITLE \"" + text + "\"",
+                          "CREATEWINDOW 1 \"" + text + "\"", "ADDLABEL 1 \"" + text + "\" 5 5", "SHOWWINDOW 1",
+                          "SHOWINFO \"" + text + "\" 2"});
+    ticking.pump.stopTimer(reader);
+
+    EXPECT_EQ(messageText, given);
+    EXPECT_EQ(messageFormat, Qt::PlainText);
+    EXPECT_EQ(messageAccessible, given);
+    EXPECT_EQ(promptText, given);
+    EXPECT_EQ(promptFormat, Qt::PlainText);
+    EXPECT_EQ(promptBuddy, nullptr) << "an & in the prompt is no mnemonic";
+    EXPECT_EQ(window.windowHandle()->title(), given) << "the main window's caption";
+    TMessageForm* created = nullptr;
+    TMessageForm* info = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<TMessageForm*>(widget);
+        if (!form || !form->isVisible()) continue;
+        (form->memo() ? info : created) = form;
+    }
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->windowHandle()->title(), given) << "the script window's caption";
+    auto* label = created->findChild<QLabel*>("Label1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), given);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->memo()->toPlainText(), given);
+
+    window.setStatusText(text);
+    auto* status = window.findChild<QLabel*>("Label1");
+    EXPECT_EQ(status->text(), given);
+    EXPECT_EQ(status->textFormat(), Qt::PlainText);
+    window.showTransferWindow({text, "0", "<N/A>", "<unknown>", "<unknown>"});
+    for (const char* name : {"lblFile", "lblElapsed", "lblLeft"}) {
+        auto* value = window.transferDialog()->findChild<QLabel*>(name);
+        EXPECT_EQ(value->textFormat(), Qt::PlainText) << name;
+    }
+    EXPECT_EQ(window.transferDialog()->findChild<QLabel*>("lblFile")->text(), given);
+    EXPECT_EQ(window.transferDialog()->findChild<QLabel*>("lblLeft")->text(), "<unknown>");
+    window.hideTransferWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ShownAsGiven,
+                         ::testing::Values("Datei report<b>2024.txt fehlt, 3 &lt; 5", "<b>bold</b> &amp; <i>x</i>",
+                                           "Name for a<i>b.txt:", "Label a<s>b</s>c", "Report <br>2024", "a&b.txt",
+                                           "Bericht [*] Juni"));
+
+TEST(ScriptWindowsUi, TheDialUpWindowShowsItsTextsAsGiven) {
+    App();
+    fixtures::TempFolder folder("ui-dialup-plain");
+    TfrmDialUpWindow window(folder.path().string());
+    window.showDialling("Dial <b>Provider</b> [*]", [] {});
+    EXPECT_EQ(window.windowHandle()->title(), "Dial <b>Provider</b> [*]");
+    window.setStatus("Dialling <i>Provider</i> &amp; more");
+    EXPECT_EQ(window.lblStatus->text(), "Dialling <i>Provider</i> &amp; more");
+    EXPECT_EQ(window.lblStatus->textFormat(), Qt::PlainText);
+    window.closeWindow();
 }
 
 TEST(ScriptWindowsUi, ErrorBoxWaitsForItsOkButton) {

@@ -1,6 +1,7 @@
 #include "runner/ui/qt/transfer_dialog.h"
 
 #include "platform/ini_file.h"
+#include "runner/ui/qt/plain_text.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -9,10 +10,6 @@ namespace runner {
 
 namespace {
 constexpr const char* kSection = "TransferDialog";
-
-QString FromBytes(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 }  // namespace
 
 TfrmTransferDialog::TfrmTransferDialog(std::string iniPath, QWidget* parent)
@@ -21,7 +18,7 @@ TfrmTransferDialog::TfrmTransferDialog(std::string iniPath, QWidget* parent)
     auto* layout = new QFormLayout(this);
     layout->setLabelAlignment(Qt::AlignRight);
     auto addRow = [&](const char* caption, const char* name) {
-        auto* value = new QLabel(this);
+        QLabel* value = PlainLabel(this);
         value->setObjectName(name);
         value->setForegroundRole(QPalette::Highlight);
         layout->addRow(caption, value);
