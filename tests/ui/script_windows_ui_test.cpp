@@ -5,16 +5,20 @@
 #include "platform/event_pump.h"
 #include "platform/ini_file.h"
 #include "runner/commands/interpreter.h"
+#include "runner/local/text_edit.h"
 #include "runner/run/script_runner.h"
+#include "runner/script/script_file.h"
 #include "runner/ui/qt/dial_up_window.h"
 #include "runner/ui/qt/message_form.h"
 #include "runner/ui/qt/runner_window.h"
 #include "runner/ui/qt/text_edit_window.h"
+#include "runner/ui/qt/transfer_dialog.h"
 
 #include "offscreen_app.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -25,8 +29,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -212,6 +218,197 @@ TEST(ScriptWindowsUi, TextEditorHandsBackTheEditedLinesAndRemembersItsMode) {
     TextEditSession latin1;
     latin1.lines = {"caf\xE9"};
     EXPECT_EQ(window.editText(latin1), std::vector<std::string>{"caf\xE9"}) << "Latin-1 text comes back as it came";
+}
+
+// Texts that look like markup, a mnemonic or a caption placeholder, as listed names may be.
+class ShownAsGiven : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShownAsGiven, InEveryWindowTheScriptOrAServerFills) {
+    App();
+    TickingPump ticking;
+    fixtures::TempFolder folder("ui-plain");
+    QtRunnerWindow window(ticking.pump);
+    window.show();
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), window, RunScriptLines, ticking.pump);
+    runner.Starta.setEnabled(false);
+    runner.Log.LogPath = (folder.path() / "job.History.txt").string();
+    const std::string text = GetParam();
+    const QString given = QString::fromStdString(text);
+
+    // The user reads each box and closes it.
+    QString messageText, messageAccessible, promptText;
+    Qt::TextFormat messageFormat = Qt::AutoText, promptFormat = Qt::AutoText;
+    QWidget* promptBuddy = &window;
+    const auto reader = ticking.pump.startTimer(Millis(100), [&] {
+        if (auto* box = TopLevel<QMessageBox>("ScriptMessage")) {
+            messageText = box->text();
+            messageFormat = box->textFormat();
+            if (auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+                messageAccessible = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            box->button(QMessageBox::Ok)->click();
+        }
+        if (auto* box = TopLevel<QInputDialog>("ScriptInput")) {
+            auto* label = box->findChild<QLabel*>();
+            promptText = label->text();
+            promptFormat = label->textFormat();
+            promptBuddy = label->buddy();
+            box->reject();
+        }
+    });
+    runner.ExecuteScript({"MESSAGE \"" + text + "\"", "INPUT V \"" + text + "\"", "TITLE \"" + text + "\"",
+                          "CREATEWINDOW 1 \"" + text + "\"", "ADDLABEL 1 \"" + text + "\" 5 5", "SHOWWINDOW 1",
+                          "SHOWINFO \"" + text + "\" 2"});
+    ticking.pump.stopTimer(reader);
+
+    EXPECT_EQ(messageText, given);
+    EXPECT_EQ(messageFormat, Qt::PlainText);
+    EXPECT_EQ(messageAccessible, given);
+    EXPECT_EQ(promptText, given);
+    EXPECT_EQ(promptFormat, Qt::PlainText);
+    EXPECT_EQ(promptBuddy, nullptr) << "an & in the prompt is no mnemonic";
+    EXPECT_EQ(window.windowHandle()->title(), given) << "the main window's caption";
+    TMessageForm* created = nullptr;
+    TMessageForm* info = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<TMessageForm*>(widget);
+        if (!form || !form->isVisible()) continue;
+        (form->memo() ? info : created) = form;
+    }
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->windowHandle()->title(), given) << "the script window's caption";
+    auto* label = created->findChild<QLabel*>("Label1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), given);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->memo()->toPlainText(), given);
+
+    window.setStatusText(text);
+    auto* status = window.findChild<QLabel*>("Label1");
+    EXPECT_EQ(status->text(), given);
+    EXPECT_EQ(status->textFormat(), Qt::PlainText);
+    window.showTransferWindow({text, "0", "<N/A>", "<unknown>", "<unknown>"});
+    for (const char* name : {"lblFile", "lblElapsed", "lblLeft"}) {
+        auto* value = window.transferDialog()->findChild<QLabel*>(name);
+        EXPECT_EQ(value->textFormat(), Qt::PlainText) << name;
+    }
+    EXPECT_EQ(window.transferDialog()->findChild<QLabel*>("lblFile")->text(), given);
+    EXPECT_EQ(window.transferDialog()->findChild<QLabel*>("lblLeft")->text(), "<unknown>");
+    window.hideTransferWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ShownAsGiven,
+                         ::testing::Values("Datei report<b>2024.txt fehlt, 3 &lt; 5", "<b>bold</b> &amp; <i>x</i>",
+                                           "Name for a<i>b.txt:", "Label a<s>b</s>c", "Report <br>2024", "a&b.txt",
+                                           "Bericht [*] Juni"));
+
+TEST(ScriptWindowsUi, TheDialUpWindowShowsItsTextsAsGiven) {
+    App();
+    fixtures::TempFolder folder("ui-dialup-plain");
+    TfrmDialUpWindow window(folder.path().string());
+    window.showDialling("Dial <b>Provider</b> [*]", [] {});
+    EXPECT_EQ(window.windowHandle()->title(), "Dial <b>Provider</b> [*]");
+    window.setStatus("Dialling <i>Provider</i> &amp; more");
+    EXPECT_EQ(window.lblStatus->text(), "Dialling <i>Provider</i> &amp; more");
+    EXPECT_EQ(window.lblStatus->textFormat(), Qt::PlainText);
+    window.closeWindow();
+}
+
+// The editor over a real file, closed with Close by the user at once or after `edit`.
+std::vector<std::string> EditFile(const std::string& path, std::function<void(TTextEdit&)> edit = {}) {
+    TickingPump ticking;
+    QtRunnerWindow window(ticking.pump);
+    window.setTextEditIni((std::filesystem::path(path).parent_path() / "ScriptVorlane.ini").string());
+    ticking.at(Millis(200), [&] {
+        auto* editor = TopLevel<TTextEdit>("TTextEdit");
+        ASSERT_NE(editor, nullptr);
+        if (edit) edit(*editor);
+        editor->GetOut->click();
+    });
+    return window.editText(PrepareTextEdit(std::nullopt, path));
+}
+
+// Types `text` at the end of the editor's line `line` (from 0).
+std::function<void(TTextEdit&)> TypeAtEndOf(int line, const char* text) {
+    return [line, text](TTextEdit& editor) {
+        QTextCursor cursor(editor.RichEdit1->document()->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        editor.RichEdit1->setTextCursor(cursor);
+        editor.RichEdit1->insertPlainText(QString::fromUtf8(text));
+    };
+}
+
+struct RoundTripRow {
+    const char* rule;
+    std::string file;
+};
+
+TEST(ScriptWindowsUi, TheTextEditorHandsBackAnUntouchedFileAsItWasRead) {
+    const std::vector<RoundTripRow> rows{
+        {"a UTF-8 mark at the start", "\xEF\xBB\xBFone\r\ntwo\r\n"},
+        {"U+2029 inside a line", "para\xE2\x80\xA9sep\r\nnext\r\n"},
+        {"U+FDD0 and U+FDD1 inside a line", "a\xEF\xB7\x90" "b\xEF\xB7\x91" "c\r\n"},
+        {"U+2028 and NUL", std::string("x\xE2\x80\xA8y\r\nn\0z\r\n", 12)},
+        {"a byte that is no UTF-8", "Gr\xC3\xB6\xC3\x9F" "e\r\ncaf\xE9\r\n"},
+        {"CR LF, LF and CR", "one\r\ntwo\nthree\rfour\r\n"},
+        {"no final line end", "one\r\ntwo"},
+        {"an empty file", ""},
+    };
+    App();
+    fixtures::TempFolder folder("ui-editor-round-trip");
+    for (const auto& row : rows) {
+        folder.write("file.txt", row.file);
+        const std::string path = (folder.path() / "file.txt").string();
+        EXPECT_EQ(EditFile(path), LoadTextFile(path)) << row.rule;
+        EXPECT_EQ(folder.read("file.txt"), row.file) << row.rule;
+    }
+}
+
+struct EditRow {
+    const char* rule;
+    std::string file;
+    int line;
+    const char* typed;  // UTF-8
+    std::vector<std::string> expected;
+};
+
+TEST(ScriptWindowsUi, AnEditedLineComesBackInTheFilesEncodingAndTheOthersAsTheyWere) {
+    const std::vector<EditRow> rows{
+        {"Latin-1: the line stays Latin-1", "caf\xE9\r\nna\xEFve\r\npara\xE2\x80\xA9sep\r\n", 1, " \xC3\xA0",
+         {"caf\xE9", "na\xEFve \xE0", "para\xE2\x80\xA9sep"}},
+        {"one bad byte elsewhere: the line is not encoded twice", "Gr\xC3\xB6\xC3\x9F" "e\r\ncaf\xE9\r\n", 0,
+         " \xE2\x82\xAC", {"Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC", "caf\xE9"}},
+        {"UTF-8: the mark and a U+2029 line stay", "\xEF\xBB\xBFhead\r\npara\xE2\x80\xA9sep\r\nlast\r\n", 3, "!",
+         {"\xEF\xBB\xBFhead", "para\xE2\x80\xA9sep", "last!"}},
+        {"the first line changed keeps the mark", "\xEF\xBB\xBFhead\r\nnext\r\n", 0, "er",
+         {"\xEF\xBB\xBFheader", "next"}},
+    };
+    App();
+    fixtures::TempFolder folder("ui-editor-edit");
+    for (const auto& row : rows) {
+        folder.write("file.txt", row.file);
+        EXPECT_EQ(EditFile((folder.path() / "file.txt").string(), TypeAtEndOf(row.line, row.typed)), row.expected)
+            << row.rule;
+    }
+}
+
+TEST(ScriptWindowsUi, EditFileInTheWindowGivesTheVariableTheFilesBytes) {
+    App();
+    TickingPump ticking;
+    fixtures::TempFolder folder("ui-editfile");
+    folder.write("in.txt", "\xEF\xBB\xBFGr\xC3\xB6\xC3\x9F" "e\r\npara\xE2\x80\xA9sep\r\nlast");
+    QtRunnerWindow window(ticking.pump);
+    window.setTextEditIni((folder.path() / "ScriptVorlane.ini").string());
+    ScriptRunner runner(TRunnerCommandLine({(folder.path() / "job.ftp").string()}), window, RunScriptLines, ticking.pump);
+    runner.Starta.setEnabled(false);
+    runner.Log.LogPath = (folder.path() / "job.History.txt").string();
+    runner.LocalDirectory = folder.path().string();
+    ticking.at(Millis(200), [] { TopLevel<TTextEdit>("TTextEdit")->GetOut->click(); });
+    runner.ExecuteScript({"EDITFILE V in.txt"});
+    std::string stored = "<none>";
+    for (const auto& entry : runner.Variables.TextVariables())
+        if (entry.name == "V") stored = entry.value;
+    EXPECT_EQ(stored, "\xEF\xBB\xBFGr\xC3\xB6\xC3\x9F" "e\r\npara\xE2\x80\xA9sep\r\nlast\r\n");
 }
 
 TEST(ScriptWindowsUi, ErrorBoxWaitsForItsOkButton) {

@@ -1,5 +1,7 @@
 #include "runner/ui/qt/between_servers_window.h"
 
+#include "runner/ui/qt/plain_text.h"
+
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -21,7 +23,7 @@ QtBetweenServersWindow::~QtBetweenServersWindow() = default;
 
 void QtBetweenServersWindow::addLine(const std::string& line) {
     BetweenServersMemo::addLine(line);
-    memo_->appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    memo_->appendPlainText(FromBytes(line));
 }
 
 }  // namespace runner

@@ -1,5 +1,7 @@
 #include "runner/ui/qt/dial_up_window.h"
 
+#include "runner/ui/qt/plain_text.h"
+
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -20,7 +22,7 @@ TfrmDialUpWindow::TfrmDialUpWindow(std::string animationFolder, QWidget* parent)
     DialAnimation->setObjectName("DialAnimation");
     layout->addWidget(DialAnimation, 0, 0, 2, 1);
     layout->addWidget(new QLabel("Status:", this), 0, 1);
-    lblStatus = new QLabel(this);
+    lblStatus = PlainLabel(this);
     lblStatus->setObjectName("lblStatus");
     lblStatus->setWordWrap(true);
     lblStatus->setMinimumWidth(220);
@@ -37,14 +39,14 @@ TfrmDialUpWindow::TfrmDialUpWindow(std::string animationFolder, QWidget* parent)
 
 void TfrmDialUpWindow::showDialling(const std::string& caption, std::function<void()> onCancel) {
     onCancel_ = std::move(onCancel);
-    setWindowTitle(QString::fromUtf8(caption.c_str()));
+    SetPlainCaption(*this, caption);
     lblStatus->clear();
     show();
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 void TfrmDialUpWindow::setStatus(const std::string& status) {
-    lblStatus->setText(QString::fromUtf8(status.data(), static_cast<qsizetype>(status.size())));
+    lblStatus->setText(FromBytes(status));
 }
 
 void TfrmDialUpWindow::closeWindow() { hide(); }

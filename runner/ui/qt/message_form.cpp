@@ -1,5 +1,7 @@
 #include "runner/ui/qt/message_form.h"
 
+#include "runner/ui/qt/plain_text.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -8,12 +10,6 @@
 #include <QTextEdit>
 
 namespace runner {
-
-namespace {
-
-QString FromBytes(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 TMessageForm::TMessageForm(bool withMemo, QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName("TMessageForm");
@@ -59,7 +55,8 @@ void TMessageForm::addControl(ControlKind kind, const std::string& text, const C
     QWidget* control = nullptr;
     switch (kind) {
         case ControlKind::Label: {
-            auto* label = new QLabel(FromBytes(text), this);
+            QLabel* label = PlainLabel(this);
+            label->setText(FromBytes(text));
             label->setObjectName(QString("Label%1").arg(number));
             label->adjustSize();
             control = label;
@@ -107,7 +104,7 @@ QtScriptWindow::~QtScriptWindow() {
 }
 
 void QtScriptWindow::setCaption(const std::string& caption) {
-    if (form_) form_->setWindowTitle(FromBytes(caption));
+    if (form_) SetPlainCaption(*form_, caption);
 }
 
 void QtScriptWindow::show() {

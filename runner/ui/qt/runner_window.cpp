@@ -2,6 +2,7 @@
 
 #include "platform/program_folder.h"
 #include "runner/ui/qt/input_password.h"
+#include "runner/ui/qt/plain_text.h"
 #include "runner/ui/qt/transfer_dialog.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ QtRunnerWindow::QtRunnerWindow(platform::EventPump& pump)
     layout->addWidget(memo2_, 1);
 
     auto* bottom = new QHBoxLayout;
-    label1_ = new QLabel(central);
+    label1_ = PlainLabel(central);
     label1_->setObjectName("Label1");
     label1_->setAlignment(Qt::AlignCenter);
     button1_ = new QPushButton("Cancel", central);
@@ -61,14 +62,14 @@ QtRunnerWindow::QtRunnerWindow(platform::EventPump& pump)
 }
 
 void QtRunnerWindow::appendLogLine(const std::string& line) {
-    memo2_->appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    memo2_->appendPlainText(FromBytes(line));
     memo2_->verticalScrollBar()->setValue(memo2_->verticalScrollBar()->maximum());
 }
 
 void QtRunnerWindow::clearLog() { memo2_->clear(); }
 
 void QtRunnerWindow::setStatusText(const std::string& text) {
-    label1_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    label1_->setText(FromBytes(text));
 }
 
 void QtRunnerWindow::hideApplication() { hide(); }

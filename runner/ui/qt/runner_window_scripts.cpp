@@ -5,37 +5,35 @@
 #include "runner/ui/qt/dial_up_window.h"
 #include "runner/ui/qt/message_form.h"
 #include "runner/ui/qt/modal_run.h"
+#include "runner/ui/qt/plain_text.h"
 #include "runner/ui/qt/runner_window.h"
 #include "runner/ui/qt/text_edit_window.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace runner {
 
-namespace {
-
-QString FromBytes(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
-
 void QtRunnerWindow::showMessage(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::NoIcon, FromBytes(caption), FromBytes(text), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, PlainCaption(caption), FromBytes(text), QMessageBox::Ok, this);
     box.setObjectName("ScriptMessage");
+    box.setTextFormat(Qt::PlainText);
     runModal(box);
 }
 
 void QtRunnerWindow::showErrorBox(const std::string& text) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), FromBytes(text), QMessageBox::Ok, this);
     box.setObjectName("ErrorBox");
+    box.setTextFormat(Qt::PlainText);
     runModal(box);
 }
 
 void QtRunnerWindow::pressEnterOn(const std::string& caption) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == this || !window->isVisible() || window->windowTitle() != FromBytes(caption)) continue;
+        if (window == this || !window->isVisible() || window->windowTitle() != PlainCaption(caption)) continue;
         window->raise();
         window->activateWindow();
         QCoreApplication::processEvents();
@@ -51,14 +49,21 @@ void QtRunnerWindow::pressEnterOn(const std::string& caption) {
 std::string QtRunnerWindow::inputText(const std::string& caption, const std::string& prompt) {
     QInputDialog box(this);
     box.setObjectName("ScriptInput");
-    box.setWindowTitle(FromBytes(caption));
+    SetPlainCaption(box, caption);
     box.setLabelText(FromBytes(prompt));
     box.setTextValue(QString());
+    // The prompt's label gets the edit as its buddy when the layout is made, which would read
+    // an "&" in it as a mnemonic.
+    (void)box.sizeHint();
+    if (auto* label = box.findChild<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setBuddy(nullptr);
+    }
     if (runModal(box) != QDialog::Accepted) return {};
-    return box.textValue().toStdString();
+    return ToBytes(box.textValue());
 }
 
-void QtRunnerWindow::setMainCaption(const std::string& caption) { setWindowTitle(FromBytes(caption)); }
+void QtRunnerWindow::setMainCaption(const std::string& caption) { SetPlainCaption(*this, caption); }
 
 void QtRunnerWindow::setMainLeft(int left) { move(left, y()); }
 

@@ -1,6 +1,8 @@
 #include "runner/ui/qt/text_edit_window.h"
 
 #include "platform/ini_file.h"
+#include "runner/script/script_file.h"
+#include "runner/ui/qt/plain_text.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -10,7 +12,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -26,25 +27,6 @@ namespace runner {
 namespace {
 
 constexpr const char* kSection = "VorlaneEditor";
-
-bool IsUtf8(const std::string& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    [[maybe_unused]] const QString decoded = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return !decoder.hasError();
-}
-
-QString Decode(const std::string& bytes, bool latin1) {
-    const auto size = static_cast<qsizetype>(bytes.size());
-    return latin1 ? QString::fromLatin1(bytes.data(), size) : QString::fromUtf8(bytes.data(), size);
-}
-
-// Text that no longer fits Latin-1 is handed back as UTF-8 rather than with characters lost.
-std::string Encode(const QString& text, bool latin1) {
-    bool fits = latin1;
-    for (QChar c : text) fits = fits && c.unicode() < 256;
-    const QByteArray bytes = fits ? text.toLatin1() : text.toUtf8();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 }  // namespace
 
@@ -261,20 +243,36 @@ void TTextEdit::RichEdit1SelectionChange() {
 
 void TTextEdit::load(const TextEditSession& session) {
     CurrentFile = session.currentFile;
-    setWindowTitle(QString::fromUtf8(session.caption.c_str()));
-    std::string all;
-    for (std::size_t i = 0; i < session.lines.size(); ++i) all += (i ? "\n" : "") + session.lines[i];
-    latin1_ = !IsUtf8(all);
-    RichEdit1->setPlainText(Decode(all, latin1_));
+    SetPlainCaption(*this, session.caption);
+    showLines(session.lines);
     RichEdit1->selectAll();
     UpdatingControls = false;
 }
 
+// Each line goes in on its own, so that the window's lines it becomes are known: the document
+// ends a line at U+2029 and other characters of its own too.
+void TTextEdit::showLines(std::vector<std::string> lines) {
+    edited_ = EditedLines(std::move(lines));
+    split_.assign(edited_.size(), {});
+    RichEdit1->clear();
+    QTextDocument* document = RichEdit1->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    for (std::size_t i = 0; i < edited_.size(); ++i) {
+        if (i > 0) cursor.insertBlock();
+        QTextBlock block = cursor.block();
+        cursor.insertText(FromBytes(edited_.shown(i)));
+        for (; block.isValid() && block.blockNumber() <= cursor.blockNumber(); block = block.next())
+            split_[i].push_back(ToBytes(block.text()));
+    }
+    document->setUndoRedoEnabled(true);
+}
+
 std::vector<std::string> TTextEdit::lines() const {
-    std::vector<std::string> result;
+    std::vector<std::string> now;
     for (QTextBlock block = RichEdit1->document()->begin(); block.isValid(); block = block.next())
-        result.push_back(Encode(block.text(), latin1_));
-    return result;
+        now.push_back(ToBytes(block.text()));
+    return edited_.handBack(split_, now);
 }
 
 void TTextEdit::SpeedButton2Click() {
@@ -285,9 +283,7 @@ void TTextEdit::SpeedButton2Click() {
     dialog.setDefaultSuffix("txt");
     if (runModal_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     std::ifstream in(dialog.selectedFiles().front().toStdString(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    latin1_ = !IsUtf8(bytes);
-    RichEdit1->setPlainText(Decode(bytes, latin1_));
+    showLines(SplitLines(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
 }
 
 void TTextEdit::SpeedButton1Click() {

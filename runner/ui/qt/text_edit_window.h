@@ -2,6 +2,7 @@
 // TTextEdit: the modal editor of "EDITTEXT" and "EDITFILE". Plain text by default; in rich-text
 // mode a toolbar formats the text (the result handed back is always the plain lines). The
 // mode, font and toolbar state are kept in the INI file given, section "VorlaneEditor".
+#include "runner/local/edited_lines.h"
 #include "runner/local/text_edit.h"
 #include "runner/ui/qt/modal_run.h"
 
@@ -32,7 +33,8 @@ public:
 
     // Loads the session into the editor; the caller shows the window modally.
     void load(const TextEditSession& session);
-    // The editor's lines, in the encoding the text came in.
+    // The editor's lines, in the encoding the text came in; a line the user left alone comes
+    // back as it came.
     std::vector<std::string> lines() const;
 
     QTextEdit* RichEdit1;
@@ -57,6 +59,7 @@ private:
     QWidget* buildButtonsPanel();
     QWidget* buildEditPanel();
     QToolButton* toggleButton(const char* name, const char* hint, QWidget* parent);
+    void showLines(std::vector<std::string> lines);
     void RadioButton1Click();
     void SpeedButton2Click();
     void SpeedButton1Click();
@@ -68,7 +71,8 @@ private:
     std::string iniPath_;
     ModalRun runModal_;
     std::string CurrentFile;
-    bool latin1_ = false;
+    EditedLines edited_;
+    std::vector<std::vector<std::string>> split_;  // per line, the window's lines it became
     bool UpdatingControls = true;
     QButtonGroup* alignGroup_;
 };

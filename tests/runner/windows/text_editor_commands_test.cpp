@@ -1,4 +1,5 @@
 // "EDITTEXT" and "EDITFILE": what the editor window starts from and what the variable gets.
+#include "fixtures/halcrest_run.h"
 #include "windows_run.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,29 @@ TEST(TextEditorCommands, SuccessIsUnchanged) {
     WindowsRun run;
     run.run({"HIDEINFO 1", "EDITTEXT a b", "LET S1=success"});
     EXPECT_EQ(run.variable("S1"), "False");
+}
+
+struct RunRow {
+    const char* rule;
+    std::string file;
+    std::string saved;  // what SAVETOFILE makes of the variable: its lines, each trimmed
+};
+
+TEST(TextEditorCommands, EditFileInAHalcrestRunWithoutADisplayHandsBackEveryByte) {
+    const std::vector<RunRow> rows{
+        {"a UTF-8 mark at the start", "\xEF\xBB\xBFone\r\ntwo\r\n", "\xEF\xBB\xBFone\r\ntwo"},
+        {"U+2029 inside a line", "para\xE2\x80\xA9sep\nnext", "para\xE2\x80\xA9sep\r\nnext"},
+        {"a byte that is no UTF-8", "Gr\xC3\xB6\xC3\x9F" "e\rcaf\xE9\r\n", "Gr\xC3\xB6\xC3\x9F" "e\r\ncaf\xE9"},
+    };
+    for (const auto& row : rows) {
+        fixtures::TempFolder work("halcrest-editfile");
+        work.write("in.txt", row.file);
+        work.write("job.ftp", "EDITFILE V in.txt\r\nSAVETOFILE out.txt %%V%%\r\n");
+        auto result = fixtures::RunHalcrest({"job.ftp", "/hide"}, work.path(), work.path() / "job.History.txt");
+        EXPECT_EQ(result.exitCode, 0) << row.rule << ": " << result.standardError;
+        EXPECT_EQ(work.read("out.txt"), row.saved) << row.rule;
+        EXPECT_EQ(work.read("in.txt"), row.file) << row.rule;
+    }
 }
 
 }  // namespace
