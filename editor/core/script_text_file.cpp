@@ -4,6 +4,7 @@
 #include "platform/file_replace.h"
 #include "platform/exception.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 #include "runner/script/scramble.h"
 #include "runner/script/script_file.h"
 
@@ -23,9 +24,9 @@ std::string ScriptBytes(const std::vector<std::string>& lines, ScriptFileFormat&
     std::vector<std::string> encoded;
     encoded.reserve(lines.size());
     for (const auto& line : lines) {
-        auto bytes = EncodeLine(line, format.encoding);
+        auto bytes = platform::EncodeLine(line, format.encoding);
         if (!bytes) {
-            format.encoding = ScriptEncoding::Utf8;
+            format.encoding = platform::TextEncoding::Utf8;
             return ScriptBytes(lines, format);
         }
         encoded.push_back(std::move(*bytes));
@@ -71,9 +72,9 @@ ScriptText LoadScriptText(const std::string& path) {
     runner::ScriptFileLines file = runner::ReadScriptFile(path);
     runner::UnscrambleScriptLines(file.lines, 0);
     ScriptText text;
-    text.format = {DetectEncoding(file.lines), file.byteOrderMark};
+    text.format = {platform::DetectEncoding(file.lines), file.byteOrderMark};
     text.lines.reserve(file.lines.size());
-    for (const auto& line : file.lines) text.lines.push_back(DecodeLine(line, text.format.encoding));
+    for (const auto& line : file.lines) text.lines.push_back(platform::DecodeLine(line, text.format.encoding));
     return text;
 }
 

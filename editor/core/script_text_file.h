@@ -2,7 +2,7 @@
 // Reading a script into the editor pane and writing the pane back: password values are shown in
 // clear text and stored scrambled; the file keeps the encoding it came in, and a byte-order mark
 // at its start, which the pane never shows, is written again.
-#include "editor/core/script_encoding.h"
+#include "platform/text_encoding.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@ namespace editor {
 
 // How a script file stores its text, from loading to saving.
 struct ScriptFileFormat {
-    ScriptEncoding encoding = ScriptEncoding::Utf8;
+    platform::TextEncoding encoding = platform::TextEncoding::Utf8;
     bool byteOrderMark = false;  // the UTF-8 byte-order mark before the first line
     bool operator==(const ScriptFileFormat&) const = default;
 };

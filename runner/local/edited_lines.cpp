@@ -1,49 +1,17 @@
 #include "runner/local/edited_lines.h"
 
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 #include "runner/local/line_matching.h"
 
 namespace runner {
 
-namespace {
-
-bool IsValidUtf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = platform::Utf8SequenceLength(bytes, i);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
-
-TextEncoding EncodingOf(const std::vector<std::string>& lines) {
-    for (const auto& line : lines)
-        if (!IsValidUtf8(line)) return TextEncoding::Latin1;
-    return TextEncoding::Utf8;
-}
-
-}  // namespace
-
 EditedLines::EditedLines(std::vector<std::string> lines) : lines_(std::move(lines)) {
     if (!lines_.empty()) byteOrderMark_ = platform::DropUtf8ByteOrderMark(lines_.front());
-    encoding_ = EncodingOf(lines_);
+    encoding_ = platform::DetectEncoding(lines_);
 }
 
-std::string EditedLines::shown(std::size_t i) const {
-    const std::string& bytes = lines_.at(i);
-    if (encoding_ == TextEncoding::Utf8) return bytes;
-    std::string text;
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            text += c;
-        } else {
-            text += static_cast<char>(0xC0 | (byte >> 6));
-            text += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return text;
-}
+std::string EditedLines::shown(std::size_t i) const { return platform::DecodeLine(lines_.at(i), encoding_); }
 
 std::vector<std::string> EditedLines::handBack(const std::vector<std::vector<std::string>>& split,
                                                const std::vector<std::string>& now) const {
@@ -85,8 +53,8 @@ std::vector<std::string> EditedLines::handBack(const std::vector<std::vector<std
     return lines;
 }
 
-std::string EncodeEditedLine(std::string_view utf8, TextEncoding encoding) {
-    if (encoding == TextEncoding::Utf8) return std::string(utf8);
+std::string EncodeEditedLine(std::string_view utf8, platform::TextEncoding encoding) {
+    if (encoding == platform::TextEncoding::Utf8) return std::string(utf8);
     std::string bytes;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);

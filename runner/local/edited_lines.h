@@ -2,20 +2,20 @@
 // The lines of the text editor window: what it shows of a text, and what it hands back. Every
 // line the user left alone comes back byte for byte, however the window split or showed it (a
 // mark at the start, U+2029, bytes that are no UTF-8); only a changed line is written again.
+#include "platform/text_encoding.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace runner {
 
-// A text that is valid UTF-8 is shown as UTF-8, any other as Latin-1, as vorlane shows scripts.
-enum class TextEncoding { Utf8, Latin1 };
-
 class EditedLines {
 public:
     explicit EditedLines(std::vector<std::string> lines = {});
 
-    TextEncoding encoding() const { return encoding_; }
+    // Valid UTF-8 is shown as UTF-8, any other text as Latin-1, as vorlane shows scripts.
+    platform::TextEncoding encoding() const { return encoding_; }
     std::size_t size() const { return lines_.size(); }
     // Line `i` as the window shows it, in UTF-8; a UTF-8 mark at the start of the text is not shown.
     std::string shown(std::size_t i) const;
@@ -27,11 +27,11 @@ public:
 private:
     std::vector<std::string> lines_;  // the first without the mark
     bool byteOrderMark_ = false;
-    TextEncoding encoding_ = TextEncoding::Utf8;
+    platform::TextEncoding encoding_ = platform::TextEncoding::Utf8;
 };
 
 // A changed line's UTF-8 text in the encoding given. A character that Latin-1 lacks (€) is
 // written as UTF-8 rather than lost; every other character is written once, as it was shown.
-std::string EncodeEditedLine(std::string_view utf8, TextEncoding encoding);
+std::string EncodeEditedLine(std::string_view utf8, platform::TextEncoding encoding);
 
 }  // namespace runner

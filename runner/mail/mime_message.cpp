@@ -2,6 +2,7 @@
 
 #include "platform/exception.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 #include "runner/script/script_file.h"
 
 #include <cstdint>
@@ -32,19 +33,7 @@ bool IsLiteralHeaderText(std::string_view text, std::size_t maxLength) {
     return IsPlainAscii(text) && text.size() <= maxLength && text.find("=?") == std::string_view::npos;
 }
 
-bool IsValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
-        i += length;
-    }
-    return true;
-}
-
-std::string CharsetOf(std::string_view text) { return IsValidUtf8(text) ? "UTF-8" : "ISO-8859-1"; }
+std::string CharsetOf(std::string_view text) { return platform::IsValidUtf8(text) ? "UTF-8" : "ISO-8859-1"; }
 
 std::string Base64(std::string_view bytes) {
     std::string out;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using editor::ScriptEncoding;
+using platform::TextEncoding;
 
 std::string Scrambled(const std::string& label, const std::string& value) {
     return label + "=\"\xFF" + runner::ScrambleText(value) + "\xFF\"";
@@ -21,24 +21,24 @@ struct LoadRow {
     const char* rule;
     std::string fileBytes;
     std::vector<std::string> paneLines;
-    ScriptEncoding encoding;
+    TextEncoding encoding;
 };
 
 TEST(ScriptTextFile, LoadShowsClearTextInTheRightEncoding) {
     const std::vector<LoadRow> rows = {
-        {"crlf_lines", "a\r\nb\r\n", {"a", "b"}, ScriptEncoding::Utf8},
-        {"lf_and_cr_end_lines_too", "a\nb\rc", {"a", "b", "c"}, ScriptEncoding::Utf8},
-        {"empty_file_has_no_lines", "", {}, ScriptEncoding::Utf8},
+        {"crlf_lines", "a\r\nb\r\n", {"a", "b"}, TextEncoding::Utf8},
+        {"lf_and_cr_end_lines_too", "a\nb\rc", {"a", "b", "c"}, TextEncoding::Utf8},
+        {"empty_file_has_no_lines", "", {}, TextEncoding::Utf8},
         {"scrambled_password_shown_clear",
          "Host=\"h\"\r\n" + Scrambled("Password", "s3cr et!") + "\r\n",
          {"Host=\"h\"", "Password=\"s3cr et!\""},
-         ScriptEncoding::Utf8},
+         TextEncoding::Utf8},
         {"scrambled_dial_password_shown_clear",
          Scrambled("DialLoginPassword", "pw") + "\r\n",
          {"DialLoginPassword=\"pw\""},
-         ScriptEncoding::Utf8},
-        {"utf8_text_kept", "; Gr\xC3\xBC\xC3\x9F\r\n", {"; Gr\xC3\xBC\xC3\x9F"}, ScriptEncoding::Utf8},
-        {"latin1_text_shown_as_unicode", "; Gr\xFC\xDF\r\n", {"; Gr\xC3\xBC\xC3\x9F"}, ScriptEncoding::Latin1},
+         TextEncoding::Utf8},
+        {"utf8_text_kept", "; Gr\xC3\xBC\xC3\x9F\r\n", {"; Gr\xC3\xBC\xC3\x9F"}, TextEncoding::Utf8},
+        {"latin1_text_shown_as_unicode", "; Gr\xFC\xDF\r\n", {"; Gr\xC3\xBC\xC3\x9F"}, TextEncoding::Latin1},
     };
     fixtures::TempFolder folder("editor-text");
     for (const auto& row : rows) {
@@ -53,34 +53,34 @@ TEST(ScriptTextFile, LoadShowsClearTextInTheRightEncoding) {
 struct SaveRow {
     const char* rule;
     std::vector<std::string> paneLines;
-    ScriptEncoding encoding;
+    TextEncoding encoding;
     std::string fileBytes;
-    ScriptEncoding written;
+    TextEncoding written;
 };
 
 TEST(ScriptTextFile, SaveScramblesPasswordsAndKeepsTheEncoding) {
     const std::vector<SaveRow> rows = {
-        {"crlf_after_every_line", {"a", ""}, ScriptEncoding::Utf8, "a\r\n\r\n", ScriptEncoding::Utf8},
-        {"no_lines_empty_file", {}, ScriptEncoding::Utf8, "", ScriptEncoding::Utf8},
+        {"crlf_after_every_line", {"a", ""}, TextEncoding::Utf8, "a\r\n\r\n", TextEncoding::Utf8},
+        {"no_lines_empty_file", {}, TextEncoding::Utf8, "", TextEncoding::Utf8},
         {"password_stored_scrambled",
          {"Password=\"secret\""},
-         ScriptEncoding::Utf8,
+         TextEncoding::Utf8,
          Scrambled("Password", "secret") + "\r\n",
-         ScriptEncoding::Utf8},
-        {"empty_password_stored_with_markers", {"Password=\"\""}, ScriptEncoding::Utf8, "Password=\"\xFF\xFF\"\r\n",
-         ScriptEncoding::Utf8},
-        {"latin1_file_saved_latin1", {"; Gr\xC3\xBC\xC3\x9F"}, ScriptEncoding::Latin1, "; Gr\xFC\xDF\r\n",
-         ScriptEncoding::Latin1},
+         TextEncoding::Utf8},
+        {"empty_password_stored_with_markers", {"Password=\"\""}, TextEncoding::Utf8, "Password=\"\xFF\xFF\"\r\n",
+         TextEncoding::Utf8},
+        {"latin1_file_saved_latin1", {"; Gr\xC3\xBC\xC3\x9F"}, TextEncoding::Latin1, "; Gr\xFC\xDF\r\n",
+         TextEncoding::Latin1},
         {"latin1_password_scrambled_in_latin1",
          {"Password=\"\xC3\xA9t\xC3\xA9\""},
-         ScriptEncoding::Latin1,
+         TextEncoding::Latin1,
          Scrambled("Password", "\xE9t\xE9") + "\r\n",
-         ScriptEncoding::Latin1},
+         TextEncoding::Latin1},
         {"character_beyond_latin1_saves_utf8_rather_than_lose_it",
          {"; \xE2\x82\xAC and \xC3\xBC"},
-         ScriptEncoding::Latin1,
+         TextEncoding::Latin1,
          "; \xE2\x82\xAC and \xC3\xBC\r\n",
-         ScriptEncoding::Utf8},
+         TextEncoding::Utf8},
     };
     fixtures::TempFolder folder("editor-text");
     for (const auto& row : rows) {
@@ -98,8 +98,8 @@ TEST(ScriptTextFile, LatinOneFileRoundTripsByteForByte) {
     folder.write("l.ftp", bytes);
     const auto path = folder.file("l.ftp").string();
     const editor::ScriptText text = editor::LoadScriptText(path);
-    ASSERT_EQ(text.format.encoding, ScriptEncoding::Latin1);
-    EXPECT_EQ(editor::SaveScriptText(path, text.lines, text.format).encoding, ScriptEncoding::Latin1);
+    ASSERT_EQ(text.format.encoding, TextEncoding::Latin1);
+    EXPECT_EQ(editor::SaveScriptText(path, text.lines, text.format).encoding, TextEncoding::Latin1);
     EXPECT_EQ(folder.read("l.ftp"), bytes);
 }
 
@@ -108,13 +108,13 @@ TEST(ScriptTextFile, LatinOneFileRoundTripsByteForByte) {
 TEST(ScriptTextFile, AByteOrderMarkAtTheStartIsKeptOutOfThePaneAndWrittenBack) {
     const std::string mark = "\xEF\xBB\xBF";
     const std::vector<LoadRow> rows = {
-        {"script", mark + "HOST=127.0.0.1\r\n#INCLUDE part.inc\r\n", {"HOST=127.0.0.1", "#INCLUDE part.inc"}, ScriptEncoding::Utf8},
-        {"include", mark + "USER=me\r\n; Gr\xC3\xBC\xC3\x9F\r\n", {"USER=me", "; Gr\xC3\xBC\xC3\x9F"}, ScriptEncoding::Utf8},
+        {"script", mark + "HOST=127.0.0.1\r\n#INCLUDE part.inc\r\n", {"HOST=127.0.0.1", "#INCLUDE part.inc"}, TextEncoding::Utf8},
+        {"include", mark + "USER=me\r\n; Gr\xC3\xBC\xC3\x9F\r\n", {"USER=me", "; Gr\xC3\xBC\xC3\x9F"}, TextEncoding::Utf8},
         {"scrambled_password_on_the_first_line", mark + Scrambled("Password", "pw") + "\r\n", {"Password=\"pw\""},
-         ScriptEncoding::Utf8},
-        {"latin1_text_after_the_mark", mark + "; Gr\xFC\xDF\r\n", {"; Gr\xC3\xBC\xC3\x9F"}, ScriptEncoding::Latin1},
-        {"mark_alone", mark, {}, ScriptEncoding::Utf8},
-        {"mark_on_a_later_line_is_text", mark + "A\r\n" + mark + "B\r\n", {"A", mark + "B"}, ScriptEncoding::Utf8},
+         TextEncoding::Utf8},
+        {"latin1_text_after_the_mark", mark + "; Gr\xFC\xDF\r\n", {"; Gr\xC3\xBC\xC3\x9F"}, TextEncoding::Latin1},
+        {"mark_alone", mark, {}, TextEncoding::Utf8},
+        {"mark_on_a_later_line_is_text", mark + "A\r\n" + mark + "B\r\n", {"A", mark + "B"}, TextEncoding::Utf8},
     };
     fixtures::TempFolder folder("editor-text");
     for (const auto& row : rows) {
@@ -126,10 +126,10 @@ TEST(ScriptTextFile, AByteOrderMarkAtTheStartIsKeptOutOfThePaneAndWrittenBack) {
         EXPECT_EQ(editor::SaveScriptText(path, text.lines, text.format), text.format) << row.rule;
         EXPECT_EQ(folder.read("m.ftp"), row.fileBytes) << row.rule << ": saved as it was";
     }
-    const editor::ScriptFileFormat latin1WithMark{ScriptEncoding::Latin1, true};
+    const editor::ScriptFileFormat latin1WithMark{TextEncoding::Latin1, true};
     const auto path = folder.file("m.ftp").string();
     EXPECT_EQ(editor::SaveScriptText(path, {"; \xE2\x82\xAC"}, latin1WithMark),
-              (editor::ScriptFileFormat{ScriptEncoding::Utf8, true}))
+              (editor::ScriptFileFormat{TextEncoding::Utf8, true}))
         << "a_character_beyond_latin1_keeps_the_mark";
     EXPECT_EQ(folder.read("m.ftp"), mark + "; \xE2\x82\xAC\r\n");
 }

@@ -102,10 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EditedLines, ShowsUtf8AsItIsAndOtherTextAsLatin1) {
     const EditedLines utf8({kMark + "Gr\xC3\xB6\xC3\x9F" "e"});
-    EXPECT_EQ(utf8.encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(utf8.encoding(), platform::TextEncoding::Utf8);
     EXPECT_EQ(utf8.shown(0), "Gr\xC3\xB6\xC3\x9F" "e") << "the mark is not shown";
     const EditedLines latin1({"Gr\xC3\xB6" "e", "caf\xE9"});
-    EXPECT_EQ(latin1.encoding(), TextEncoding::Latin1);
+    EXPECT_EQ(latin1.encoding(), platform::TextEncoding::Latin1);
     EXPECT_EQ(latin1.shown(0), "Gr\xC3\x83\xC2\xB6" "e");
     EXPECT_EQ(latin1.shown(1), "caf\xC3\xA9");
 }

@@ -1,26 +1,26 @@
-#include "editor/core/script_encoding.h"
+#include "platform/text_encoding.h"
 
 #include "platform/text.h"
 
-namespace editor {
+namespace platform {
 
 bool IsValidUtf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = platform::Utf8SequenceLength(bytes, i);
+        const std::size_t length = Utf8SequenceLength(bytes, i);
         if (length == 0) return false;
         i += length;
     }
     return true;
 }
 
-ScriptEncoding DetectEncoding(const std::vector<std::string>& lines) {
+TextEncoding DetectEncoding(const std::vector<std::string>& lines) {
     for (const auto& line : lines)
-        if (!IsValidUtf8(line)) return ScriptEncoding::Latin1;
-    return ScriptEncoding::Utf8;
+        if (!IsValidUtf8(line)) return TextEncoding::Latin1;
+    return TextEncoding::Utf8;
 }
 
-std::string DecodeLine(std::string_view bytes, ScriptEncoding encoding) {
-    if (encoding == ScriptEncoding::Utf8) return std::string(bytes);
+std::string DecodeLine(std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) return std::string(bytes);
     std::string text;
     text.reserve(bytes.size());
     for (char c : bytes) {
@@ -35,8 +35,8 @@ std::string DecodeLine(std::string_view bytes, ScriptEncoding encoding) {
     return text;
 }
 
-std::optional<std::string> EncodeLine(std::string_view utf8, ScriptEncoding encoding) {
-    if (encoding == ScriptEncoding::Utf8) return std::string(utf8);
+std::optional<std::string> EncodeLine(std::string_view utf8, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) return std::string(utf8);
     std::string bytes;
     bytes.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -53,4 +53,4 @@ std::optional<std::string> EncodeLine(std::string_view utf8, ScriptEncoding enco
     return bytes;
 }
 
-}  // namespace editor
+}  // namespace platform

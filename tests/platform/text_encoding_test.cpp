@@ -1,10 +1,10 @@
-#include "editor/core/script_encoding.h"
+#include "platform/text_encoding.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(ScriptEncoding, Utf8Validity) {
+TEST(TextEncoding, Utf8Validity) {
     struct Row {
         const char* rule;
         std::string bytes;
@@ -23,17 +23,17 @@ TEST(ScriptEncoding, Utf8Validity) {
         {"truncated_sequence", "\xE2\x82", false},
         {"stray_continuation", "\x80", false},
     };
-    for (const auto& row : rows) EXPECT_EQ(editor::IsValidUtf8(row.bytes), row.valid) << row.rule;
+    for (const auto& row : rows) EXPECT_EQ(platform::IsValidUtf8(row.bytes), row.valid) << row.rule;
 }
 
-TEST(ScriptEncoding, LatinOneConversions) {
+TEST(TextEncoding, LatinOneConversions) {
     for (int byte = 1; byte < 256; ++byte) {
         const std::string one(1, static_cast<char>(byte));
-        const std::string shown = editor::DecodeLine(one, editor::ScriptEncoding::Latin1);
-        EXPECT_TRUE(editor::IsValidUtf8(shown)) << byte;
-        EXPECT_EQ(editor::EncodeLine(shown, editor::ScriptEncoding::Latin1), one) << byte;
+        const std::string shown = platform::DecodeLine(one, platform::TextEncoding::Latin1);
+        EXPECT_TRUE(platform::IsValidUtf8(shown)) << byte;
+        EXPECT_EQ(platform::EncodeLine(shown, platform::TextEncoding::Latin1), one) << byte;
     }
-    EXPECT_EQ(editor::EncodeLine("\xE2\x82\xAC", editor::ScriptEncoding::Latin1), std::nullopt)
+    EXPECT_EQ(platform::EncodeLine("\xE2\x82\xAC", platform::TextEncoding::Latin1), std::nullopt)
         << "euro_sign_does_not_fit_latin1";
 }
 
