@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 namespace runner {
@@ -54,14 +55,16 @@ public:
             if (entry.folder || entry.hidden()) continue;
             const std::string path = ToSystemPath(JoinLocalPath(MaskFolder(mask), entry.name));
             struct stat info{};
-            if (stat(path.c_str(), &info) != 0) throw EZipError(path + ": " + std::strerror(errno));
-            if (SameFile({info.st_dev, info.st_ino, true}, archiveIdentity_)) continue;
+            // A link whose target is gone or loops is matched but cannot be read: skipped like a pipe.
+            const bool readable = stat(path.c_str(), &info) == 0;
+            const std::string unreadable = readable ? "" : std::strerror(errno);
+            if (readable && SameFile({info.st_dev, info.st_ino, true}, archiveIdentity_)) continue;
             ++matched;
-            if (S_ISREG(info.st_mode)) {
+            if (readable && S_ISREG(info.st_mode)) {
                 AddFile(path, entry.name, info);
             } else {
                 ++skippedCount_;
-                if (skipped_) skipped_(path, kNotRegularFile);
+                if (skipped_) skipped_(path, readable ? kNotRegularFile : unreadable);
             }
         }
         if (matched == 0) throw EZipError("No file matches " + mask);
@@ -107,9 +110,22 @@ private:
 
 }  // namespace
 
+namespace {
+
+// libzip renames its new archive over the name it was given: an archive reached through a link is
+// written where the link leads, so the link stays and the real archive gets the files.
+std::string ArchiveBehindLinks(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    const std::filesystem::path target = std::filesystem::canonical(path, error);
+    return error ? path : target.string();
+}
+
+}  // namespace
+
 int PackZip(const std::string& archive, const std::vector<std::string>& masks, const std::string& password,
             const ZipProgress& progress, const ZipSkipped& skipped) {
-    const std::string archivePath = ToSystemPath(archive);
+    const std::string archivePath = ArchiveBehindLinks(ToSystemPath(archive));
     RequireReplaceable(archivePath);
     Packer packer(archivePath, password, progress, skipped);
     for (const std::string& mask : masks) packer.AddMask(mask);

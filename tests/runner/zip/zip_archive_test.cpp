@@ -414,14 +414,18 @@ TEST_F(ZipFiles, PackingSkipsWhatIsNoRegularFileAndNeverWaitsOnIt) {
     ASSERT_EQ(mkfifo(In("pipe.txt").c_str(), 0644), 0);
     SocketFile socketFile(In("socket.txt"));
     fs::create_symlink("/dev/null", In("device.txt"));
+    fs::create_symlink("nowhere.txt", In("broken.txt"));
+    fs::create_symlink("loop.txt", In("loop.txt"));
     const fs::path archive = work.path() / "regular.zip";
     Names skipped;
     const int count = PackZip(archive.string(), {In("*.txt")}, "", {}, [&](const std::string& name, const std::string& reason) {
         skipped.push_back(fs::path(name).filename().string() + ": " + reason);
     });
-    EXPECT_EQ(skipped, (Names{"device.txt: it is not a regular file", "pipe.txt: it is not a regular file",
+    std::sort(skipped.begin(), skipped.end());
+    EXPECT_EQ(skipped, (Names{"broken.txt: No such file or directory", "device.txt: it is not a regular file",
+                              "loop.txt: Too many levels of symbolic links", "pipe.txt: it is not a regular file",
                               "socket.txt: it is not a regular file"}));
-    EXPECT_EQ(count, 3);
+    EXPECT_EQ(count, 5);
     const auto entries = ListArchive(archive);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries.at("a.txt").content, work.read("in/a.txt"));
@@ -433,6 +437,19 @@ TEST_F(ZipFiles, PackingSkipsWhatIsNoRegularFileAndNeverWaitsOnIt) {
               1)
         << "a mask that matches only a pipe is no mask that matches nothing";
     EXPECT_EQ(alone, (Names{In("pipe.txt")}));
+}
+
+TEST_F(ZipFiles, AnArchiveReachedThroughALinkIsUpdatedWhereTheLinkLeads) {
+    fs::create_directories(work.path() / "backups");
+    const fs::path real = work.path() / "backups/2026-12-18.zip";
+    ASSERT_EQ(PackZip(real.string(), {In("a.txt")}, "", {}, {}), 0);
+    const fs::path link = work.path() / "latest.zip";
+    fs::create_symlink("backups/2026-12-18.zip", link);
+    ASSERT_EQ(PackZip(link.string(), {In("b.txt")}, "", {}, {}), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    const auto entries = ListArchive(real);
+    EXPECT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries.count("a.txt") && entries.count("b.txt"));
 }
 
 TEST_F(ZipFiles, AFileSwappedForAPipeAfterTheSearchFailsTheWriteInsteadOfWaiting) {
