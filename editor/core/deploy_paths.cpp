@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace editor {
@@ -22,17 +23,24 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+bool LeadsToOneOf(const std::string& programFolder, const std::string& path, std::initializer_list<const char*> names) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    for (const char* program : names) {
+        if (SameFile(programFolder + "/" + program, path)) return true;
+        // A missing program's place counts too: what is built there is taken for that program later.
+        if (name == program && SameFile(FolderOf(path), programFolder)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool IsEngineStub(const std::string& programFolder, const std::string& path) {
-    for (const std::string& stub : {LauncherStubPath(programFolder), RedistStubPath(programFolder)}) {
-        if (SameFile(stub, path)) return true;
-        // A missing stub's place counts too: what is built there is taken for the stub later.
-        if (path.substr(path.rfind('/') + 1) == stub.substr(stub.rfind('/') + 1) &&
-            SameFile(FolderOf(path), programFolder))
-            return true;
-    }
-    return false;
+    return LeadsToOneOf(programFolder, path, {kLauncherStub, kRedistStub});
+}
+
+bool IsSuiteProgram(const std::string& programFolder, const std::string& path) {
+    return LeadsToOneOf(programFolder, path, {kRunner, kEditor, kEncryptionTool});
 }
 
 void MarkExecutable(const std::string& path) {

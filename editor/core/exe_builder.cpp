@@ -16,10 +16,14 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string WizardIni(const std::string& programFolder) { return programFolder + "/Wizard.ini"; }
 
-// A build over a stub would copy it onto itself, or replace the other stub that later builds need.
-void RefuseEngineStub(const std::string& programFolder, const std::string& target) {
+// A build over a stub would copy it onto itself, or replace the other stub that later builds need;
+// one over the runner would make every launcher start itself.
+void RefuseSuiteFiles(const std::string& programFolder, const std::string& target) {
     if (IsEngineStub(programFolder, target))
         throw std::runtime_error("Cannot build the executable over the engine stub " + target +
+                                 ": please choose another name.");
+    if (IsSuiteProgram(programFolder, target))
+        throw std::runtime_error("Cannot build the executable over the program " + target +
                                  ": please choose another name.");
 }
 
@@ -34,7 +38,7 @@ std::string ProposedExeName(const std::string& currentScript) {
 
 bool BuildLauncher(TFileCopy& fileCopy, const std::string& programFolder, const std::string& currentScript,
                    const std::string& target, const TEngineStub::StepPleaseWait& step) {
-    RefuseEngineStub(programFolder, target);
+    RefuseSuiteFiles(programFolder, target);
     fileCopy.SetSourceFile(LauncherStubPath(programFolder));
     fileCopy.SetTargetFile(target);
     if (!fileCopy.Execute()) return false;
@@ -48,7 +52,7 @@ bool BuildLauncher(TFileCopy& fileCopy, const std::string& programFolder, const 
 DistributionFlags BuildRedistributable(TFileCopy& fileCopy, const std::string& programFolder,
                                        const std::string& currentScript, const std::vector<std::string>& lines,
                                        const std::string& target, const TEngineStub::StepPleaseWait& step) {
-    RefuseEngineStub(programFolder, target);
+    RefuseSuiteFiles(programFolder, target);
     ::unlink(target.c_str());
     fileCopy.SetSourceFile(RedistStubPath(programFolder));
     fileCopy.SetTargetFile(target);

@@ -118,14 +118,17 @@ bool AddSendToItem(const std::string& description, const std::string& scriptPath
     // A launcher left without its link would be a menu item that Remove cannot find.
     NewFiles created({launcher, link.FileName()});
 
-    fileCopy.SetSourceFile(LauncherStubPath(programFolder));
-    fileCopy.SetTargetFile(launcher);
-    if (!fileCopy.Execute()) return false;
-
     link.Description = description + " [" + TrimQuotes(scriptPath) + "]";
     link.WorkingDir = programFolder + "/Scripts";
     link.Target = launcher;
     link.Arguments.clear();
+    // Before the copy: a launcher that replaced another script's and then got no link would leave
+    // that script's menu item running the bare stub.
+    link.RequireStorable(link.FileName());
+
+    fileCopy.SetSourceFile(LauncherStubPath(programFolder));
+    fileCopy.SetTargetFile(launcher);
+    if (!fileCopy.Execute()) return false;
     link.Save();
 
     TEngineStub stub(launcher, step);

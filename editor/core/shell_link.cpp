@@ -133,11 +133,15 @@ void TPBShellLink::SetHotKey(TShortCut shortcut) {
     hotKey_ = static_cast<std::uint16_t>((shortcut & 0xFF) + 256 * flags);
 }
 
-void TPBShellLink::SaveToFile(const std::string& name) {
+void TPBShellLink::RequireStorable(const std::string& name) const {
     // Longer texts are refused rather than cut: a cut path would point somewhere else.
     for (const std::string* text : {&Description, &Target, &WorkingDir, &Arguments})
         if (text->size() > kMaxText) Raise(WriteError);
     if (name.empty() || name.size() > kMaxName) Raise(WriteError);
+}
+
+void TPBShellLink::SaveToFile(const std::string& name) {
+    RequireStorable(name);
     try {
         DesktopEntry entry;
         entry.set("Type", "Application");

@@ -62,6 +62,8 @@ public:
     void SetShellFolder(TShellFolder kind);
 
     void SaveToFile(const std::string& name);
+    // Raises the write error that SaveToFile would for texts or a name it cannot store.
+    void RequireStorable(const std::string& name) const;
     void LoadFromFile(const std::string& name);
     // Raises the "link not found" text when FileName does not exist.
     void Load();

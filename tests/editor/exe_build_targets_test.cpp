@@ -70,6 +70,31 @@ TEST(ExeBuildTargets, EngineStubsAreRefusedWhateverTheSpelling) {
     }
 }
 
+// A launcher over the runner would run itself for ever; over the editor or the encryption tool it
+// would break them. Their place is refused whether the program is there or not.
+TEST(ExeBuildTargets, TheSuitesProgramsAreRefused) {
+    for (const char* program : {"halcrest", "vorlane", "numbrel32"}) {
+        for (const bool there : {true, false}) {
+            SCOPED_TRACE(std::string(program) + (there ? " there" : " missing"));
+            BuildFolder f;
+            if (there) f.program.write(program, "the program");
+            const std::string target = f.folder() + "/./" + program;
+            try {
+                (void)editor::BuildLauncher(f.copy, f.folder(), "/s/job.ftp", target);
+                ADD_FAILURE() << "built over a program";
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(std::string(error.what()),
+                          "Cannot build the executable over the program " + target + ": please choose another name.");
+            }
+            EXPECT_TRUE(f.said.empty());
+            if (there)
+                EXPECT_EQ(f.program.read(program), "the program");
+            else
+                EXPECT_FALSE(std::filesystem::exists(f.path(program)));
+        }
+    }
+}
+
 TEST(ExeBuildTargets, ACopyThatDidNotHappenLeavesTheTargetAsItWas) {
     struct Row {
         const char* rule;

@@ -128,7 +128,27 @@ TEST(SendToTest, NoToTheOverwriteQuestionKeepsTheOtherScriptsEntry) {
     EXPECT_EQ(FindSendToItem("/srv/a.ftp", f.homes), "");
 }
 
-// A description this long gives a link path longer than a link may have: the add fails after
+// Yes to replacing another script's launcher, then a link that cannot be stored (the script's
+// path makes its description too long): that script's launcher and link stay as they were.
+TEST(SendToTest, AnAddWhoseLinkCannotBeStoredKeepsTheOtherScriptsEntry) {
+    SendToFixture f;
+    ASSERT_TRUE(AddSendToItem("two q", "/srv/b.ftp", kProgramFolder, f.copy, f.homes));
+    const std::string launcher = fixtures::ReadFileBytes(f.zenthor() + "/two q");
+    const std::string link = fixtures::ReadFileBytes(f.zenthor() + "/two q.desktop");
+    const std::string longScript = "/srv/" + std::string(250, 'p') + "/a.ftp";
+    try {
+        (void)AddSendToItem("two q", longScript, kProgramFolder, f.copy, f.homes);
+        ADD_FAILURE() << "the link was saved";
+    } catch (const EPBShellLink& error) {
+        EXPECT_EQ(std::string(error.what()), "Erreur en écriture.");
+    }
+    EXPECT_TRUE(f.said.empty()) << "nothing was copied, so nothing was asked";
+    EXPECT_EQ(fixtures::ReadFileBytes(f.zenthor() + "/two q"), launcher);
+    EXPECT_EQ(fixtures::ReadFileBytes(f.zenthor() + "/two q.desktop"), link);
+    EXPECT_EQ(FindSendToItem("/srv/b.ftp", f.homes), "two q.desktop");
+}
+
+// A description this long gives a link path longer than a link may have: the add fails before
 // the copy.
 TEST(SendToTest, AFailedAddRemovesOnlyWhatItCreated) {
     const std::string description(227, 'd');
