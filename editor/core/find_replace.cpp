@@ -56,7 +56,7 @@ std::size_t MatchLengthAt(std::u16string_view text, std::u16string_view what, st
 }  // namespace
 
 TextMatch FindInText(std::u16string_view text, std::u16string_view what, int start, int length,
-                     SearchOptions options) {
+                     SearchOptions options, CharacterBefore before) {
     if (what.empty() || start < 0 || length <= 0) return {};
     const std::size_t end = std::min(text.size(), static_cast<std::size_t>(start) + static_cast<std::size_t>(length));
     for (std::size_t p = static_cast<std::size_t>(start); p < end; ++p) {
@@ -64,7 +64,8 @@ TextMatch FindInText(std::u16string_view text, std::u16string_view what, int sta
         const std::size_t n = MatchLengthAt(text, what, p, end, options.matchCase);
         if (n == 0) continue;
         if (options.wholeWord) {
-            if (p > 0 && IsWordChar(text[p - 1])) continue;
+            if (static_cast<int>(p) == before.at ? IsWordChar(before.character) : p > 0 && IsWordChar(text[p - 1]))
+                continue;
             if (p + n < text.size() && IsWordChar(text[p + n])) continue;
         }
         return {static_cast<int>(p), static_cast<int>(n)};
@@ -77,9 +78,9 @@ void FindReplace::dialogShown(const SearchTarget& target) {
     findLength_ = target.selectionLength() > 0 ? target.selectionLength() : static_cast<int>(target.text().size());
 }
 
-TextMatch FindReplace::next(std::u16string_view text, int shift, std::u16string_view what,
-                            SearchOptions options) const {
-    TextMatch match = FindInText(text, what, findStart_ - shift, findLength_, options);
+TextMatch FindReplace::next(std::u16string_view text, int shift, std::u16string_view what, SearchOptions options,
+                            CharacterBefore before) const {
+    TextMatch match = FindInText(text, what, findStart_ - shift, findLength_, options, before);
     if (match.found()) match.start += shift;
     return match;
 }
@@ -114,7 +115,9 @@ ReplaceOutcome FindReplace::replaceOne(SearchTarget& target, std::u16string_view
 }
 
 // The text is read once: everything from FindStart on still stands as read, moved by what the
-// replacements so far added or removed. The matches after All are replaced in one edit.
+// replacements so far added or removed; only the character before the end of the last replaced
+// match may differ, and a whole word is judged by the text as it now reads. The matches after All
+// are replaced in one edit.
 void FindReplace::replaceAll(SearchTarget& target, std::u16string_view what, std::u16string_view with,
                              SearchOptions options, const ReplaceQuestion& ask) {
     const std::u16string text = target.text();
@@ -122,14 +125,21 @@ void FindReplace::replaceAll(SearchTarget& target, std::u16string_view what, std
     int shift = 0;
     bool replacedBefore = false;
     std::vector<TextMatch> afterAll;
+    CharacterBefore before;
     ReplaceAnswer answer = ReplaceAnswer::Yes;
-    for (TextMatch match = next(text, shift, what, options); match.found(); match = next(text, shift, what, options)) {
+    for (TextMatch match = next(text, shift, what, options, before); match.found();
+         match = next(text, shift, what, options, before)) {
         if (answer != ReplaceAnswer::All) {
             selectMatch(target, match);
             answer = ask(true);
             if (answer == ReplaceAnswer::Cancel) break;
             if (answer == ReplaceAnswer::No) continue;
         }
+        const int startInText = match.start - shift;
+        const char16_t beforeMatch = startInText == before.at ? before.character
+                                     : startInText > 0       ? text[static_cast<std::size_t>(startInText - 1)]
+                                                             : u' ';
+        before = {startInText + match.length, with.empty() ? beforeMatch : with.back()};
         shift += inserted - match.length;
         findStart_ = match.start + inserted;
         if (answer == ReplaceAnswer::All) {

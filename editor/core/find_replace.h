@@ -22,11 +22,17 @@ struct TextMatch {
     bool found() const { return start >= 0; }
 };
 
+// What stands right before `start` when it is not `text[start - 1]` (a replacement made there).
+struct CharacterBefore {
+    int at = -1;
+    char16_t character = u' ';
+};
+
 // The first match that lies inside [start, start + length) of `text`, beginning and ending on
 // character boundaries. Without match case every letter is compared in upper case by the
 // runner's letter rules; a whole word has no letter, digit or "_" right before or after it.
 TextMatch FindInText(std::u16string_view text, std::u16string_view what, int start, int length,
-                     SearchOptions options);
+                     SearchOptions options, CharacterBefore before = {});
 
 // The text the finder works on, with its selection.
 class SearchTarget {
@@ -75,7 +81,8 @@ public:
 private:
     // The next match, in the target's positions, in `text` as read before replacements moved
     // everything from FindStart on by `shift`.
-    TextMatch next(std::u16string_view text, int shift, std::u16string_view what, SearchOptions options) const;
+    TextMatch next(std::u16string_view text, int shift, std::u16string_view what, SearchOptions options,
+                   CharacterBefore before = {}) const;
     void selectMatch(SearchTarget& target, TextMatch match);
 
     int findStart_ = 0;

@@ -177,6 +177,43 @@ TEST(FindReplace, ReplaceAllNeverRevisitsInsertedText) {
     }
 }
 
+// A whole word is judged by the text as it reads after the replacements before it, as pressing
+// Replace for each match judges it.
+TEST(FindReplace, ReplaceAllGivesWhatReplacingEachMatchGives) {
+    struct Row {
+        std::string rule;
+        std::u16string text, what, with;
+        SearchOptions options;
+    };
+    const SearchOptions wholeWord{true, false};
+    const std::vector<Row> rows{
+        {"a replacement ending in a blank makes the next match a whole word", u"( x x)", u" x", u" -", wholeWord},
+        {"a replacement ending in a letter makes the next match part of a word", u"; ----", u"--", u"to", wholeWord},
+        {"an empty replacement leaves the character before the match", u"a.. ..b ..", u"..", u"", wholeWord},
+        {"an empty replacement after a letter", u"x-- --", u"--", u"", wholeWord},
+        {"without whole word", u"aaaa", u"aa", u"b", {}},
+        {"letters in either case", u"Ä-ä-Ä", u"ä", u"", wholeWord},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rule);
+        TextTarget oneByOne(row.text);
+        FindReplace single;
+        single.dialogShown(oneByOne);
+        Answers yes{std::deque<ReplaceAnswer>(64, ReplaceAnswer::Yes)};
+        while (single.replaceOne(oneByOne, row.what, row.with, row.options, yes.question()) == ReplaceOutcome::Replaced) {
+        }
+        for (const auto& answers : {std::deque<ReplaceAnswer>{ReplaceAnswer::All},
+                                    std::deque<ReplaceAnswer>(64, ReplaceAnswer::Yes)}) {
+            TextTarget all(row.text);
+            FindReplace finder;
+            finder.dialogShown(all);
+            Answers given{answers};
+            finder.replaceAll(all, row.what, row.with, row.options, given.question());
+            EXPECT_EQ(all.text(), oneByOne.text());
+        }
+    }
+}
+
 // Asked matches are replaced one by one, those after All in one edit; every edit after the
 // first joins its undo step, so one undo takes the whole Replace All back.
 TEST(FindReplace, ReplaceAllIsOneUndoStep) {
