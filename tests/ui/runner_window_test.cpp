@@ -94,6 +94,25 @@ TEST(TransferDialog, ComesBackExactlyWhereItWasRoundAfterRound) {
     EXPECT_EQ(again.geometry().topLeft(), QPoint(250, 90)) << "a stored place is the client area's";
 }
 
+// A window left partly off the screen (dragged there, or shown before its frame was known) is
+// stored where it is wholly on the screen, frame included.
+TEST(TransferDialog, APlaceOffTheScreenIsNeverStored) {
+    App();
+    fixtures::TempFolder folder("ui");
+    const std::string ini = (folder.path() / "Halcrest.ini").string();
+    TfrmTransferDialog dialog(ini);
+    dialog.show();
+    dialog.move(200, -126);
+    const QRect screen = dialog.screen()->availableGeometry();
+    const int titleBar = dialog.geometry().top() - dialog.frameGeometry().top();
+    ASSERT_GT(titleBar, 0);
+    dialog.hide();
+    EXPECT_EQ(StoredPlace(ini).y(), screen.top() + titleBar);
+    dialog.show();
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
+    dialog.hide();
+}
+
 struct OffScreenRow {
     const char* rule;
     QPoint stored;

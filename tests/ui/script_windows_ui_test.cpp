@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -256,7 +257,8 @@ TEST_P(ShownAsGiven, InEveryWindowTheScriptOrAServerFills) {
         }
     });
     runner.ExecuteScript({"MESSAGE \"" + text + "\"", "INPUT V \"" + text + "\"", "TITLE \"" + text + "\"",
-                          "CREATEWINDOW 1 \"" + text + "\"", "ADDLABEL 1 \"" + text + "\" 5 5", "SHOWWINDOW 1",
+                          "CREATEWINDOW 1 \"" + text + "\"", "ADDLABEL 1 \"" + text + "\" 5 5",
+                          "ADDBUTTON 1 \"" + text + "\" 5 40 200 30", "SHOWWINDOW 1",
                           "SHOWINFO \"" + text + "\" 2"});
     ticking.pump.stopTimer(reader);
 
@@ -280,6 +282,11 @@ TEST_P(ShownAsGiven, InEveryWindowTheScriptOrAServerFills) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), given);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    auto* button = created->findChild<QPushButton*>("Button1");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QString(given).replace(QLatin1Char('&'), QStringLiteral("&&")))
+        << "an & in a button's caption is shown, not taken as a shortcut mark";
+    EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->memo()->toPlainText(), given);
 

@@ -63,7 +63,7 @@ void TMessageForm::addControl(ControlKind kind, const std::string& text, const C
             break;
         }
         case ControlKind::Button: {
-            auto* button = new QPushButton(FromBytes(text), this);
+            auto* button = new QPushButton(PlainButtonCaption(text), this);
             button->setObjectName(QString("Button%1").arg(number));
             button->setAutoDefault(false);
             button->resize(75, 25);

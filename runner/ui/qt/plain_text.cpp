@@ -21,6 +21,10 @@ QString PlainCaption(std::string_view bytes) {
     return FromBytes(bytes).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
+QString PlainButtonCaption(std::string_view bytes) {
+    return FromBytes(bytes).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void SetPlainCaption(QWidget& window, std::string_view bytes) { window.setWindowTitle(PlainCaption(bytes)); }
 
 QLabel* PlainLabel(QWidget* parent) {

@@ -19,6 +19,9 @@ std::string ToBytes(const QString& text);
 QString PlainCaption(std::string_view bytes);
 void SetPlainCaption(QWidget& window, std::string_view bytes);
 
+// A button caption that shows exactly the given text: an "&" is no shortcut mark.
+QString PlainButtonCaption(std::string_view bytes);
+
 // A label that shows its texts as they are.
 QLabel* PlainLabel(QWidget* parent);
 

@@ -58,28 +58,35 @@ void TfrmTransferDialog::setLabels(const TransferLabels& labels) {
     for (QLabel* label : {lblFile, lblTransferred, lblRate, lblLeft, lblElapsed}) label->repaint();
 }
 
+// The client area's place that puts this window, with its frame as now known, on the screen the
+// place lies on.
+QPoint TfrmTransferDialog::onScreen(const QRect& client) const {
+    QScreen* screen = QGuiApplication::screenAt(client.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return client.topLeft();
+    const QRect frame = frameGeometry(), now = geometry();
+    const QMargins margins(now.left() - frame.left(), now.top() - frame.top(), frame.right() - now.right(),
+                           frame.bottom() - now.bottom());
+    return OnScreen(client, margins, screen->availableGeometry());
+}
+
 // The place stored is the client area's: its frame is the window manager's, and may be unknown
 // while the window is hidden.
 void TfrmTransferDialog::showEvent(QShowEvent* event) {
     platform::IniFile ini(iniPath_);
     const int left = ini.readInteger(kSection, "Left", INT_MIN);
     const int top = ini.readInteger(kSection, "Top", INT_MIN);
-    if (left != INT_MIN && top != INT_MIN) {
-        const QRect stored(QPoint(left, top), size());
-        QScreen* screen = QGuiApplication::screenAt(stored.center());
-        if (!screen) screen = QGuiApplication::primaryScreen();
-        const QRect frame = frameGeometry(), client = geometry();
-        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                               frame.right() - client.right(), frame.bottom() - client.bottom());
-        setGeometry(QRect(screen ? OnScreen(stored, margins, screen->availableGeometry()) : stored.topLeft(), size()));
-    }
+    if (left != INT_MIN && top != INT_MIN) setGeometry(QRect(onScreen(QRect(QPoint(left, top), size())), size()));
     QDialog::showEvent(event);
 }
 
+// The frame is known here, though it may not have been when the window was shown: the place stored
+// is the one that keeps the title bar on the screen, so the next run's window is wholly on it.
 void TfrmTransferDialog::hideEvent(QHideEvent* event) {
     platform::IniFile ini(iniPath_);
-    ini.writeInteger(kSection, "Left", geometry().x());
-    ini.writeInteger(kSection, "Top", geometry().y());
+    const QPoint place = onScreen(geometry());
+    ini.writeInteger(kSection, "Left", place.x());
+    ini.writeInteger(kSection, "Top", place.y());
     ini.writeInteger(kSection, "State", isMinimized() ? 1 : 0);
     // The placement is a convenience: a folder that cannot take it changes nothing else.
     (void)ini.save();

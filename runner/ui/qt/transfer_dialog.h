@@ -22,6 +22,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QPoint onScreen(const QRect& client) const;
+
     std::string iniPath_;
     QLabel* lblFile;
     QLabel* lblTransferred;
