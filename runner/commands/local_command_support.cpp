@@ -30,12 +30,19 @@ std::pair<MarkedLine, MarkedLine> MarkedArguments(const CommandContext& context,
     return SplitMarkedArguments(ArgumentText(context.marked, position));
 }
 
-bool AcceptLocalPath(const CommandContext& context, const MarkedLine& path) {
-    const auto unsafe = UnsafeListedName(path);
+namespace {
+
+bool AcceptListed(const CommandContext& context, const std::optional<std::string>& unsafe) {
     if (!unsafe) return true;
     LogSkippedName(context.session, *unsafe);
     context.state.LastSuccess = false;
     return false;
+}
+
+}  // namespace
+
+bool AcceptLocalPath(const CommandContext& context, const MarkedLine& path) {
+    return AcceptListed(context, UnsafeListedName(path));
 }
 
 std::optional<std::pair<std::string, std::string>> LocalArguments(const CommandContext& context, std::size_t position,
@@ -50,6 +57,12 @@ std::optional<std::string> LocalPathArgument(const CommandContext& context, std:
     const auto arguments = LocalArguments(context, position, LocalPaths::First);
     if (!arguments) return std::nullopt;
     return arguments->first;
+}
+
+std::optional<std::string> CommandLineArgument(const CommandContext& context, std::size_t position) {
+    const MarkedLine commandLine = MarkedArguments(context, position).first;
+    if (!AcceptListed(context, UnsafeListedNameInCommandLine(commandLine))) return std::nullopt;
+    return commandLine.text();
 }
 
 }  // namespace runner

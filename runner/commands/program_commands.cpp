@@ -19,8 +19,9 @@ constexpr platform::Millis kFinishedPoll{500};
 
 void StartProgram(CommandContext& context, std::size_t position, bool wait) {
     ScriptRunner& runner = context.runner;
-    // A listed name in the command line names a local file for the program: it stays one name.
-    const auto argument = LocalPathArgument(context, position);
+    // A listed name in the command line names a local file for the program: it stays one name,
+    // in one argument.
+    const auto argument = CommandLineArgument(context, position);
     if (!argument) return;
     const std::string commandLine = QualifyLocalPath(context, *argument);
     try {

@@ -54,19 +54,40 @@ bool IsSafeListedName(std::string_view name) {
     return !IsDotName(name) && !IsDotName(colon == std::string_view::npos ? name : name.substr(colon + 1));
 }
 
-std::optional<std::string> UnsafeListedName(const MarkedLine& path) {
-    for (std::size_t at = 0; at < path.size();) {
-        if (path.OriginAt(at) != Origin::Name) {
+namespace {
+
+// The first run of bytes from a listing in `line` that `safe` refuses, given the run's bounds.
+template <typename Safe>
+std::optional<std::string> FirstUnsafeListedRun(const MarkedLine& line, Safe safe) {
+    for (std::size_t at = 0; at < line.size();) {
+        if (line.OriginAt(at) != Origin::Name) {
             ++at;
             continue;
         }
         std::size_t end = at;
-        while (end < path.size() && path.OriginAt(end) == Origin::Name) ++end;
-        std::string name = path.text().substr(at, end - at);
-        if (!IsSafeListedName(name)) return name;
+        while (end < line.size() && line.OriginAt(end) == Origin::Name) ++end;
+        std::string name = line.text().substr(at, end - at);
+        if (!safe(name, at, end)) return name;
         at = end;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> UnsafeListedName(const MarkedLine& path) {
+    return FirstUnsafeListedRun(path, [](const std::string& name, std::size_t, std::size_t) {
+        return IsSafeListedName(name);
+    });
+}
+
+std::optional<std::string> UnsafeListedNameInCommandLine(const MarkedLine& commandLine) {
+    const std::string& text = commandLine.text();
+    return FirstUnsafeListedRun(commandLine, [&](const std::string& name, std::size_t at, std::size_t end) {
+        if (!IsSafeListedName(name) || name.find('"') != std::string::npos) return false;
+        if (name.find_first_of(" \t") == std::string::npos) return true;
+        return at > 0 && text[at - 1] == '"' && end < text.size() && text[end] == '"';
+    });
 }
 
 std::string PrintableName(std::string_view name) {

@@ -31,6 +31,10 @@ bool IsSafeListedName(std::string_view name);
 // safe listed name, so that it would not stay one name in the folder the script's own text
 // names; nothing when every one is safe.
 std::optional<std::string> UnsafeListedName(const MarkedLine& path);
+// The same for a command line that is split into a program's arguments: a listed name must also
+// stay inside one argument as it stands, so it holds no quote, and blanks only when the script's
+// own quotes enclose it.
+std::optional<std::string> UnsafeListedNameInCommandLine(const MarkedLine& commandLine);
 // The name for a log line: control characters and DEL written as \xNN.
 std::string PrintableName(std::string_view name);
 // The printable name in double quotes; a long one shows only its start, then "..." and its

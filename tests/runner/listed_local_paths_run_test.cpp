@@ -174,6 +174,10 @@ const HostileRow kHostileRows[] = {
     {.rule = "a whole text added", .line = "ADDTOFILE %%REMOTEFILES_1%% added"},
     {.rule = "a file edited", .line = "EDITFILE V %%REMOTEFILES_1%%", .then = "PROXYUSER=%%V%%\r\n"},
     {.rule = "a program's file", .line = "LOCAL-EXECANDWAIT \"rm %%REMOTEFILES_1%%\""},
+    {.rule = "a program's file whose quotes the command line would drop",
+     .line = "LOCAL-EXECANDWAIT \"touch %%REMOTEFILES_1%%/made.txt\"", .listed = "\"..\""},
+    {.rule = "a program's file whose blank the command line would split at",
+     .line = "LOCAL-EXECANDWAIT \"touch %%REMOTEFILES_1%%/made.txt\"", .listed = "ok.txt .."},
     {.rule = "an include", .line = "#INCLUDE %%REMOTEFILES_1%%"},
     {.rule = "a window's picture", .line = "ADDIMAGE 1 %%REMOTEFILES_1%% 0 0 10 10", .before = "CREATEWINDOW 1 pictures\r\n"},
 };
@@ -249,7 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(fixtures::ReadFileBytes(box / "out" / "ok.txt"), "saved");
                     }},
         OrdinaryRow{"a text file read", "INPUTOPEN 1 %%REMOTEFILES_1%%\r\nINPUTREAD 1 V\r\nPROXYUSER=read %%V%%",
-                    [](const fs::path&, const Lines& lines) { EXPECT_TRUE(Holds(lines, " PROXYUSER=read ok-bytes")); }}),
+                    [](const fs::path&, const Lines& lines) { EXPECT_TRUE(Holds(lines, " PROXYUSER=read ok-bytes")); }},
+        OrdinaryRow{"a program's file in the script's own quotes",
+                    "LOCAL-EXECANDWAIT \"cp ''%%REMOTEFILES_1%%'' out/copied.txt\"",
+                    [](const fs::path& box, const Lines&) {
+                        EXPECT_EQ(fixtures::ReadFileBytes(box / "out" / "copied.txt"), kOkBytes);
+                    }}),
     [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace
