@@ -38,7 +38,8 @@ using Key = std::array<unsigned char, crypto_secretstream_xchacha20poly1305_KEYB
 class InputFile {
 public:
     explicit InputFile(const std::string& path) : path_(path) {
-        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without waiting: a named pipe is refused below, not read until a writer comes.
+        fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd_ < 0) FileFailure(path);
         struct stat info{};
         if (fstat(fd_, &info) != 0) FileFailure(path);

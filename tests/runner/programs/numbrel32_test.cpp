@@ -10,6 +10,8 @@
 #include <functional>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -153,6 +155,24 @@ TEST(Numbrel32, DecryptingOverItsOwnInputReplacesItOnlyWhenAuthentic) {
     EXPECT_EQ(folder.read("data"), sealed);
     EXPECT_EQ(Tool("/D", folder.file("data"), folder.file("data"), "key").exitCode, 0);
     EXPECT_EQ(folder.read("data"), "plain");
+}
+
+// A named pipe or a device is no file to encrypt: refused at once, never waited on for a writer.
+TEST(Numbrel32, AnythingButAFileIsRefusedWithoutWaiting) {
+    fixtures::TempFolder folder("textexec-numbrel-special");
+    ASSERT_EQ(mkfifo(folder.file("pipe").c_str(), 0600), 0);
+    for (const fs::path& input : {folder.file("pipe"), fs::path("/dev/null"), folder.path()}) {
+        SCOPED_TRACE(input.string());
+        platform::ProgramRequest request;
+        request.program = kTool;
+        request.arguments = {"/E", "/I" + input.string(), "/O" + folder.file("out.rc4").string(), "/K"};
+        request.input = "key";
+        request.limit = std::chrono::milliseconds(10000);
+        const platform::ProgramOutput result = platform::RunProgram(request);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 2) << result.output;
+        EXPECT_FALSE(fs::exists(folder.file("out.rc4")));
+    }
 }
 
 }  // namespace
