@@ -43,6 +43,7 @@ TNMFTP::ReplyBound::~ReplyBound() {
 
 TNMFTP::TNMFTP(platform::EventPump& pump) : TPowersock(pump) {
     Port = 21;
+    LinesOnly = true;
     RemoteDirFile = platform::ProgramFolder() + "/Remote.dir";
 }
 

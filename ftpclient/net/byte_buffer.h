@@ -38,6 +38,10 @@ public:
         data_.clear();
         front_ = 0;
     }
+    // Keeps the first `count` bytes and drops the rest.
+    void truncate(std::size_t count) {
+        if (count < size()) data_.resize(front_ + count);
+    }
 
     // The bytes up to and including the first LF, removed; nothing when no LF is buffered.
     std::optional<std::string> takeLine() {

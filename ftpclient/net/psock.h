@@ -182,6 +182,10 @@ public:
     std::optional<std::uint32_t> AcceptOnlyFrom;
     std::vector<std::string> WinsockInfo;
     ByteBuffer InStream;       // received bytes that no read has taken yet
+    // Set on a connection that speaks in lines (FTP control, SMTP): a line that outgrows
+    // MaxReplyLineLength while nothing reads (during a transfer) is cut off as it comes, so
+    // unread replies never grow without bound; the next ReadLn refuses it.
+    bool LinesOnly = false;
     // While set, received bytes go here as they come instead of into InStream (a listing
     // parsed as it arrives). It must not throw.
     std::function<void(std::string_view bytes)> ReceiveSink;
@@ -220,6 +224,7 @@ private:
     void StartConnect();
     void DrainOnClose();
     void AppendReceived(const char* bytes, std::size_t count);
+    void AppendLineBytes(const char* bytes, std::size_t count);
     void CountReceived(std::size_t count);
     [[nodiscard]] bool ReceivePiece(std::size_t& got);
     // Receives one piece and stores it (capture file or InStream); `asked` is the most it
@@ -254,6 +259,7 @@ private:
     bool sendFailed_ = false;
     bool holdsWinsock_ = false;
     ByteBuffer outStream_;        // bytes waiting to be sent
+    std::string refusedLine_;     // the refusal of a line cut off as it came, until ReadLn reports it
     LocalFile sendSource_;        // the file of SendFile
     LocalFile captureSink_;       // the file of CaptureFile
     SplicePipe capturePipe_;      // open while CaptureFile can move data without copying it

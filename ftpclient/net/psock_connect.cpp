@@ -63,6 +63,7 @@ void TPowersock::StartConnect() {
 void TPowersock::Connect() {
     StatusMessage(8, "Connecting");
     CancelPending = false;
+    refusedLine_.clear();
     if (SocketConnected) throw ESockError("Already connected");
     int attempts = 0;
     do {

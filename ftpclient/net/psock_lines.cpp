@@ -80,7 +80,9 @@ std::string TPowersock::Read(std::uint16_t count) {
 std::string TPowersock::ReadLn() {
     StatusMessage(8, "ReadLn");
     for (;;) {
-        if (InStream.empty()) {
+        if (!refusedLine_.empty() && InStream.view().find('\n') == std::string_view::npos) {
+            RefuseOverlongLine();
+        } else if (InStream.empty()) {
             WaitCycle();
             if (InStream.empty() && !SocketConnected) return DisconnectedReply;
         } else if (InStream.view().find('\n') < MaxReplyLineLength) {
@@ -104,7 +106,9 @@ std::string TPowersock::ReadLn() {
 }
 
 void TPowersock::RefuseOverlongLine() {
-    const std::string text = OverlongReplyText(InStream.view(), MaxReplyLineLength);
+    const std::string text =
+        refusedLine_.empty() ? OverlongReplyText(InStream.view(), MaxReplyLineLength) : std::move(refusedLine_);
+    refusedLine_.clear();
     StatusMessage(1, text);
     InStream.clear();
     TPowersock::Disconnect();

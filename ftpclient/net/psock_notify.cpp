@@ -4,6 +4,7 @@
 // signalled, and reading is not watched while a read handler runs, so no wait ever spins on
 // a socket that nobody is going to serve.
 #include "ftpclient/net/psock.h"
+#include "ftpclient/net/reply_reader.h"
 #include "platform/exception.h"
 
 #include <poll.h>
@@ -205,10 +206,24 @@ void TPowersock::AppendReceived(const char* bytes, std::size_t count) {
         }
     } else if (ReceiveSink) {
         ReceiveSink(std::string_view(bytes, count));
+    } else if (LinesOnly) {
+        AppendLineBytes(bytes, count);
     } else {
         InStream.append(bytes, count);
     }
     CountReceived(count);
+}
+
+void TPowersock::AppendLineBytes(const char* bytes, std::size_t count) {
+    // The rest of a refused line, and whatever follows it, is never read.
+    if (!refusedLine_.empty()) return;
+    InStream.append(bytes, count);
+    const std::string_view unread = InStream.view();
+    const std::size_t lineEnd = unread.rfind('\n');
+    const std::size_t open = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+    if (unread.size() - open <= MaxReplyLineLength) return;
+    refusedLine_ = OverlongReplyText(unread.substr(open), MaxReplyLineLength);
+    InStream.truncate(open);
 }
 
 void TPowersock::CountReceived(std::size_t count) {

@@ -83,7 +83,10 @@ std::string DotStuffed(const std::string& message) {
     return out + ".\r\n";
 }
 
-TNMSMTP::TNMSMTP(platform::EventPump& pump) : TPowersock(pump) { Port = 25; }
+TNMSMTP::TNMSMTP(platform::EventPump& pump) : TPowersock(pump) {
+    Port = 25;
+    LinesOnly = true;
+}
 
 TNMSMTP::~TNMSMTP() {
     try {

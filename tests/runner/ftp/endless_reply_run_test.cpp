@@ -59,6 +59,19 @@ std::vector<EndlessRow> EndlessRows() {
          {" REMOTE-CD in", "   ---> CWD in", OverlongLine("250-"), kTerminated, "   ---> Request Close Socket",
           "   ---> Disconnected by peer!", "   ---> FTP connection closed!", " LET OK = success", " PROXYUSER=False", " REMOTE-MD new", "   ---> Remote Make Directory: \"new\"",
           "   ---> Error: Not connected to a server!"}},
+        // Nothing reads the control connection while the client waits for the data: the line is
+        // cut off as it comes, and the read of the reply the transfer owes refuses it.
+        {"AnEndlessReplyWhileATransferWaits",
+         [](FakeFtpPeer& peer) {
+             peer.reply("220 Ready").expect("USER anna", "331 Password").expect("PASS s3cret-pw", "230 In");
+             peer.expect("PWD", "257 \"/\"").expect("TYPE I", "200 OK").expect("SIZE a.bin", "213 5");
+             peer.expect("PORT *", "200 OK");
+             peer.expect("RETR a.bin", "150 Opening").sendRaw("226-").sendEndless(kLetter);
+         },
+         "TRANSTIMEOUT=1\r\nBINARY\r\nCONNECT\r\nGET a.bin\r\n" + kOk + "REMOTE-MD new\r\n",
+         {" LET OK = success", " PROXYUSER=False", " REMOTE-MD new", "   ---> Remote Make Directory: \"new\"",
+          OverlongLine("226-"), kTerminated, "   ---> Request Close Socket", "   ---> Disconnected by peer!",
+          "   ---> FTP connection closed!", "   ---> Error: Remote Make Directory: " + OverlongLine("226-").substr(8)}},
     };
 }
 
