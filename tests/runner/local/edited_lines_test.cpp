@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 namespace runner {
@@ -42,6 +43,14 @@ Lines Flat(const std::vector<Lines>& split) {
     Lines flat;
     for (const auto& pieces : split) flat.insert(flat.end(), pieces.begin(), pieces.end());
     return flat.empty() ? Lines{""} : flat;
+}
+
+// Lines "line 1" to "line <count>", with the lines given at their index in their place.
+Lines Numbered(int count, const std::map<int, std::string>& instead) {
+    Lines lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back(instead.count(i) ? instead.at(i) : "line " + std::to_string(i + 1));
+    return lines;
 }
 
 struct HandBackRow {
@@ -97,7 +106,22 @@ INSTANTIATE_TEST_SUITE_P(
         HandBackRow{"a_deleted_line_is_gone_and_the_others_stay",
                     {"a", "para" + kParagraph + "sep", "b"},
                     [](Lines& now) { now.erase(now.begin()); },
-                    {"para" + kParagraph + "sep", "b"}}),
+                    {"para" + kParagraph + "sep", "b"}},
+        HandBackRow{"a_line_left_alone_stays_however_many_lines_around_it_go",
+                    Numbered(3000, {{1499, "para" + kParagraph + "sep"}}),
+                    [](Lines& now) {
+                        // Lines 2-1499 and 1501-2200 go; line 1500 shows as two window lines.
+                        now.front() += "X";
+                        now.erase(now.begin() + 1501, now.begin() + 2201);
+                        now.erase(now.begin() + 1, now.begin() + 1499);
+                        now.back() += "Y";
+                    },
+                    [] {
+                        Lines kept{"line 1X", "para" + kParagraph + "sep"};
+                        for (int i = 2201; i < 3000; ++i) kept.push_back("line " + std::to_string(i));
+                        kept.push_back("line 3000Y");
+                        return kept;
+                    }()}),
     [](const ::testing::TestParamInfo<HandBackRow>& info) { return std::string(info.param.rule); });
 
 TEST(EditedLines, ShowsUtf8AsItIsAndOtherTextAsLatin1) {
@@ -137,6 +161,15 @@ std::size_t CommonLength(const Lines& a, const Lines& b) {
     return table[a.size()][b.size()];
 }
 
+// What holds for any lists: every kept pair is equal lines, rising in both.
+void ExpectEqualAndRising(const Lines& a, const Lines& b, const std::vector<std::pair<std::size_t, std::size_t>>& kept) {
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        ASSERT_EQ(a.at(kept[k].first), b.at(kept[k].second));
+        if (k > 0) ASSERT_TRUE(kept[k].first > kept[k - 1].first && kept[k].second > kept[k - 1].second);
+    }
+}
+
+// Short lists never pass the search's limit, so their kept lines are a longest common subsequence.
 TEST(KeptLines, PairEqualLinesInOrderAsManyAsTheTableFinds) {
     std::mt19937 random(7);
     auto list = [&] {
@@ -148,10 +181,24 @@ TEST(KeptLines, PairEqualLinesInOrderAsManyAsTheTableFinds) {
         const Lines a = list(), b = list();
         const auto kept = KeptLines(a, b);
         EXPECT_EQ(kept.size(), CommonLength(a, b));
-        for (std::size_t k = 0; k < kept.size(); ++k) {
-            EXPECT_EQ(a.at(kept[k].first), b.at(kept[k].second));
-            if (k > 0) EXPECT_TRUE(kept[k].first > kept[k - 1].first && kept[k].second > kept[k - 1].second);
-        }
+        ExpectEqualAndRising(a, b, kept);
+    }
+}
+
+// Past the limit fewer lines may be kept than a longest common subsequence has; still every kept
+// pair is equal lines, rising in both.
+TEST(KeptLines, PairEqualLinesInOrderPastTheLimit) {
+    std::mt19937 random(11);
+    auto list = [&] {
+        Lines lines(3000 + random() % 2000);
+        for (auto& line : lines) line = std::to_string(random() % 4000);
+        return lines;
+    };
+    for (int round = 0; round < 4; ++round) {
+        const Lines a = list(), b = list();
+        const auto kept = KeptLines(a, b);
+        EXPECT_FALSE(kept.empty());
+        ExpectEqualAndRising(a, b, kept);
     }
 }
 
@@ -164,6 +211,27 @@ TEST(KeptLines, KeepTheCommonStartAndEndOfListsThatDifferInThousandsOfLines) {
     before.push_back("end");
     after.push_back("end");
     EXPECT_EQ(KeptLines(before, after), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 0}, {3001, 3001}}));
+}
+
+TEST(KeptLines, KeepTheLinesFoundOnceInEachOfListsThatDifferInThousandsOfLines) {
+    // Blocks headed by a line found once, then a blank line found in every block, then changed lines.
+    Lines before{"first"}, after{"FIRST"};
+    std::vector<std::pair<std::size_t, std::size_t>> expected;
+    for (int block = 0; block < 30; ++block) {
+        expected.emplace_back(before.size(), after.size());
+        before.push_back("block " + std::to_string(block));
+        after.push_back("block " + std::to_string(block));
+        expected.emplace_back(before.size(), after.size());
+        before.emplace_back();
+        after.emplace_back();
+        for (int i = 0; i < 100; ++i) {
+            before.push_back("old " + std::to_string(block) + " " + std::to_string(i));
+            after.push_back("new " + std::to_string(block) + " " + std::to_string(i));
+        }
+    }
+    before.push_back("last");
+    after.push_back("LAST");
+    EXPECT_EQ(KeptLines(before, after), expected);
 }
 
 }  // namespace
