@@ -196,6 +196,9 @@ private:
     // final reply's first line becomes ReplyText and gives ReplyCode. The final reply is due
     // within Timeout of the start: 1yz replies do not extend the wait.
     std::string AwaitFinalReply(const std::function<std::string()>& firstReply);
+    // Runs `wait`: all the reply lines it reads are due within Timeout of its start, however
+    // many a server sends.
+    void WithinOneReplyWait(const std::function<void()>& wait);
     // The data phase of a transfer or listing; when the watchdog (ForceTimeout) ended it, the
     // status says so.
     void RunDataPhase(const std::function<void()>& phase);

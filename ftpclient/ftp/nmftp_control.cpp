@@ -104,9 +104,8 @@ std::string TNMFTP::TransferTransaction(const std::string& command) {
 
 std::string TNMFTP::AwaitFinalReply(const std::function<std::string()>& firstReply) {
     // A server that keeps sending 1yz replies holds the command no longer than a silent one.
-    replyWaitStart_ = Pump().time().now();
     std::string latest;
-    try {
+    WithinOneReplyWait([&] {
         latest = firstReply();
         while (IsPreliminaryReply(ReplyCodeOf(latest))) {
             latest = ReadReplyLine();
@@ -115,12 +114,19 @@ std::string TNMFTP::AwaitFinalReply(const std::function<std::string()>& firstRep
             ReplyCode = ReplyCodeOf(latest);
             SkipContinuationLines(latest);
         }
+    });
+    return latest;
+}
+
+void TNMFTP::WithinOneReplyWait(const std::function<void()>& wait) {
+    replyWaitStart_ = Pump().time().now();
+    try {
+        wait();
     } catch (...) {
         replyWaitStart_.reset();
         throw;
     }
     replyWaitStart_.reset();
-    return latest;
 }
 
 void TNMFTP::SendLoginCommand(const std::string& command) {
@@ -210,9 +216,11 @@ void TNMFTP::SettleOwedReply() {
 // connection time-out, then the connection closes.
 void TNMFTP::AwaitOwedReply() {
     FinalReplyOwed = false;
-    std::string line = ReadReplyLine();
-    StatusMessage(1, line);
-    SkipContinuationLines(line);
+    WithinOneReplyWait([this] {
+        std::string line = ReadReplyLine();
+        StatusMessage(1, line);
+        SkipContinuationLines(line);
+    });
 }
 
 }  // namespace ftpclient

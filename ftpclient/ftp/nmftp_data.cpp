@@ -131,13 +131,16 @@ void TNMFTP::FinishDataReply(bool download, TCmdType type) {
         StatusMessage(1, "Received " + std::to_string(TransferTotal) + " Bytes");
     }
     bool read = !CancelPending && !TimedOut;
-    if (read) {
-        ReadReplyLine();
-        FinalReplyOwed = false;
-    }
-    std::string finalLine = lastLine_;
-    StatusMessage(1, finalLine);
-    if (!CancelPending && !TimedOut) SkipContinuationLines(finalLine);
+    std::string finalLine;
+    WithinOneReplyWait([&] {
+        if (read) {
+            ReadReplyLine();
+            FinalReplyOwed = false;
+        }
+        finalLine = lastLine_;
+        StatusMessage(1, finalLine);
+        if (!CancelPending && !TimedOut) SkipContinuationLines(finalLine);
+    });
     // The data may all have come and still the server reports the transfer failed.
     int code = ReplyCodeOf(finalLine);
     if (read && code >= 400 && code <= 599) {

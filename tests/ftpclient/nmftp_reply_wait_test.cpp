@@ -13,6 +13,7 @@
 using fixtures::FakeFtpPeer;
 using ftpclient::TNMFTP;
 using testsupport::FtpEvents;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -124,6 +125,45 @@ TEST(ReplyWaitTest, CalledOffWaitsEndAtOnceWithoutABound) {
         }
         EXPECT_FALSE(ftp.IsConnected()) << row.rule;
         ASSERT_TRUE(peer.finish()) << row.rule;
+    }
+}
+
+struct DripRow {
+    const char* rule;
+    std::function<void(FakeFtpPeer&)> opening;  // up to the data, after the login
+    std::function<void(TNMFTP&, const fixtures::TempFolder&)> transfer;
+};
+
+// The final reply grows by a line 300 ms and 600 ms after the data: two come within the 1 s, the
+// third (at 1.4 s) after the connection closed.
+TEST(ReplyWaitTest, AFinalReplyIsDueWithinOneTimeOutHoweverManyLinesCome) {
+    const std::vector<DripRow> rows{
+        {"a download",
+         [](FakeFtpPeer& peer) { peer.expect("PORT *", "200 OK").expect("RETR a.txt", "150 Here").sendData("abc"); },
+         [](TNMFTP& ftp, const fixtures::TempFolder& folder) {
+             ftp.RetrieveFile("a.txt", (folder.path() / "a.txt").string());
+         }},
+        {"a listing",
+         [](FakeFtpPeer& peer) {
+             peer.expect("PORT *", "200 OK").expect("LIST", "150 Here").sendData("-rw-r--r-- 1 a a 5 Jan  1  2020 x\r\n");
+         },
+         [](TNMFTP& ftp, const fixtures::TempFolder&) { (void)ftp.List(""); }},
+    };
+    for (const DripRow& row : rows) {
+        FtpEvents events;  // outlives the client, which reports while it goes
+        TNMFTP ftp;
+        FakeFtpPeer peer;
+        ftp.Timeout = 1000;
+        LoggedIn(peer);
+        row.opening(peer);
+        for (int line = 0; line < 3; ++line) peer.pause(line < 2 ? 300ms : 800ms).sendRaw("226-still going\r\n");
+        SilentRow silent{row.rule, [](FakeFtpPeer&) {}, row.transfer, nullptr};
+        EXPECT_EQ(RunSilent(silent, ftp, peer, events), "No reply from the server within 1 s") << row.rule;
+        EXPECT_EQ(std::count(events.statuses.begin(), events.statuses.end(), "226-still going"), 2) << row.rule;
+        EXPECT_FALSE(ftp.IsConnected()) << row.rule;
+        (void)peer.finish();
+        EXPECT_EQ(peer.mismatches(), std::vector<std::string>{"the client closed the connection before a reply"})
+            << row.rule;
     }
 }
 

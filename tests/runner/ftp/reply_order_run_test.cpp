@@ -416,6 +416,70 @@ std::vector<RunRow> OwedBeforeTheNextTransferRows() {
     };
 }
 
+// A final reply that only ever grows by a continuation line is due within TIMEOUT=2 all the
+// same: two lines 800 ms apart come in time, the third after the connection closed.
+void DripFinalReply(FakeFtpPeer& peer) {
+    for (int line = 0; line < 3; ++line) peer.pause(line < 2 ? 800ms : 1200ms).sendRaw("226-still going\r\n");
+    peer.stall();
+}
+
+std::vector<RunRow> DrippingFinalReplyRows() {
+    const std::string times = "TIMEOUT=2\r\nTRANSTIMEOUT=2\r\n";
+    const Lines dripped{"   ---> Received <n> Bytes", "   ---> 226-still going", "   ---> 226-still going",
+                        "   ---> No reply from the server within 2 s",
+                        "   ---> Status 1 : FTP-connection was terminated (Code: 421)!",
+                        "   ---> Request Close Socket", "   ---> Disconnected by peer!",
+                        "   ---> FTP connection closed!"};
+    const Lines notConnected{" REMOTE-MD new", "   ---> Remote Make Directory: \"new\"",
+                             "   ---> Error: Not connected to a server!"};
+    const Lines lateLine{"the client closed the connection before a reply"};
+    return {
+        {"AfterADownload",
+         [](FakeFtpPeer& peer) {
+             peer.expect("TYPE I", "200 Type set").expect("SIZE a.bin", "213 3").expect("PORT *", "200 OK");
+             peer.expect("RETR a.bin", "150 Sending").sendData("abc");
+             DripFinalReply(peer);
+         },
+         times, "GET a.bin\r\n" + kOk + "REMOTE-MD new\r\n",
+         Joined({{" GET a.bin", "   ---> <now>: Retrieving a.bin to <folder>/a.bin", "  ---> BINARY mode transfer: ",
+                  "   ---> Check \"a.bin\" existence and size...", "   ---> TYPE I", "   ---> 200 Type set",
+                  "   ---> SIZE a.bin", "   ---> 213 3", "   ---> PORT <address>", "   ---> 200 OK",
+                  "   ---> RETR a.bin", "   ---> 150 Sending", "   ---> Starting transaction...",
+                  "   ---> Transaction finished..."},
+                 dripped,
+                 {"   ---> Transaction finished...", "   ---> Error during GET: No reply from the server within 2 s"},
+                 kFailed, notConnected}),
+         {},
+         lateLine},
+        {"AfterARemoteList",
+         [](FakeFtpPeer& peer) {
+             peer.expect("PORT *", "200 OK").expect("LIST", "150 Opening");
+             peer.sendData("-rw-r--r-- 1 a a 5 Jan  1  2020 x.txt\r\n");
+             DripFinalReply(peer);
+         },
+         times, "REMOTE-LIST\r\n" + kOk + "REMOTE-MD new\r\n",
+         Joined({kRemoteList, kListed, kOpened, dripped, {"   ---> Transaction finished..."}, kNothingListed, kFailed,
+                 notConnected}),
+         {},
+         lateLine},
+        // Owed by a download the watchdog ended after 1 s, and read from the next command on.
+        {"OwedBeforeTheNextCommand",
+         [](FakeFtpPeer& peer) {
+             HeldDownload(peer);
+             peer.pause(800ms);
+             DripFinalReply(peer);
+         },
+         "TIMEOUT=2\r\nTRANSTIMEOUT=1\r\n", "GET a.txt\r\nREMOTE-DELETE gone.txt\r\n" + kOk + "REMOTE-MD new\r\n",
+         Joined({kHeldDownloadLog,
+                 {" REMOTE-DELETE gone.txt", "   ---> <now>: Deleting gone.txt"},
+                 Lines(dripped.begin() + 1, dripped.end()),
+                 {"   ---> Error during remote-delete: No reply from the server within 2 s"},
+                 kFailed, notConnected}),
+         {},
+         lateLine},
+    };
+}
+
 // One run per row, so that the rows' time-outs pass side by side.
 class ReplyOrder : public ::testing::TestWithParam<RunRow> {};
 
@@ -434,6 +498,7 @@ INSTANTIATE_TEST_SUITE_P(PreliminaryReply, ReplyOrder, ::testing::ValuesIn(Preli
 INSTANTIATE_TEST_SUITE_P(OwedReply, ReplyOrder, ::testing::ValuesIn(OwedReplyRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(OwedBeforeTheNextTransfer, ReplyOrder, ::testing::ValuesIn(OwedBeforeTheNextTransferRows()),
                          RowName);
+INSTANTIATE_TEST_SUITE_P(DrippingFinalReply, ReplyOrder, ::testing::ValuesIn(DrippingFinalReplyRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(ImmediateFinalReply, ReplyOrder, ::testing::ValuesIn(ImmediateFinalReplyRows()), RowName);
 
 }  // namespace
