@@ -1,6 +1,7 @@
 #include "runner/local/file_copy.h"
 
 #include "platform/file_protection.h"
+#include "platform/regular_file.h"
 #include "runner/script/file_names.h"
 
 #include <dirent.h>
@@ -85,12 +86,9 @@ std::error_code WriteCopy(int from, const struct stat& info, Descriptor& to, std
 
 // An ordinary file to copy from, opened read only (never blocking on a pipe).
 std::error_code OpenSource(int folder, const std::string& name, int extraFlags, Descriptor& file, struct stat& info) {
-    file.reset(openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | extraFlags));
-    if (!file.valid()) return LastError();
-    if (fstat(file.get(), &info) != 0) return LastError();
-    if (S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-    if (!S_ISREG(info.st_mode)) return std::make_error_code(std::errc::not_supported);
-    return {};
+    std::error_code error;
+    file.reset(platform::OpenRegularFile(folder, name.c_str(), extraFlags, info, error));
+    return error;
 }
 
 // A new file `name` in `folder`; a link already there counts as a taken name.

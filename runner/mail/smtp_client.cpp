@@ -2,6 +2,7 @@
 
 #include "ftpclient/net/protocol_line.h"
 #include "ftpclient/net/reply_reader.h"
+#include "platform/regular_file.h"
 #include "platform/text.h"
 #include "runner/mail/mime_message.h"
 #include "runner/script/file_names.h"
@@ -37,20 +38,14 @@ std::string Joined(const std::vector<std::string>& items) {
 // no attachment.
 std::string ReadAttachment(const std::string& path) {
     const std::string systemPath = ToSystemPath(path);
-    int fd = ::open(systemPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     auto failure = [&](const std::string& reason) {
         return platform::Exception("Attached file \"" + path + "\" cannot be read: " + reason);
     };
-    if (fd < 0) throw failure(std::generic_category().message(errno));
     struct stat info{};
-    const bool known = fstat(fd, &info) == 0;
-    if (!known || !S_ISREG(info.st_mode)) {
-        const std::string reason = !known                  ? std::generic_category().message(errno)
-                                   : S_ISDIR(info.st_mode) ? std::generic_category().message(EISDIR)
-                                                           : "it is not a regular file";
-        ::close(fd);
-        throw failure(reason);
-    }
+    std::error_code error;
+    const int fd = platform::OpenRegularFile(AT_FDCWD, systemPath.c_str(), 0, info, error);
+    if (error == std::errc::not_supported) throw failure("it is not a regular file");
+    if (fd < 0) throw failure(error.message());
     std::string content;
     char buffer[65536];
     for (;;) {

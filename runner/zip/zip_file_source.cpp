@@ -1,5 +1,6 @@
 #include "runner/zip/zip_file_source.h"
 
+#include "platform/regular_file.h"
 #include "runner/zip/zip_archive.h"
 
 #include <fcntl.h>
@@ -36,17 +37,13 @@ void CloseFile(FileReader& reader) {
 }
 
 zip_int64_t Open(FileReader& reader) {
-    reader.fd = open(reader.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (reader.fd < 0) return Fail(reader, ZIP_ER_OPEN, errno, std::strerror(errno));
     struct stat info{};
-    if (fstat(reader.fd, &info) != 0) {
-        const int code = errno;
-        CloseFile(reader);
-        return Fail(reader, ZIP_ER_OPEN, code, std::strerror(code));
-    }
-    if (S_ISREG(info.st_mode)) return 0;
-    CloseFile(reader);
-    return Fail(reader, ZIP_ER_OPEN, 0, kNotRegularFile);
+    std::error_code error;
+    reader.fd = platform::OpenRegularFile(AT_FDCWD, reader.path.c_str(), 0, info, error);
+    if (reader.fd >= 0) return 0;
+    if (error == std::errc::not_supported || error == std::errc::is_a_directory)
+        return Fail(reader, ZIP_ER_OPEN, 0, kNotRegularFile);
+    return Fail(reader, ZIP_ER_OPEN, error.value(), error.message());
 }
 
 zip_int64_t Read(FileReader& reader, void* data, zip_uint64_t length) {

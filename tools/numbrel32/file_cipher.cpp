@@ -2,6 +2,7 @@
 #include "signal_cleanup.h"
 
 #include "platform/file_protection.h"
+#include "platform/regular_file.h"
 
 #include <sodium.h>
 
@@ -38,12 +39,13 @@ using Key = std::array<unsigned char, crypto_secretstream_xchacha20poly1305_KEYB
 class InputFile {
 public:
     explicit InputFile(const std::string& path) : path_(path) {
-        // Without waiting: a named pipe is refused below, not read until a writer comes.
-        fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd_ < 0) FileFailure(path);
+        // Without waiting: a named pipe is refused, not read until a writer comes.
         struct stat info{};
-        if (fstat(fd_, &info) != 0) FileFailure(path);
-        if (!S_ISREG(info.st_mode)) throw ToolError(kFileError, path + ": not a file");
+        std::error_code error;
+        fd_ = platform::OpenRegularFile(AT_FDCWD, path.c_str(), 0, info, error);
+        if (error == std::errc::not_supported || error == std::errc::is_a_directory)
+            throw ToolError(kFileError, path + ": not a file");
+        if (fd_ < 0) throw ToolError(kFileError, path + ": " + error.message());
         mode_ = info.st_mode & 0777;  // permission bits only, never set-id bits
     }
     ~InputFile() { close(fd_); }
