@@ -1,5 +1,6 @@
 #include "runner/transfers/transfer_names.h"
 
+#include "platform/letter_case.h"
 #include "platform/text.h"
 
 #include <charconv>
@@ -7,8 +8,8 @@
 namespace runner {
 
 std::string CasedRemoteName(std::string_view name, bool forceLower, bool forceUpper) {
-    if (forceLower) return platform::LowerCase(name);
-    if (forceUpper) return platform::UpperCase(name);
+    if (forceLower) return platform::LowerCaseLetters(name);
+    if (forceUpper) return platform::UpperCaseLetters(name);
     return std::string(name);
 }
 

@@ -8,12 +8,16 @@
 namespace runner {
 namespace {
 
-TEST(CasedRemoteName, LowerWinsOverUpperAndOtherBytesPass) {
+TEST(CasedRemoteName, LowerWinsOverUpperAndEveryLetterChanges) {
     EXPECT_EQ(CasedRemoteName("Report.TXT", false, false), "Report.TXT");
     EXPECT_EQ(CasedRemoteName("Report.TXT", true, false), "report.txt");
     EXPECT_EQ(CasedRemoteName("Report.txt", false, true), "REPORT.TXT");
     EXPECT_EQ(CasedRemoteName("Report.TXT", true, true), "report.txt");
-    EXPECT_EQ(CasedRemoteName("Gr\xC3\xBC\xC3\x9F" "e.txt", false, true), "GR\xC3\xBC\xC3\x9F" "E.TXT");
+    EXPECT_EQ(CasedRemoteName("Gr\xC3\xBC\xC3\x9F" "e.txt", false, true), "GR\xC3\x9C\xC3\x9F" "E.TXT")
+        << "u umlaut turns upper case; sharp s has no upper-case letter of its own";
+    EXPECT_EQ(CasedRemoteName("\xCE\xA3\xCE\x8A\xCE\xA3\xCE\xA5\xCE\xA6\xCE\x9F\xCE\xA3.TXT", true, false),
+              "\xCF\x83\xCE\xAF\xCF\x83\xCF\x85\xCF\x86\xCE\xBF\xCF\x83.txt");
+    EXPECT_EQ(CasedRemoteName("lat1-\xE9.txt", false, true), "LAT1-\xE9.TXT") << "a byte that is no UTF-8 stays";
 }
 
 struct NumberRow {
