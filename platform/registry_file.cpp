@@ -1,6 +1,6 @@
 #include "platform/registry_file.h"
 
-#include "platform/text.h"
+#include "platform/letter_case.h"
 
 #include <cstdio>
 
@@ -177,27 +177,27 @@ std::string RegistryKeys::Format(std::string_view rootName) const {
 const RegistryKey* RegistryKeys::find(std::string_view path) const {
     const std::string normal = NormaliseKeyPath(path);
     for (const RegistryKey& key : keys_)
-        if (SameText(key.path, normal)) return &key;
+        if (SameLetters(key.path, normal)) return &key;
     return nullptr;
 }
 
 RegistryKey& RegistryKeys::findOrAdd(std::string_view path) {
     std::string normal = NormaliseKeyPath(path);
     for (RegistryKey& key : keys_)
-        if (SameText(key.path, normal)) return key;
+        if (SameLetters(key.path, normal)) return key;
     keys_.push_back({std::move(normal), {}});
     return keys_.back();
 }
 
 std::optional<RegistryValue> RegistryKeys::ValueOf(const RegistryKey& key, std::string_view name) {
     for (const auto& [valueName, value] : key.values)
-        if (SameText(valueName, name)) return value;
+        if (SameLetters(valueName, name)) return value;
     return std::nullopt;
 }
 
 void RegistryKeys::SetValue(RegistryKey& key, std::string_view name, const RegistryValue& value) {
     for (auto& [valueName, stored] : key.values)
-        if (SameText(valueName, name)) {
+        if (SameLetters(valueName, name)) {
             stored = value;
             return;
         }

@@ -6,7 +6,9 @@
 //   "Path"=expand_sz:"%HOME%/bin"
 //   "Count"=dword:00000007
 // Key paths, value names and texts are quoted with backslash escapes ("\\", "\"", "\xHH" for
-// control bytes), so no byte of a name can break a line. Names compare ASCII case-insensitively.
+// control bytes), so no byte of a name can break a line. Names compare without letter case
+// (platform/letter_case.h): a file that holds one key in two spellings reads as one key, a later
+// section's value replacing one of the same name.
 #include "platform/exception.h"
 
 #include <cstdint>

@@ -15,8 +15,9 @@ packages=(
   libacl1 libcap2 libcrypt1 libhiredis0.14 libidn2-0 libmemcached11 libmemcachedutil2
   libncursesw6 libpam0g libpcre2-8-0 libpcre2-posix3 libssl3 libtinfo6 zlib1g
   curl lftp wget strace
-  # file encryption tool, zip archives, a real SMTP server for the mail tests
-  libsodium-dev libzip-dev python3-aiosmtpd
+  # file encryption tool, zip archives (and the system's zip, whose archives UNZIP must read),
+  # a real SMTP server for the mail tests
+  libsodium-dev libzip-dev zip python3-aiosmtpd
   # per-user file association (update-mime-database, xdg-mime)
   shared-mime-info xdg-utils
 )

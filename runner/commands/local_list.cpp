@@ -1,11 +1,12 @@
 // "LOCAL-LIST" mask option: folder entries into "LOCALDIRS_" k in search order, files sorted
 // by name, size ("s") or date and time ("d") into "LOCALFILES_", "LOCALDATES_" and the numeric
 // "LOCALSIZES_" i, the counts into "NUMLOCALDIRS" and "NUMLOCALFILES". Variables of an earlier,
-// longer listing keep their values. The sort compares the joined "a|b|c" lines without regard
-// to case, sizes as text; the fields themselves are kept apart, so a "|" in a name stays a name.
+// longer listing keep their values. The sort compares the joined "a|b|c" lines in upper case
+// (platform/letter_case.h, so "Äpfel" and "ähm" meet), sizes as text; the fields themselves are kept apart, so a "|" in a name stays a name.
 // Names are stored as outside text. A Cancel during the store ends it; the counts then tell
 // what was stored.
 #include "platform/date_time.h"
+#include "platform/letter_case.h"
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/local_command_support.h"
@@ -45,7 +46,7 @@ ListedFile Listed(const LocalEntry& entry, const std::string& option) {
     } else {
         key = entry.name + "|" + date + "|" + size;
     }
-    return {platform::UpperCase(key), entry.name, listedDate, entry.size};
+    return {platform::UpperCaseLetters(key), entry.name, listedDate, entry.size};
 }
 
 // Listed numbers are numeric variables that "%%" references and expressions both see.

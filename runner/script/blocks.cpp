@@ -1,5 +1,6 @@
 #include "runner/script/blocks.h"
 
+#include "platform/letter_case.h"
 #include "platform/text.h"
 
 namespace runner {
@@ -43,7 +44,7 @@ int FindLabel(const std::vector<std::string>& lines, std::string_view name) {
     std::string label = platform::Trim(name);
     if (!label.starts_with(':')) label.insert(label.begin(), ':');
     for (int i = 0; i < LineCount(lines); ++i)
-        if (platform::SameText(platform::Trim(lines[i]), label)) return i;
+        if (platform::SameLetters(platform::Trim(lines[i]), label)) return i;
     return -1;
 }
 

@@ -1,5 +1,6 @@
 #include "runner/transfers/transfer_names.h"
 
+#include "platform/letter_case.h"
 #include "platform/text.h"
 
 #include <charconv>
@@ -7,8 +8,8 @@
 namespace runner {
 
 std::string CasedRemoteName(std::string_view name, bool forceLower, bool forceUpper) {
-    if (forceLower) return platform::LowerCase(name);
-    if (forceUpper) return platform::UpperCase(name);
+    if (forceLower) return platform::LowerCaseLetters(name);
+    if (forceUpper) return platform::UpperCaseLetters(name);
     return std::string(name);
 }
 
@@ -108,11 +109,10 @@ std::string PrintableName(std::string_view name) {
 
 std::string QuotedLogName(std::string_view name) {
     constexpr std::size_t kShown = 64;
-    if (name.size() <= kShown) return "\"" + PrintableName(name) + "\"";
-    std::size_t cut = kShown;
-    // Never inside a UTF-8 character.
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    return "\"" + PrintableName(name.substr(0, cut)) + "...\" (" + std::to_string(name.size()) + " characters)";
+    const std::size_t characters = platform::CharacterCount(name);
+    if (characters <= kShown) return "\"" + PrintableName(name) + "\"";
+    return "\"" + PrintableName(name.substr(0, platform::CharacterOffset(name, kShown))) + "...\" (" +
+           std::to_string(characters) + " characters)";
 }
 
 std::string RemoteFileName(std::string_view path) {

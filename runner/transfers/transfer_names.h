@@ -37,8 +37,9 @@ std::optional<std::string> UnsafeListedName(const MarkedLine& path);
 std::optional<std::string> UnsafeListedNameInCommandLine(const MarkedLine& commandLine);
 // The name for a log line: control characters and DEL written as \xNN.
 std::string PrintableName(std::string_view name);
-// The printable name in double quotes; a long one shows only its start, then "..." and its
-// length: "abc..." (20000 characters).
+// The printable name in double quotes; one of more than 64 characters (platform/text.h: a byte
+// that starts no UTF-8 letter is one too) shows its first 64, then "..." and its length in
+// characters: "abc..." (20000 characters).
 std::string QuotedLogName(std::string_view name);
 
 // The file-name part of a remote path: after the last "/". On Linux ":" and "\" belong to a name.

@@ -46,6 +46,24 @@ bool IsLinkEntry(zip_t* zip, zip_uint64_t index) {
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
+bool MadeOnDosOrWindows(zip_t* zip, zip_uint64_t index) {
+    zip_uint8_t system = ZIP_OPSYS_DOS;
+    zip_uint32_t attributes = 0;
+    static_cast<void>(zip_file_get_external_attributes(zip, index, 0, &system, &attributes));
+    return system == ZIP_OPSYS_DOS || system == ZIP_OPSYS_WINDOWS_NTFS || system == ZIP_OPSYS_VFAT;
+}
+
+// The entry's name as its maker meant it. DOS and Windows tools wrote their code page, which
+// libzip reads as CP437 unless the UTF-8 flag is set or the name is valid UTF-8; Unix and the
+// other systems wrote the file system's own bytes, which a Linux name keeps (a Latin-1 "\xE9"
+// stays "\xE9"), and a name with the UTF-8 flag is UTF-8 either way.
+std::string StoredName(const ZipArchive& zip, zip_uint64_t index) {
+    const zip_flags_t encoding = MadeOnDosOrWindows(zip.get(), index) ? ZIP_FL_ENC_GUESS : ZIP_FL_ENC_RAW;
+    const char* name = zip_get_name(zip.get(), index, encoding);
+    if (!name) throw zip.LastError();
+    return name;
+}
+
 // The stored name of the entry written under each name so far. Linux compares names byte for
 // byte, so only equal bytes are one file.
 using WrittenNames = std::map<std::string, std::string>;
@@ -157,7 +175,7 @@ int ExtractZip(const std::string& archive, const std::string& destination, const
     for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
         zip_stat_t stat;
         if (zip_stat_index(zip.get(), index, 0, &stat) != 0) throw zip.LastError();
-        const std::string stored = stat.name;
+        const std::string stored = StoredName(zip, index);
         if (!stored.empty() && IsPathSeparator(stored.back())) continue;  // a folder entry
         const std::string name = ExtractFileName(stored);
         std::optional<unsigned> keptMode;

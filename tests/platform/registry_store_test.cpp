@@ -72,6 +72,61 @@ TEST(RegistryStore, NamesCompareWithoutCaseAndEmptyPathPartsAreIgnored) {
     EXPECT_EQ(value->text, "two");
 }
 
+TEST(RegistryStore, KeyAndValueNamesCompareWithoutTheCaseOfAnyLetter) {
+    struct Row {
+        const char* rule;
+        std::string writtenKey, writtenName, readKey, readName;
+    };
+    const std::vector<Row> rows{
+        {"German", "Software\\\xC3\x84rger", "Gr\xC3\xB6\xC3\x9F" "e", "SOFTWARE\\\xC3\xA4RGER", "GR\xC3\x96\xC3\x9F" "E"},
+        {"Russian", "Software\\\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87", "\xD0\x98\xD0\xBC\xD1\x8F",
+         "software\\\xD0\xBA\xD0\x9B\xD0\xAE\xD0\xA7", "\xD0\xB8\xD0\x9C\xD0\xAF"},
+        {"Greek final sigma", "Software\\\xCF\x83\xCE\xAF\xCF\x83\xCF\x85\xCF\x86\xCE\xBF\xCF\x82", "v",
+         "Software\\\xCE\xA3\xCE\x8A\xCE\xA3\xCE\xA5\xCE\xA6\xCE\x9F\xCE\xA3", "V"},
+    };
+    fixtures::TempFolder folder("halcrest-registry");
+    RegistryStore store(folder.path());
+    for (const Row& row : rows) {
+        store.WriteValue(RegistryRoot::CurrentUser, row.writtenKey, row.writtenName, {RegistryValueType::String, row.rule, 0});
+        const auto value = store.ReadValue(RegistryRoot::CurrentUser, row.readKey, row.readName);
+        ASSERT_TRUE(value) << row.rule;
+        EXPECT_EQ(value->text, row.rule);
+        store.CreateKey(RegistryRoot::CurrentUser, row.readKey);
+        store.WriteValue(RegistryRoot::CurrentUser, row.readKey, row.readName, {RegistryValueType::String, "again", 0});
+        EXPECT_EQ(store.ReadValue(RegistryRoot::CurrentUser, row.writtenKey, row.writtenName)->text, "again") << row.rule;
+    }
+    const std::string file = fixtures::ReadFileBytes(folder.path() / "HKEY_CURRENT_USER.txt");
+    const auto section = [](std::string key) { return "[" + key.replace(key.find('\\'), 1, "\\\\") + "]"; };
+    for (const Row& row : rows) {
+        EXPECT_NE(file.find(section(row.writtenKey)), std::string::npos) << row.rule << " keeps its first spelling";
+        EXPECT_EQ(file.find(section(row.readKey)), std::string::npos) << row.rule << " made no second key";
+    }
+}
+
+// A store written while only a-z counted as letters may hold one key in two spellings: both
+// read as one key, and nothing of either is lost when the file is written again.
+TEST(RegistryStore, AKeyStoredInTwoSpellingsReadsAsOneKey) {
+    fixtures::TempFolder folder("halcrest-registry");
+    fixtures::WriteFileBytes(folder.path() / "HKEY_CURRENT_USER.txt",
+                             "; Halcrest registry: HKEY_CURRENT_USER\n"
+                             "[Software\\\\\xC3\x84rger]\n\"First\"=sz:\"one\"\n\"Both\"=sz:\"upper\"\n"
+                             "[Software\\\\\xC3\xA4rger]\n\"Second\"=sz:\"two\"\n\"BOTH\"=sz:\"lower\"\n");
+    RegistryStore store(folder.path());
+    const std::vector<std::pair<std::string, std::string>> expected{{"First", "one"}, {"Second", "two"}, {"Both", "lower"}};
+    const auto check = [&](const char* when) {
+        for (const char* key : {"Software\\\xC3\x84rger", "Software\\\xC3\xA4rger"})
+            for (const auto& [name, text] : expected) {
+                const auto value = store.ReadValue(RegistryRoot::CurrentUser, key, name);
+                ASSERT_TRUE(value) << when << " " << name;
+                EXPECT_EQ(value->text, text) << when << " " << name;
+            }
+    };
+    check("as stored");
+    store.WriteValue(RegistryRoot::CurrentUser, "software\\\xC3\x84RGER", "Third", {RegistryValueType::String, "three", 0});
+    check("written again");
+    EXPECT_EQ(store.ReadValue(RegistryRoot::CurrentUser, "Software\\\xC3\xA4rger", "third")->text, "three");
+}
+
 TEST(RegistryStore, KeyNamesNeverBecomePathsAndFilesAreTheUsersOwn) {
     fixtures::TempFolder folder("halcrest-registry");
     const fs::path store = folder.path() / "registry";

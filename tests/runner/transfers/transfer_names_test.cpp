@@ -8,12 +8,16 @@
 namespace runner {
 namespace {
 
-TEST(CasedRemoteName, LowerWinsOverUpperAndOtherBytesPass) {
+TEST(CasedRemoteName, LowerWinsOverUpperAndEveryLetterChanges) {
     EXPECT_EQ(CasedRemoteName("Report.TXT", false, false), "Report.TXT");
     EXPECT_EQ(CasedRemoteName("Report.TXT", true, false), "report.txt");
     EXPECT_EQ(CasedRemoteName("Report.txt", false, true), "REPORT.TXT");
     EXPECT_EQ(CasedRemoteName("Report.TXT", true, true), "report.txt");
-    EXPECT_EQ(CasedRemoteName("Gr\xC3\xBC\xC3\x9F" "e.txt", false, true), "GR\xC3\xBC\xC3\x9F" "E.TXT");
+    EXPECT_EQ(CasedRemoteName("Gr\xC3\xBC\xC3\x9F" "e.txt", false, true), "GR\xC3\x9C\xC3\x9F" "E.TXT")
+        << "u umlaut turns upper case; sharp s has no upper-case letter of its own";
+    EXPECT_EQ(CasedRemoteName("\xCE\xA3\xCE\x8A\xCE\xA3\xCE\xA5\xCE\xA6\xCE\x9F\xCE\xA3.TXT", true, false),
+              "\xCF\x83\xCE\xAF\xCF\x83\xCF\x85\xCF\x86\xCE\xBF\xCF\x83.txt");
+    EXPECT_EQ(CasedRemoteName("lat1-\xE9.txt", false, true), "LAT1-\xE9.TXT") << "a byte that is no UTF-8 stays";
 }
 
 struct NumberRow {
@@ -69,13 +73,32 @@ TEST(IsSafeListedName, KeepsNamesInsideTheTargetFolder) {
     for (const auto& row : rows) EXPECT_EQ(IsSafeListedName(row.name), row.safe) << row.rule;
 }
 
-TEST(QuotedLogName, ShortensLongNamesAndTellsTheirLength) {
-    EXPECT_EQ(QuotedLogName("a\x01" "b"), "\"a\\x01b\"");
-    EXPECT_EQ(QuotedLogName(std::string(64, 'x')), "\"" + std::string(64, 'x') + "\"");
-    EXPECT_EQ(QuotedLogName(std::string(65, 'x')), "\"" + std::string(64, 'x') + "...\" (65 characters)");
-    const std::string umlauts = std::string(63, 'x') + "\xC3\xA4\xC3\xA4";
-    EXPECT_EQ(QuotedLogName(umlauts), "\"" + std::string(63, 'x') + "...\" (67 characters)")
-        << "never cut inside a UTF-8 character";
+std::string Repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+TEST(QuotedLogName, ShowsTheFirst64CharactersAndCountsCharacters) {
+    const std::string cyrillicLetter = "\xD0\xB6", umlaut = "\xC3\xA4", latin1Mu = "\xB5";
+    struct Row {
+        const char* rule;
+        std::string name;
+        std::string shown;
+    };
+    const std::vector<Row> rows{
+        {"a control character as hex", "a\x01" "b", "\"a\\x01b\""},
+        {"64 characters whole", std::string(64, 'x'), "\"" + std::string(64, 'x') + "\""},
+        {"65 characters cut", std::string(65, 'x'), "\"" + std::string(64, 'x') + "...\" (65 characters)"},
+        {"42 Cyrillic letters whole", Repeated(cyrillicLetter, 42), "\"" + Repeated(cyrillicLetter, 42) + "\""},
+        {"70 Cyrillic letters cut at a letter",
+         Repeated(cyrillicLetter, 70), "\"" + Repeated(cyrillicLetter, 64) + "...\" (70 characters)"},
+        {"never inside a UTF-8 letter",
+         std::string(63, 'x') + umlaut + umlaut, "\"" + std::string(63, 'x') + umlaut + "...\" (65 characters)"},
+        {"Latin-1 bytes are characters, shown as they are",
+         Repeated(latin1Mu, 70), "\"" + Repeated(latin1Mu, 64) + "...\" (70 characters)"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(QuotedLogName(row.name), row.shown) << row.rule;
 }
 
 TEST(IsSafeListedName, NoLongerThanALocalFileName) {

@@ -162,22 +162,35 @@ TEST_F(TransferPeerRun, AListedNameTwiceIsFetchedAndMovedOnce) {
                             " PROXYUSER=moved False"}));
 }
 
+std::string Repeated(const std::string& letter, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += letter;
+    return text;
+}
+
+// The log line shows the first 64 characters and counts characters: a UTF-8 letter is one, and
+// so is a byte that starts none (Latin-1), which the line shows as it is.
 TEST_F(TransferPeerRun, EveryTooLongListedNameIsSkippedWithAShortenedLogLine) {
     std::filesystem::create_directories(work_.path() / "long");
     const std::string longest(runner::kLongestLocalName, 'n');
+    const std::string cyrillic = "\xD0\xB6", latin1Micro = "\xB5";
     Listing("", UnixLine(std::string(20000, 'a')) + UnixLine(std::string(100000, 'b')) +
-                    UnixLine(std::string(runner::kLongestLocalName + 1, 'c')) + UnixLine(longest));
+                    UnixLine(std::string(runner::kLongestLocalName + 1, 'c')) + UnixLine(Repeated(cyrillic, 130)) +
+                    UnixLine(Repeated(cyrillic, 41) + "\\") + UnixLine(Repeated(latin1Micro, 300)) +
+                    UnixLine(longest));
     peer_.expect("TYPE I", "200 Type set");
     Retrieve(longest, "fits");
     Lines lines = Run("GET * long\r\n" + ShowSuccess("set"));
     EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "long" / longest), "fits");
-    auto skipped = [](char c, std::size_t length) {
-        return "   ---> Skipped unsafe remote name \"" + std::string(64, c) + "...\" (" + std::to_string(length) +
+    auto skipped = [](const std::string& letter, std::size_t length) {
+        return "   ---> Skipped unsafe remote name \"" + Repeated(letter, 64) + "...\" (" + std::to_string(length) +
                " characters)";
     };
-    EXPECT_EQ(lines, (Lines{" GET * long", "   ---> <now>: Retrieving * to " + Local("long"), kMode, skipped('a', 20000),
-                            skipped('b', 100000), skipped('c', runner::kLongestLocalName + 1),
-                            " PROXYUSER=set False"}));
+    EXPECT_EQ(lines, (Lines{" GET * long", "   ---> <now>: Retrieving * to " + Local("long"), kMode,
+                            skipped("a", 20000), skipped("b", 100000), skipped("c", runner::kLongestLocalName + 1),
+                            skipped(cyrillic, 130),
+                            "   ---> Skipped unsafe remote name \"" + Repeated(cyrillic, 41) + "\\\"",
+                            skipped(latin1Micro, 300), " PROXYUSER=set False"}));
 }
 
 TEST_F(TransferPeerRun, ALinkPlantedInTheTargetFolderIsNotFollowed) {

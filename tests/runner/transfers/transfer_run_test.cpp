@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <memory>
 
 namespace transfertest {
@@ -230,6 +231,31 @@ TEST_P(TransferRun, ForcedCaseAppliesToRemoteNamesOfUploadsOnly) {
     EXPECT_EQ(server_->readFile("Keep.Txt"), "3");
     EXPECT_TRUE(std::filesystem::exists(work_.path() / "Mixed.Txt"));
     EXPECT_EQ(lines[2], "   ---> <now>: Sending " + Local("Mixed.Txt") + " to Mixed.Txt");
+}
+
+// The forced case changes every letter as UPPER( and LOWER( do; "ß" has no upper-case letter of its own.
+TEST_P(TransferRun, ForcedCaseChangesEveryLetterOfTheStoredNames) {
+    const std::string german = "\xC3\xA4rger-gr\xC3\xB6\xC3\x9F" "e.txt";                      // ärger-größe.txt
+    const std::string russian = "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt";         // привет.txt
+    const std::string greek = "\xCE\xA3\xCE\x8A\xCE\xA3\xCE\xA5\xCE\xA6\xCE\x9F\xCE\xA3.txt";  // ΣΊΣΥΦΟΣ.txt
+    for (const std::string& name : {german, russian, greek}) WriteLocal("up/" + name, name);
+    server_->makeDir("upper");
+    server_->makeDir("lower");
+    Run("FORCEUPPERON\r\nSEND up/*.* upper\r\nFORCELOWERON\r\nSEND up/*.* lower\r\n");
+    const auto stored = [&](const std::string& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(ServerPath(folder)))
+            files[entry.path().filename().string()] = fixtures::ReadFileBytes(entry.path());
+        return files;
+    };
+    EXPECT_EQ(stored("upper"), (std::map<std::string, std::string>{
+                                   {"\xC3\x84RGER-GR\xC3\x96\xC3\x9F" "E.TXT", german},
+                                   {"\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2.TXT", russian},
+                                   {"\xCE\xA3\xCE\x8A\xCE\xA3\xCE\xA5\xCE\xA6\xCE\x9F\xCE\xA3.TXT", greek}}));
+    EXPECT_EQ(stored("lower"), (std::map<std::string, std::string>{
+                                   {german, german},
+                                   {russian, russian},
+                                   {"\xCF\x83\xCE\xAF\xCF\x83\xCF\x85\xCF\x86\xCE\xBF\xCF\x83.txt", greek}}));
 }
 
 TEST_P(TransferRun, NewerAndOlderDecideByTheShiftedListingDate) {

@@ -1,11 +1,13 @@
 // Packing and unpacking against libzip itself: round trips with and without a password (the
 // archive is listed and read back with libzip), failures that leave the archive as it was,
 // hostile archives built here that try to write outside the folder or through a planted link,
-// entries that meet on one name, pipes a mask matches, read-only archives and stored dates
-// (read back with Python's zipfile).
+// entries that meet on one name, stored name bytes from archives of other systems (the system's
+// zip among them), pipes a mask matches, read-only archives and stored dates (read back with
+// Python's zipfile).
 #include "fixtures/temp_folder.h"
 #include "fixtures/unprivileged.h"
 #include "fixtures/zip_files.h"
+#include "platform/program_output.h"
 #include "runner/zip/zip_archive.h"
 #include "runner/zip/zip_file_source.h"
 #include "runner/zip/zip_packing.h"
@@ -392,6 +394,72 @@ TEST_F(ZipFiles, OnlyALetterAndAColonAtTheStartOfAStoredNameAreADrive) {
     EXPECT_EQ(FolderNames(work.path() / "out"), expectedFiles);
     for (const Row& row : rows) {
         if (!row.written.empty()) EXPECT_EQ(work.read("out/" + row.written), row.rule) << row.rule;
+    }
+}
+
+// One entry made by libzip as another system's tool would store it: `encoding` marks the name
+// (ZIP_FL_ENC_CP437 stores its bytes without the UTF-8 flag) and `system` is the "made by" host.
+void BuildForeignArchive(const fs::path& path, const std::string& name, zip_flags_t encoding, zip_uint8_t system) {
+    int code = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(zip, nullptr);
+    zip_source_t* source = zip_source_buffer(zip, "content", 7, 0);
+    const zip_int64_t index = zip_file_add(zip, name.c_str(), source, encoding);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, system, 0644u << 16), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+// The system's zip (Info-ZIP), which stores a name's bytes as the file system gives them.
+void SystemZip(const fs::path& archive, const fs::path& file) {
+    platform::ProgramRequest request;
+    request.program = platform::FindOnPath("zip");
+    ASSERT_FALSE(request.program.empty()) << "the zip program is missing (scripts/setup.sh installs it)";
+    request.arguments = {"-q", "-j", archive.string(), file.string()};
+    request.environment = {"LC_ALL=C"};
+    const platform::ProgramOutput result = platform::RunProgram(request);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+}
+
+TEST_F(ZipFiles, UnzipKeepsNameBytesAndReadsCodePage437OnlyFromDosAndWindows) {
+    const std::string latin1 = "lat1-\xE9.txt";                               // é in Latin-1
+    const std::string utf8 = "\xC3\xA4rger-gr\xC3\xB6\xC3\x9F" "e.txt";        // ärger-größe.txt
+    const std::string cyrillic = "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt";  // привет.txt
+    const std::string cp437 = "\x84rger.txt";                                  // ärger.txt in CP437
+    enum Maker { Ours, SystemZipTool, Python, Libzip };
+    struct Row {
+        const char* rule;
+        Maker maker;
+        std::string stored;
+        zip_flags_t encoding;
+        zip_uint8_t system;
+        std::string written;
+    };
+    const std::vector<Row> rows{
+        {"ZIP then UNZIP of a Latin-1 name", Ours, latin1, 0, 0, latin1},
+        {"ZIP then UNZIP of a UTF-8 name", Ours, utf8, 0, 0, utf8},
+        {"the system zip, a Latin-1 name", SystemZipTool, latin1, 0, 0, latin1},
+        {"the system zip, a UTF-8 name without the UTF-8 flag", SystemZipTool, cyrillic, 0, 0, cyrillic},
+        {"a Unix archive with the UTF-8 flag", Python, utf8, 0, 0, utf8},
+        {"a Latin-1 name from a system other than DOS or Windows", Libzip, latin1, ZIP_FL_ENC_CP437, ZIP_OPSYS_OS_X, latin1},
+        {"a DOS archive's CP437 name", Libzip, cp437, ZIP_FL_ENC_CP437, ZIP_OPSYS_DOS, "\xC3\xA4rger.txt"},
+        {"a Windows archive's CP437 name", Libzip, cp437, ZIP_FL_ENC_CP437, ZIP_OPSYS_WINDOWS_NTFS, "\xC3\xA4rger.txt"},
+        {"a DOS archive's name with the UTF-8 flag", Libzip, utf8, ZIP_FL_ENC_UTF_8, ZIP_OPSYS_DOS, utf8},
+    };
+    for (const Row& row : rows) {
+        fixtures::TempFolder folder("halcrest-unzip-bytes");
+        const fs::path archive = folder.path() / "names.zip";
+        fs::create_directory(folder.path() / "in");
+        folder.write("in/" + row.stored, "content");
+        switch (row.maker) {
+            case Ours: PackZip(archive.string(), {folder.file("in/" + row.stored).string()}, "", {}); break;
+            case SystemZipTool: SystemZip(archive, folder.file("in/" + row.stored)); break;
+            case Python: fixtures::WriteZipFile(archive, {{row.stored, "content", ""}}); break;
+            case Libzip: BuildForeignArchive(archive, row.stored, row.encoding, row.system); break;
+        }
+        fs::create_directory(folder.path() / "out");
+        EXPECT_EQ(ExtractZip(archive.string(), folder.file("out").string(), "", {}), 0) << row.rule;
+        EXPECT_EQ(FolderNames(folder.path() / "out"), Names{row.written}) << row.rule;
     }
 }
 
