@@ -2,7 +2,8 @@
 // by name, size ("s") or date and time ("d") into "LOCALFILES_", "LOCALDATES_" and the numeric
 // "LOCALSIZES_" i, the counts into "NUMLOCALDIRS" and "NUMLOCALFILES". Variables of an earlier,
 // longer listing keep their values. The sort compares the joined "a|b|c" lines in upper case
-// (platform/letter_case.h, so "Äpfel" and "ähm" meet), sizes as text; the fields themselves are kept apart, so a "|" in a name stays a name.
+// (platform/letter_case.h, so "Äpfel" and "ähm" meet), sizes as text; the fields themselves are
+// kept apart, so a "|" in a name stays a name.
 // Names are stored as outside text. A Cancel during the store ends it; the counts then tell
 // what was stored.
 #include "platform/date_time.h"
