@@ -34,7 +34,8 @@ inline editor::EditorServices Quiet() {
     s.chooseSaveAsPath = [](QWidget*, const QString&) { return std::optional<QString>(); };
     s.openUrl = [](const QUrl&) { return true; };
     s.openDocument = [](const QUrl&, std::function<void()>) {};
-    s.startProgram = [](const QString&, const QStringList&) { return true; };
+    s.openFile = [](const std::string&) { return true; };
+    s.startProgram = [](const std::string&, const std::vector<std::string>&) { return true; };
     s.phoneBookEntries = [] { return std::vector<std::string>(); };
     return s;
 }

@@ -5,11 +5,11 @@
 namespace editor {
 
 std::string DeleteScriptQuestion(const std::string& path) {
-    return "Delete script: \"" + runner::ExtractFileName(path) + "\"?";
+    return "Delete script: \"" + runner::ExtractSystemFileName(path) + "\"?";
 }
 
 std::string ReplaceFileQuestion(const std::string& path) {
-    return runner::ExtractFileName(path) + " already exists.\rDo you want to replace it?";
+    return runner::ExtractSystemFileName(path) + " already exists.\rDo you want to replace it?";
 }
 
 }  // namespace editor

@@ -9,7 +9,7 @@ RunnerCommand RunnerCommandFor(const std::string& programFolder, const std::stri
 }
 
 std::string HistoryLogPath(const std::string& scriptPath) {
-    return runner::ChangeFileExt(scriptPath, ".History.txt");
+    return runner::ChangeSystemFileExt(scriptPath, ".History.txt");
 }
 
 }  // namespace editor

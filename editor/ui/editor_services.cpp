@@ -1,7 +1,9 @@
 #include "editor/ui/editor_services.h"
 
 #include "editor/ui/save_file_dialog.h"
+#include "platform/detached_program.h"
 #include "platform/dialup.h"
+#include "platform/text_encoding.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -14,8 +16,14 @@ namespace editor {
 
 namespace {
 
+int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
 bool AnsweredYes(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons) {
-    return QMessageBox::question(parent, QApplication::applicationName(), text, buttons) == QMessageBox::Yes;
+    return ShowBox(parent, QMessageBox::Question, text, buttons) == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -29,10 +37,10 @@ EditorServices EditorServices::Desktop() {
         return AnsweredYes(parent, text, QMessageBox::Yes | QMessageBox::Cancel);
     };
     services.information = [](QWidget* parent, const QString& text) {
-        QMessageBox::information(parent, QApplication::applicationName(), text);
+        ShowBox(parent, QMessageBox::Information, text, QMessageBox::Ok);
     };
     services.error = [](QWidget* parent, const QString& text) {
-        QMessageBox::critical(parent, QApplication::applicationName(), text);
+        ShowBox(parent, QMessageBox::Critical, text, QMessageBox::Ok);
     };
     services.chooseSaveAsPath = [](QWidget* parent, const QString& folder) -> std::optional<QString> {
         SaveFileDialog dialog(parent, QString(), folder, "Script files (*.ftp)");
@@ -63,15 +71,19 @@ EditorServices EditorServices::Desktop() {
         });
         opener->start("xdg-open", {url.isLocalFile() ? url.toLocalFile() : url.toString()});
     };
-    services.startProgram = [](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
+    services.openFile = [](const std::string& path) { return platform::StartDetachedProgram("xdg-open", {path}); };
+    services.startProgram = [](const std::string& program, const std::vector<std::string>& arguments) {
+        return platform::StartDetachedProgram(program, arguments);
     };
     services.phoneBookEntries = [] { return platform::SystemDialupProvider()->PhoneBookEntries(); };
     return services;
 }
 
-QString MessageText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).replace(QChar('\r'), QChar('\n'));
+QString MessageText(std::string_view text) { return ShownText(text).replace(QChar('\r'), QChar('\n')); }
+
+QString ShownText(std::string_view bytes) {
+    const auto encoding = platform::IsValidUtf8(bytes) ? platform::TextEncoding::Utf8 : platform::TextEncoding::Latin1;
+    return QString::fromStdString(platform::DecodeLine(bytes, encoding));
 }
 
 }  // namespace editor

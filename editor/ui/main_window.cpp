@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -256,9 +257,11 @@ void MainWindow::buildStatusBar() {
     spacer->setFixedHeight(4);
     statusPath_ = new QLabel;
     statusPath_->setObjectName("statusPath");
+    statusPath_->setTextFormat(Qt::PlainText);
     statusPath_->setFixedWidth(420);
     statusState_ = new QLabel;
     statusState_->setObjectName("statusState");
+    statusState_->setTextFormat(Qt::PlainText);
     statusState_->setFixedWidth(100);
     lamp_ = new StatusLamp;
     QStatusBar* bar = statusBar();
@@ -274,7 +277,7 @@ QAction* MainWindow::action(const char* objectName) const { return findChild<QAc
 
 void MainWindow::showDisplay() {
     const EditorDisplay& display = core_->display();
-    statusPath_->setText(Text(display.scriptPath));
+    statusPath_->setText(ShownText(display.scriptPath));
     statusState_->setText(Text(display.state));
     lamp_->ShowModifiedLight(display.lamp);
     button("SaveBtn")->setEnabled(display.saveEnabled);
@@ -287,8 +290,10 @@ void MainWindow::showList() {
     list_->clear();
     const QIcon glyph = themeIcon("text-x-script", QStyle::SP_FileIcon);
     for (const auto& name : scripts.names()) {
-        auto* item = new QListWidgetItem(glyph, Text(name));
-        item->setToolTip(item->text());
+        auto* item = new QListWidgetItem(glyph, ShownText(name));
+        // Qt reads a tool tip that looks like markup as markup: such a name goes in escaped.
+        const QString shown = item->text();
+        item->setToolTip(Qt::mightBeRichText(shown) ? Qt::convertFromPlainText(shown, Qt::WhiteSpacePre) : shown);
         list_->addItem(item);
     }
     list_->setCurrentRow(scripts.selectedIndex());
@@ -328,14 +333,13 @@ void MainWindow::deleteScript() {
     guarded([&] { core_->deleteSelected(); });
 }
 
-// The runner's result is not awaited: it shows its own window and writes its own log.
+// The runner's result is not awaited: it shows its own window and writes its own log. The
+// script's path goes to it as the bytes the list holds.
 void MainWindow::runScript() {
     guarded([&] {
         const std::optional<RunnerCommand> command = core_->prepareRun();
         if (!command) return;
-        QStringList arguments;
-        for (const auto& argument : command->arguments) arguments << Text(argument);
-        services_.startProgram(Text(command->program), arguments);
+        services_.startProgram(command->program, command->arguments);
     });
 }
 
@@ -345,7 +349,7 @@ void MainWindow::viewLog() {
         switch (core_->findLog(logPath)) {
         case LogLookup::NothingSelected: return;
         case LogLookup::Missing: services_.information(this, MessageText(NoLogMessage)); return;
-        case LogLookup::Found: services_.openUrl(QUrl::fromLocalFile(Text(logPath))); return;
+        case LogLookup::Found: services_.openFile(logPath); return;
         }
     });
 }
@@ -364,7 +368,7 @@ void MainWindow::printScript() {
     guarded([&] {
         QPrinter printer(QPrinter::HighResolution);
         if (!services_.choosePrinter(this, printer)) return;
-        PrintScriptText(printer, *edit_->document(), Text(core_->currentScript()));
+        PrintScriptText(printer, *edit_->document(), ShownText(core_->currentScript()));
     });
 }
 

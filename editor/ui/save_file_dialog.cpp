@@ -34,13 +34,18 @@ void SaveFileDialog::accept() {
         path += "." + defaultSuffix();
         info.setFile(path);
     }
-    if (info.exists() && !testOption(QFileDialog::DontConfirmOverwrite) &&
-        QMessageBox::warning(this, windowTitle(),
-                             tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-        return;
+    if (info.exists() && !testOption(QFileDialog::DontConfirmOverwrite) && !replaceConfirmed(info.fileName())) return;
     chosen_ = path;
     QDialog::accept();
+}
+
+// The name is shown as typed, never read as markup.
+bool SaveFileDialog::replaceConfirmed(const QString& name) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(), tr("%1 already exists.\nDo you want to replace it?").arg(name),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace editor

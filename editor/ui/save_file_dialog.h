@@ -17,6 +17,8 @@ public slots:
     void accept() override;
 
 private:
+    bool replaceConfirmed(const QString& name);
+
     QString chosen_;
 };
 

@@ -146,8 +146,8 @@ void SendByDateCommand(CommandContext& context, DateRule rule) {
         context.log.WriteLog(std::string(23, ' ') + "Processing " + RuleWord(rule) + ":  " + file.name + " to " + folder +
                         "/" + file.name);
         TransferSetMember(context.session, tally, [&] {
-            context.session.FTP->ExpectedSize = LocalFileSize(file.path);
-            context.session.FTP->StoreFile(ToSystemPath(file.path), remote);
+            context.session.FTP->ExpectedSize = FoundFileSize(file.path, file.shownPath);
+            context.session.FTP->StoreFile(file.path, remote);
         });
     }
     tally.finish(context.session);

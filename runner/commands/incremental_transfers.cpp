@@ -57,8 +57,9 @@ void IncrementalGet(CommandContext& context) {
         IncrementalGetSingle(context, remote, local);
 }
 
-// Numbers and stores one file; a failure leaves LastSuccess false.
-bool StoreNumbered(CommandContext& context, const std::string& path, const std::function<std::int64_t()>& size,
+// Numbers and stores one file (a path as the file system takes it); a failure leaves LastSuccess
+// false.
+bool StoreNumbered(CommandContext& context, const std::string& systemPath, const std::function<std::int64_t()>& size,
                    const std::string& remote) {
     Unwatch unwatch(context.session);
     try {
@@ -67,7 +68,7 @@ bool StoreNumbered(CommandContext& context, const std::string& path, const std::
         SendTransferType(context.session);
         LogTransferMode(context.session);
         Watch(context.session);
-        context.session.FTP->StoreFile(ToSystemPath(path), numbered);
+        context.session.FTP->StoreFile(systemPath, numbered);
         return true;
     } catch (const std::exception&) {
         context.state.LastSuccess = false;
@@ -102,7 +103,8 @@ void IncrementalSend(CommandContext& context) {
     context.log.WriteLog(UploadLine("Sending", local, remote));
     if (remote.empty()) remote = ExtractFileName(local);
     context.state.LastSuccess = true;
-    StoreNumbered(context, local, [&local] { return LocalFileSize(local); }, CasedName(context.session, remote));
+    StoreNumbered(context, ToSystemPath(local), [&local] { return LocalFileSize(local); },
+                  CasedName(context.session, remote));
 }
 
 void GenerateLocalNameCommand(CommandContext& context) {

@@ -34,8 +34,7 @@ std::string SystemErrorText() { return std::generic_category().message(errno); }
 void EndRun(CommandContext& context) { context.index = static_cast<int>(context.lines.size()); }
 
 // A read-only file stays, as the platform's delete refuses it; a link is removed, never followed.
-bool DeleteLocalFile(const std::string& path) {
-    const std::string systemPath = ToSystemPath(path);
+bool DeleteLocalFile(const std::string& systemPath) {
     struct stat info{};
     if (lstat(systemPath.c_str(), &info) != 0) return false;
     if (!S_ISLNK(info.st_mode) && IsReadOnlyLocalFile(systemPath, info.st_mode)) return false;
@@ -67,7 +66,7 @@ void LocalDelete(CommandContext& context) {
         for (const LocalEntry& entry : FindLocalEntries(qualified)) {
             if (entry.folder || entry.hidden()) continue;
             const std::string shown = JoinLocalPath(MaskFolder(mask), entry.name);
-            const bool deleted = DeleteLocalFile(JoinLocalPath(MaskFolder(qualified), entry.name));
+            const bool deleted = DeleteLocalFile(entry.path);
             context.log.WriteLog((deleted ? "   ---> Local deleted: " : "   ---> Local unable to delete: ") + shown);
         }
     } catch (const std::exception& error) {

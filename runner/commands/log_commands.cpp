@@ -1,7 +1,6 @@
 // "SKIPLOGGING": nothing more reaches the log file, and the file so far is deleted.
 #include "runner/commands/command_groups.h"
 #include "runner/run/ftp_session.h"
-#include "runner/script/file_names.h"
 
 #include <unistd.h>
 
@@ -11,7 +10,7 @@ namespace {
 
 void SkipLogging(CommandContext& context) {
     context.log.LoggingOff = true;
-    unlink(ToSystemPath(context.log.LogPath).c_str());
+    unlink(context.log.LogPath.c_str());
 }
 
 }  // namespace

@@ -29,12 +29,14 @@ constexpr SendVariant kSend{6, "Sending"};
 constexpr SendVariant kAppendSend{12, "Sending", true};
 constexpr SendVariant kMoveToServer{14, "Moving", false, true};
 
-void Upload(CommandContext& context, const SendVariant& variant, const std::string& path, const std::string& remote) {
+// `systemPath` is the file as the file system takes it, `shown` as the log names it.
+void Upload(CommandContext& context, const SendVariant& variant, const std::string& systemPath, const std::string& shown,
+            const std::string& remote) {
     if (variant.appends)
-        context.session.FTP->AppendStore(ToSystemPath(path), remote);
+        context.session.FTP->AppendStore(systemPath, remote);
     else
-        context.session.FTP->StoreFile(ToSystemPath(path), remote);
-    if (variant.deletesSource) DeleteSentSource(context.log, path);
+        context.session.FTP->StoreFile(systemPath, remote);
+    if (variant.deletesSource) DeleteSentSource(context.log, systemPath, shown);
 }
 
 // VMS servers take a folder without "/" as the one remote name of every file of the set; they
@@ -74,7 +76,7 @@ void SendSet(CommandContext& context, const SendVariant& variant, const std::str
             context.session.FTP->ExpectedSize = file.size;
             SendTransferType(context.session);
             LogTransferMode(context.session);
-            Upload(context, variant, file.path, remote);
+            Upload(context, variant, file.path, file.shownPath, remote);
         } catch (const std::exception& error) {
             context.log.WriteLog(std::string(23, ' ') + "Failed:  " + file.name + " to " + remote);
             context.log.WriteLog(std::string(17, ' ') + "Fail message:  " + LogText(error.what()));
@@ -104,7 +106,7 @@ void RunSend(CommandContext& context, const SendVariant& variant) {
         SendTransferType(context.session);
         LogTransferMode(context.session);
         Watch(context.session);
-        Upload(context, variant, local, CasedName(context.session, remote));
+        Upload(context, variant, ToSystemPath(local), local, CasedName(context.session, remote));
     } catch (const std::exception&) {
         context.state.LastSuccess = false;
     }

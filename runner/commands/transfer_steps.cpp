@@ -57,10 +57,10 @@ std::vector<FoundLocalFile> OrdinaryLocalFiles(const CommandContext& context, co
     std::vector<FoundLocalFile> files;
     for (const LocalEntry& entry : FindLocalEntriesQuietly(qualified)) {
         if (entry.folder || entry.hidden()) continue;
-        std::string path = JoinLocalPath(folder, entry.name);
         struct stat info {};
-        if (stat(ToSystemPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        files.push_back({entry.name, std::move(path), static_cast<std::int64_t>(info.st_size), info.st_mtime});
+        if (stat(entry.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        files.push_back({entry.name, entry.path, JoinLocalPath(folder, entry.name),
+                         static_cast<std::int64_t>(info.st_size), info.st_mtime});
     }
     return files;
 }
@@ -139,9 +139,9 @@ void DownloadSet(const CommandContext& context, const std::string& set, const st
     tally.finish(session);
 }
 
-void DeleteSentSource(RunLog& log, const std::string& path) {
-    if (unlink(ToSystemPath(path).c_str()) != 0)
-        log.WriteLog("   ---> " + platform::NowText() + ": UNABLE TO DELETE SOURCE: " + path);
+void DeleteSentSource(RunLog& log, const std::string& systemPath, const std::string& shown) {
+    if (unlink(systemPath.c_str()) != 0)
+        log.WriteLog("   ---> " + platform::NowText() + ": UNABLE TO DELETE SOURCE: " + shown);
 }
 
 }  // namespace runner

@@ -42,7 +42,8 @@ std::string ListedTarget(std::string_view folder, std::string_view name);
 // An ordinary file (no folder, no hidden or special file) that a local mask finds.
 struct FoundLocalFile {
     std::string name;
-    std::string path;  // the mask's folder joined with the name
+    std::string path;        // where the file system finds it: the name stays one name
+    std::string shownPath;   // the mask's folder as the script wrote it, joined with the name
     std::int64_t size = 0;
     std::time_t modified = 0;
 };
@@ -75,7 +76,8 @@ using SetMemberDownload = std::function<void(const ListedFile& file, const std::
 void DownloadSet(const CommandContext& context, const std::string& set, const std::string& local,
                  const std::string& listingMask, std::string_view errorLine, const SetMemberDownload& each);
 
-// Deletes an uploaded local file; a failure only logs "UNABLE TO DELETE SOURCE".
-void DeleteSentSource(RunLog& log, const std::string& path);
+// Deletes an uploaded local file (a path as the file system takes it); a failure only logs
+// "UNABLE TO DELETE SOURCE" with `shown`.
+void DeleteSentSource(RunLog& log, const std::string& systemPath, const std::string& shown);
 
 }  // namespace runner

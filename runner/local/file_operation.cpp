@@ -55,12 +55,13 @@ std::string WithoutTrailingSeparators(std::string path) {
 }
 
 // "name (n).ext"; folders and names that start with their only dot keep the whole name.
-std::string NumberedName(const std::string& path, int n, bool folder) {
-    const std::string name = ExtractFileName(path);
+std::string NumberedName(const std::string& systemPath, int n, bool folder) {
+    const std::string name = ExtractSystemFileName(systemPath);
+    const std::string folderPart = systemPath.substr(0, systemPath.size() - name.size());
     const std::size_t dot = folder ? std::string::npos : name.rfind('.');
     const std::string number = " (" + std::to_string(n) + ")";
-    if (dot == std::string::npos || dot == 0) return ExtractFilePath(path) + name + number;
-    return ExtractFilePath(path) + name.substr(0, dot) + number + name.substr(dot);
+    if (dot == std::string::npos || dot == 0) return folderPart + name + number;
+    return folderPart + name.substr(0, dot) + number + name.substr(dot);
 }
 
 struct Source {
@@ -76,7 +77,7 @@ std::vector<Source> FindSources(const FileOperation& operation, bool& isSet) {
     std::vector<Source> sources;
     for (const LocalEntry& entry : FindLocalEntries(from)) {
         if (entry.name == "." || entry.name == ".." || (entry.folder && operation.filesOnly)) continue;
-        sources.push_back({ToSystemPath(JoinLocalPath(MaskFolder(from), entry.name)), entry.name, entry.folder});
+        sources.push_back({entry.path, entry.name, entry.folder});
     }
     return sources;
 }
@@ -98,7 +99,7 @@ std::variant<std::vector<Item>, std::error_code> PlanItems(const FileOperation& 
         for (const Source& source : sources) {
             const std::string name = platform::RenameByMask(source.name, targetName, '*');
             if (name.empty() || name == "." || name == "..") return Failure(std::errc::invalid_argument);
-            std::string target = JoinLocalPath(folder, name);
+            std::string target = JoinSystemPath(folder, name);
             if (!targets.insert(target).second) {
                 sharedTarget = true;
                 if (operation.sharedTarget) operation.sharedTarget(source.name, target);
@@ -113,7 +114,7 @@ std::variant<std::vector<Item>, std::error_code> PlanItems(const FileOperation& 
         return std::vector<Item>{{sources.front().path, to, true}};
     }
     if (auto error = FolderReady(to, operation.makeFolders)) return error;
-    for (const Source& source : sources) items.push_back({source.path, JoinLocalPath(to, source.name), source.folder});
+    for (const Source& source : sources) items.push_back({source.path, JoinSystemPath(to, source.name), source.folder});
     return items;
 }
 

@@ -29,12 +29,13 @@ bool IsReadOnlyLocalFile(const std::string& systemPath, unsigned mode) {
     return platform::IsReadOnlyFile(AT_FDCWD, systemPath, mode);
 }
 
-std::int64_t LocalFileSize(std::string_view path) {
-    const std::string systemPath = ToSystemPath(path);
+std::int64_t LocalFileSize(std::string_view path) { return FoundFileSize(ToSystemPath(path), path); }
+
+std::int64_t FoundFileSize(const std::string& systemPath, std::string_view shown) {
     struct stat info{};
     if (stat(systemPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
     if (IsReadOnlyLocalFile(systemPath, info.st_mode) || faccessat(AT_FDCWD, systemPath.c_str(), R_OK, AT_EACCESS) != 0)
-        throw ScriptError("Cannot open file \"" + std::string(path) + "\" for reading and writing: Permission denied");
+        throw ScriptError("Cannot open file \"" + std::string(shown) + "\" for reading and writing: Permission denied");
     return info.st_size;
 }
 

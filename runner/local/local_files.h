@@ -19,5 +19,7 @@ bool IsReadOnlyLocalFile(const std::string& systemPath, unsigned mode);
 // The size of a file; -1 when there is none. A file that is read-only or cannot be read raises
 // ScriptError, as the platform's read-and-write open would; nothing is opened to measure it.
 std::int64_t LocalFileSize(std::string_view path);
+// The same for a path as the file system takes it (a file a search found); `shown` names it.
+std::int64_t FoundFileSize(const std::string& systemPath, std::string_view shown);
 
 }  // namespace runner

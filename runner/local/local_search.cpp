@@ -18,41 +18,52 @@ namespace runner {
 
 namespace {
 
-std::optional<LocalEntry> Describe(int folder, const std::string& path, std::string name) {
+// `at` is the entry's path relative to `folder`, `path` the one it is known by.
+std::optional<LocalEntry> Describe(int folder, const std::string& at, std::string name, std::string path) {
     struct stat info{};
-    if (fstatat(folder, path.c_str(), &info, 0) != 0 && fstatat(folder, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (fstatat(folder, at.c_str(), &info, 0) != 0 && fstatat(folder, at.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
-    return LocalEntry{std::move(name), S_ISDIR(info.st_mode), static_cast<std::int64_t>(info.st_size), info.st_mtime};
+    return LocalEntry{std::move(name), std::move(path), S_ISDIR(info.st_mode), static_cast<std::int64_t>(info.st_size),
+                      info.st_mtime};
 }
 
-void SortByName(std::vector<LocalEntry>& entries) {
+std::vector<LocalEntry> SortedByName(std::vector<LocalEntry> entries) {
     std::sort(entries.begin(), entries.end(), [](const LocalEntry& a, const LocalEntry& b) {
         const std::string upperA = platform::UpperCase(a.name), upperB = platform::UpperCase(b.name);
         return upperA != upperB ? upperA < upperB : a.name < b.name;
     });
+    return entries;
 }
 
-// Calls `found` for each matching entry until it returns false.
+// Calls `found` for each entry of the folder that matches the pattern, until it returns false.
+// `shownFolder` names the folder in an error.
 template <typename Found>
-void VisitLocalEntries(std::string_view mask, Found found) {
-    const std::string pattern = ExtractFileName(mask);
+void VisitFolderEntries(const std::string& systemFolder, std::string_view pattern, std::string_view shownFolder,
+                        Found found) {
     if (pattern.empty()) return;
     if (!HasWildcard(pattern)) {
-        if (auto entry = Describe(AT_FDCWD, ToSystemPath(mask), pattern)) found(std::move(*entry));
+        std::string path = JoinSystemPath(systemFolder, pattern);
+        if (auto entry = Describe(AT_FDCWD, path, std::string(pattern), path)) found(std::move(*entry));
         return;
     }
-    const std::string folder = MaskFolder(mask);
-    const std::string systemFolder = folder.empty() ? "." : ToSystemPath(folder);
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(systemFolder.c_str()), closedir);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(systemFolder.empty() ? "." : systemFolder.c_str()), closedir);
     if (!dir) {
         if (errno == ENOENT || errno == ENOTDIR) return;
-        throw std::system_error(errno, std::generic_category(), folder.empty() ? "." : folder);
+        throw std::system_error(errno, std::generic_category(), shownFolder.empty() ? "." : std::string(shownFolder));
     }
     while (const dirent* listed = readdir(dir.get())) {
         const std::string name = listed->d_name;
         if (!MatchesLocalPattern(name, pattern)) continue;
-        if (auto entry = Describe(dirfd(dir.get()), name, name); entry && !found(std::move(*entry))) return;
+        if (auto entry = Describe(dirfd(dir.get()), name, name, JoinSystemPath(systemFolder, name));
+            entry && !found(std::move(*entry)))
+            return;
     }
+}
+
+template <typename Found>
+void VisitLocalEntries(std::string_view mask, Found found) {
+    const std::string folder = MaskFolder(mask);
+    VisitFolderEntries(ToSystemPath(folder), ExtractFileName(mask), folder, found);
 }
 
 }  // namespace
@@ -86,8 +97,7 @@ std::vector<LocalEntry> FindLocalEntries(std::string_view mask) {
         entries.push_back(std::move(entry));
         return true;
     });
-    SortByName(entries);
-    return entries;
+    return SortedByName(std::move(entries));
 }
 
 std::vector<LocalEntry> FindLocalEntriesQuietly(std::string_view mask) {
@@ -96,6 +106,19 @@ std::vector<LocalEntry> FindLocalEntriesQuietly(std::string_view mask) {
     } catch (const std::system_error&) {
         return {};
     }
+}
+
+std::vector<LocalEntry> FindFolderEntriesQuietly(const std::string& systemFolder, std::string_view pattern) {
+    std::vector<LocalEntry> entries;
+    try {
+        VisitFolderEntries(systemFolder, pattern, systemFolder, [&entries](LocalEntry entry) {
+            entries.push_back(std::move(entry));
+            return true;
+        });
+    } catch (const std::system_error&) {
+        return {};
+    }
+    return SortedByName(std::move(entries));
 }
 
 bool AnyLocalEntry(std::string_view mask) {

@@ -1,7 +1,5 @@
 #include "runner/run/run_log.h"
 
-#include "runner/script/file_names.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,7 +16,7 @@ void RunLog::WriteLog(const std::string& message) {
 
 void RunLog::AppendToLogFile(const std::string& message) {
     std::string record = message + "\r\n";
-    int fd = open(ToSystemPath(LogPath).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = open(LogPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     bool written = false;
     int error = errno;
     if (fd >= 0) {

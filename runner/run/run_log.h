@@ -22,7 +22,7 @@ public:
     // Empties the log view for a new run.
     void ClearView();
 
-    // Empty: no log file (a run without a script).
+    // Empty: no log file (a run without a script). A path as the file system takes it.
     std::string LogPath;
     bool LoggingOff = false;
 

@@ -21,7 +21,7 @@ namespace {
 
 // "LOCAL-CD" changes the current directory; the log stays where it began.
 std::string AbsolutePath(const std::string& path) {
-    if (path.empty() || IsPathSeparator(path.front())) return path;
+    if (path.empty() || path.front() == '/') return path;
     return platform::CurrentDirectory() + "/" + path;
 }
 
@@ -71,18 +71,19 @@ void ScriptRunner::StartaTimer() {
     State.QuietDisconnect = false;
     Log.LoggingOff = false;
 
+    // The script's path is a path as the file system takes it: a "\" in it is part of a name.
     const std::string parameter1 = commandLine_.scriptPath();
     // Without a script there is no folder to log beside ("/hide" first would log at the root):
     // the run shows its lines but writes no file, and says so where cron sees it.
     if (commandLine_.namesScript()) {
-        Log.LogPath = AbsolutePath(ChangeFileExt(parameter1, ".History.txt"));
-        unlink(ToSystemPath(Log.LogPath).c_str());
+        Log.LogPath = AbsolutePath(ChangeSystemFileExt(parameter1, ".History.txt"));
+        unlink(Log.LogPath.c_str());
     } else {
         Log.LogPath.clear();
         std::fprintf(stderr, "halcrest: no script given (its path must be the first parameter); no log written\n");
     }
     Log.ClearView();
-    ScriptFileName = ExtractFileName(parameter1);
+    ScriptFileName = ExtractSystemFileName(parameter1);
     ScriptPath = parameter1;
 
     Log.WriteLog("**** " + platform::NowText() + ": Start script " + ScriptFileName + " ** (V:3.20) **");

@@ -18,4 +18,11 @@ std::string ActualFileName(std::string_view path);
 // Separators as the file system sees them.
 std::string ToSystemPath(std::string_view path);
 
+// The same parts of a path as the file system takes it (a name found on disk, the script's
+// path on the command line): only "/" separates, a "\" is a character of a name.
+std::string ExtractSystemFileName(std::string_view systemPath);
+std::string ChangeSystemFileExt(std::string_view systemPath, std::string_view extension);
+// A name found in `systemFolder` (empty: the current folder) as one name inside it.
+std::string JoinSystemPath(std::string_view systemFolder, std::string_view name);
+
 }  // namespace runner

@@ -14,9 +14,9 @@ namespace runner {
 
 namespace {
 
-bool IsRegularFile(const std::string& path) {
+bool IsRegularFile(const std::string& systemPath) {
     struct stat info{};
-    return stat(ToSystemPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return stat(systemPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string FolderOf(const std::string& systemPath) {
@@ -28,19 +28,18 @@ std::string FolderOf(const std::string& systemPath) {
 bool OwnedByUserOrRoot(const struct stat& info) { return info.st_uid == geteuid() || info.st_uid == 0; }
 
 void CheckNotPlanted(const std::string& path) {
-    const std::string systemPath = ToSystemPath(path);
     struct stat file{}, link{}, folder{};
-    if (stat(systemPath.c_str(), &file) != 0 || lstat(systemPath.c_str(), &link) != 0) return;
+    if (stat(path.c_str(), &file) != 0 || lstat(path.c_str(), &link) != 0) return;
     if (file.st_mode & S_IWOTH)
         throw ScriptError("Include file \"" + path + "\" not used: every user may change it");
     // In a folder such as /tmp, the entry (a link too) and the file must be the user's or root's.
     const bool own = OwnedByUserOrRoot(file) && OwnedByUserOrRoot(link);
-    if (!own && stat(FolderOf(systemPath).c_str(), &folder) == 0 && (folder.st_mode & S_IWOTH))
+    if (!own && stat(FolderOf(path).c_str(), &folder) == 0 && (folder.st_mode & S_IWOTH))
         throw ScriptError("Include file \"" + path + "\" not used: it belongs to another user, in a folder every user may write to");
 }
 
 bool ScriptExtensionNamesFtp(const std::string& scriptPath) {
-    const std::string name = ExtractFileName(scriptPath);
+    const std::string name = ExtractSystemFileName(scriptPath);
     const std::size_t dot = name.rfind('.');
     return dot != std::string::npos && platform::LowerCase(name.substr(dot)).find("ftp") != std::string::npos;
 }
@@ -48,14 +47,16 @@ bool ScriptExtensionNamesFtp(const std::string& scriptPath) {
 }  // namespace
 
 std::optional<std::string> FindIncludeFile(const std::string& name, const IncludeSearch& search, bool atRunTime) {
-    std::vector<std::string> candidates;
+    std::vector<std::string> candidates;  // paths as the file system takes them
     if (std::any_of(name.begin(), name.end(), IsPathSeparator)) {
-        candidates.push_back(name);
+        candidates.push_back(ToSystemPath(name));
     } else {
         candidates.push_back(search.programFolder + "/" + name);
         candidates.push_back(search.programFolder + "/Scripts/" + name);
-        if (atRunTime && search.parameterCount >= 1 && ScriptExtensionNamesFtp(search.scriptPath))
-            candidates.push_back(ExtractFilePath(search.scriptPath) + name);
+        if (atRunTime && search.parameterCount >= 1 && ScriptExtensionNamesFtp(search.scriptPath)) {
+            const std::string& script = search.scriptPath;
+            candidates.push_back(script.substr(0, script.size() - ExtractSystemFileName(script).size()) + name);
+        }
         candidates.push_back(name);
     }
     for (const std::string& candidate : candidates) {

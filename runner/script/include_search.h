@@ -15,7 +15,7 @@ struct IncludeSearch {
     int parameterCount = 0;     // command-line parameters, the script path included
 };
 
-// The file to include, or nothing when none exists. Raises ScriptError for a file that other
+// The file to include, as the file system takes its path, or nothing when none exists. Raises ScriptError for a file that other
 // users may have planted or changed: one writable by everybody, or one in a folder that
 // everybody may write to (such as /tmp) that belongs neither to this user nor to root.
 std::optional<std::string> FindIncludeFile(const std::string& name, const IncludeSearch& search, bool atRunTime);

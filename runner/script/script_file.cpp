@@ -45,8 +45,9 @@ std::size_t LineCount(const std::string& text) {
     return count + (lastLineOpen ? 1 : 0);
 }
 
-std::string ReadBoundedFile(const std::string& path) {
-    int fd = path.empty() ? -1 : open(ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+// `systemPath` as the file system takes it; `path` names the file in errors.
+std::string ReadBoundedFile(const std::string& systemPath, const std::string& path) {
+    int fd = path.empty() ? -1 : open(systemPath.c_str(), O_RDONLY | O_CLOEXEC);
     int openError = path.empty() ? ENOENT : errno;
     struct stat info{};
     if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -80,7 +81,7 @@ std::string ReadBoundedFile(const std::string& path) {
 }  // namespace
 
 ScriptFileLines ReadScriptFile(const std::string& path) {
-    std::string content = ReadBoundedFile(path);
+    std::string content = ReadBoundedFile(path, path);
     ScriptFileLines file;
     file.byteOrderMark = platform::DropUtf8ByteOrderMark(content);
     file.lines = SplitLines(content);
@@ -89,6 +90,8 @@ ScriptFileLines ReadScriptFile(const std::string& path) {
 
 std::vector<std::string> LoadScriptFile(const std::string& path) { return ReadScriptFile(path).lines; }
 
-std::vector<std::string> LoadTextFile(const std::string& path) { return SplitLines(ReadBoundedFile(path)); }
+std::vector<std::string> LoadTextFile(const std::string& path) {
+    return SplitLines(ReadBoundedFile(ToSystemPath(path), path));
+}
 
 }  // namespace runner

@@ -16,10 +16,12 @@ struct ScriptFileLines {
 
 // The loaders raise ScriptError with the file-open message when the file cannot be read, and
 // for a file larger than kMaxScriptBytes or kMaxScriptLines.
-// A script or included file: a byte-order mark at the very start is not part of its first line.
+// A script or included file, its path as the file system takes it (a "\" is part of a name): a
+// byte-order mark at the very start is not part of its first line.
 ScriptFileLines ReadScriptFile(const std::string& path);
 std::vector<std::string> LoadScriptFile(const std::string& path);
-// Any text file's lines exactly as stored, a leading byte-order mark included.
+// Any text file's lines exactly as stored, a leading byte-order mark included; its path as a
+// script writes it.
 std::vector<std::string> LoadTextFile(const std::string& path);
 std::vector<std::string> SplitLines(const std::string& text);
 

@@ -90,21 +90,20 @@ private:
         }
         if (!failures_.enterRemote(startRemote, remoteFolder, depth)) return true;
         SetTargets targets;
-        for (const LocalEntry& entry : FindLocalEntriesQuietly(JoinLocalPath(localFolder, mask_))) {
+        for (const LocalEntry& entry : FindFolderEntriesQuietly(localFolder, mask_)) {
             if (entry.folder) continue;
             const std::string remote = remoteFolder + "/" + CasedName(session_, entry.name);
-            if (!targets.Claim(session_.Log, JoinLocalPath(localFolder, entry.name), remote)) {
+            if (!targets.Claim(session_.Log, entry.path, remote)) {
                 failures_.count();
                 continue;
             }
-            if (!sendFile(startRemote, remoteFolder, JoinLocalPath(localFolder, entry.name), entry.name)) return false;
+            if (!sendFile(startRemote, remoteFolder, entry.path, entry.name)) return false;
         }
         std::string here;
-        for (const LocalEntry& entry : FindLocalEntriesQuietly(JoinLocalPath(localFolder, "*.*"))) {
-            const std::string path = JoinLocalPath(localFolder, entry.name);
-            if (entry.name == "." || entry.name == ".." || !entry.folder || !enters(path, entry, depth)) continue;
+        for (const LocalEntry& entry : FindFolderEntriesQuietly(localFolder, "*.*")) {
+            if (entry.name == "." || entry.name == ".." || !entry.folder || !enters(entry.path, entry, depth)) continue;
             if (here.empty()) here = ftp().RemoteCurrentDir();
-            if (!walk(here, path, entry.name, depth + 1)) return false;
+            if (!walk(here, entry.path, entry.name, depth + 1)) return false;
             session_.pump().processPass();
         }
         return true;
@@ -153,7 +152,7 @@ private:
                 SendTransferType(session_);
                 LogTransferMode(session_);
                 Watch(session_);
-                ftp().ExpectedSize = LocalFileSize(path);
+                ftp().ExpectedSize = FoundFileSize(path, path);
                 ftp().StoreFile(path, remoteName);
             } catch (const std::exception&) {
                 sent = false;
@@ -170,7 +169,7 @@ private:
     // New-only: the remote copy is at least as long as the local file.
     bool isComplete(const std::string& remoteName, const std::string& path) {
         try {
-            return RemoteFileSize(session_, remoteName) >= LocalFileSize(path);
+            return RemoteFileSize(session_, remoteName) >= FoundFileSize(path, path);
         } catch (const std::exception& error) {
             session_.Log.WriteLog("   ---> " + platform::NowText() +
                              ": *** File Size Evalutaion error: " + LogText(error.what()));

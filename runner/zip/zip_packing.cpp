@@ -53,7 +53,7 @@ public:
         int matched = 0;
         for (const LocalEntry& entry : FindLocalEntries(mask)) {
             if (entry.folder || entry.hidden()) continue;
-            const std::string path = ToSystemPath(JoinLocalPath(MaskFolder(mask), entry.name));
+            const std::string& path = entry.path;
             struct stat info{};
             // A link whose target is gone or loops is matched but cannot be read: skipped like a pipe.
             const bool readable = stat(path.c_str(), &info) == 0;

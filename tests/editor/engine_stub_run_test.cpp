@@ -85,6 +85,28 @@ TEST(EngineStubRunTest, PatchedLauncherStartsHalcrestOnItsScriptWithTheGivenFile
     EXPECT_EQ(fixtures::MaskDates(fixtures::ReadLogLines(fixtures::HistoryPathOf(script))), ExpectedLog("daily $x.ftp"));
 }
 
+// The launcher of a script named back\slash.ftp runs that file, not back/slash.ftp beside it.
+TEST(EngineStubRunTest, PatchedLauncherRunsTheScriptWhoseNameHoldsABackslash) {
+    fixtures::TempFolder folder("launcher");
+    const std::filesystem::path script = folder.path() / "back\\slash.ftp";
+    const std::filesystem::path decoy = folder.path() / "back" / "slash.ftp";
+    std::filesystem::create_directories(decoy.parent_path());
+    fixtures::WriteFileBytes(script, "HOST=mine\r\n");
+    fixtures::WriteFileBytes(decoy, "HOST=decoy\r\n");
+    const std::string target = (folder.path() / "slash.exe").string();
+    std::vector<std::string> said;
+    editor::TFileCopy copy(Silent(said));
+    ASSERT_TRUE(editor::BuildLauncher(copy, kProgramFolder, script.string(), target));
+
+    auto run = editortest::RunWithoutDisplay(target, {"/hide"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(fixtures::MaskDates(fixtures::ReadLogLines(folder.path() / "back\\slash.History.txt")),
+              (std::vector<std::string>{"**** <now>: Start script back\\slash.ftp ** (V:3.20) **", "", " HOST=mine", "",
+                                        "**** <now>: End script back\\slash.ftp ****", ""}));
+    EXPECT_FALSE(std::filesystem::exists(decoy.parent_path() / "slash.History.txt"));
+}
+
 TEST(EngineStubRunTest, UnpatchedLauncherRefusesToRun) {
     auto run = editortest::RunWithoutDisplay(kProgramFolder + "/Quabril.bin", {"/hide"});
     ASSERT_TRUE(run.started);

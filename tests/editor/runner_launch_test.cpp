@@ -17,6 +17,8 @@ TEST(RunnerLaunch, CommandAndLogPaths) {
         {"blanks_kept", "/my scripts/my job.ftp", "/my scripts/my job.History.txt"},
         {"only_the_last_extension", "/s/a.b.ftp", "/s/a.b.History.txt"},
         {"shell_characters_are_plain_text", "/s/$(rm -rf x);'.ftp", "/s/$(rm -rf x);'.History.txt"},
+        {"a_backslash_is_part_of_the_name", "/s/a.b\\job.ftp", "/s/a.b\\job.History.txt"},
+        {"no_extension_after_a_backslash", "/s/a.b\\job", "/s/a.History.txt"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(editor::HistoryLogPath(row.script), row.log) << row.rule;
@@ -42,6 +44,9 @@ TEST(SaveAsPath, Table) {
 
 TEST(EditorMessages, Texts) {
     EXPECT_EQ(editor::DeleteScriptQuestion("/s/job.ftp"), "Delete script: \"job.ftp\"?");
+    EXPECT_EQ(editor::DeleteScriptQuestion("/s/back\\slash.ftp"), "Delete script: \"back\\slash.ftp\"?");
+    EXPECT_EQ(editor::ReplaceFileQuestion("/s/back\\slash.ftp"),
+              "back\\slash.ftp already exists.\rDo you want to replace it?");
     EXPECT_EQ(editor::SaveChangedQuestion, "The file has changed...\r\rDo you want to save the changed file?");
     EXPECT_EQ(editor::HelpOpenFailedMessage,
               "Unable to open the HTML file which contains the help !\r\rPlease open this file in your "

@@ -28,12 +28,12 @@ struct WindowRig {
     std::vector<QUrl> opened;
     bool openSucceeds = true;
     bool desktopOpener = false;  // documents go to the real xdg-open found on PATH
-    std::vector<QStringList> started;
+    std::vector<std::string> openedFiles;
+    std::vector<std::vector<std::string>> started;  // the program, then its arguments
     std::vector<std::string> phoneBook = {"Office", "Home"};
     std::function<bool(QPrinter&)> printer = [](QPrinter&) { return false; };
-    std::function<bool(const QString&, const QStringList&)> starter = [](const QString&, const QStringList&) {
-        return true;
-    };
+    std::function<bool(const std::string&, const std::vector<std::string>&)> starter =
+        [](const std::string&, const std::vector<std::string>&) { return true; };
     // Every dialog takes the activation from the window and gives it back when it closes, as
     // under a window manager; off, the answers come without any change of focus.
     bool dialogsMoveFocus = false;
@@ -76,8 +76,13 @@ struct WindowRig {
             opened.push_back(url);
             if (!openSucceeds) failed();
         };
-        s.startProgram = [this](const QString& program, const QStringList& arguments) {
-            started.push_back(QStringList{program} + arguments);
+        s.openFile = [this](const std::string& path) {
+            openedFiles.push_back(path);
+            return openSucceeds;
+        };
+        s.startProgram = [this](const std::string& program, const std::vector<std::string>& arguments) {
+            started.push_back({program});
+            started.back().insert(started.back().end(), arguments.begin(), arguments.end());
             return starter(program, arguments);
         };
         s.phoneBookEntries = [this] { return phoneBook; };

@@ -26,6 +26,7 @@ public:
 
     QString proposed;                // the name field as the dialog opened
     std::vector<QString> questions;  // the replace questions asked
+    std::vector<Qt::TextFormat> questionFormats;  // how each question's text was shown
 
 private:
     // Enter runs the dialog's accept, which may block in its question box: it is sent from a
@@ -35,6 +36,7 @@ private:
         if (pressing_ || !modal) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             questions.push_back(box->text());
+            questionFormats.push_back(box->textFormat());
             box->button(reply_)->click();
             return;
         }

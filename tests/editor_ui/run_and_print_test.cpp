@@ -30,8 +30,10 @@ TEST(EditorRun, StartsTheRunnerAndShowsItsLog) {
                                   (settings.path() / "wembrisk.ini").string()};
     WindowRig rig(folders);
     QProcess runner;
-    rig.starter = [&](const QString& program, const QStringList& arguments) {
-        runner.start(program, arguments);
+    rig.starter = [&](const std::string& program, const std::vector<std::string>& arguments) {
+        QStringList texts;
+        for (const std::string& argument : arguments) texts << QString::fromStdString(argument);
+        runner.start(QString::fromStdString(program), texts);
         return runner.waitForStarted();
     };
     scripts.write("run me.ftp", "; started from the editor\r\n:done\r\n");
@@ -46,16 +48,15 @@ TEST(EditorRun, StartsTheRunnerAndShowsItsLog) {
     rig.window->showModifiedDisplay();
     rig.window->action("actionExecute")->trigger();
     ASSERT_EQ(rig.started.size(), 1u);
-    EXPECT_EQ(rig.started[0], (QStringList{QString(HALCREST_PROGRAM_DIR) + "/halcrest",
-                                           QString::fromStdString(scripts.file("run me.ftp").string())}));
+    EXPECT_EQ(rig.started[0],
+              (std::vector<std::string>{std::string(HALCREST_PROGRAM_DIR) + "/halcrest", scripts.file("run me.ftp").string()}));
     EXPECT_TRUE(rig.questions.empty()) << "saved_without_a_question";
     EXPECT_EQ(scripts.read("run me.ftp"), "; started from the editor\r\n; changed before the run\r\n");
 
     const auto log = scripts.file("run me.History.txt");
     ASSERT_TRUE(WaitFor([&] { return LogFinished(log); })) << "the runner wrote its log";
     rig.window->button("RxSpeedButton5")->click();
-    ASSERT_EQ(rig.opened.size(), 1u);
-    EXPECT_EQ(rig.opened[0], QUrl::fromLocalFile(QString::fromStdString(log.string())));
+    EXPECT_EQ(rig.openedFiles, std::vector<std::string>{log.string()});
     const auto lines = fixtures::ReadLogLines(log);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("Start script run me.ftp"), std::string::npos) << lines[0];

@@ -58,6 +58,9 @@ TEST(SaveFileDialog, TheNameShownOrTypedIsOneName) {
         {"a name without quotes is Qt's own", Dialog::Exe, "plain.exe", {}, "", QMessageBox::No, {}, "plain.exe"},
         {"the template script keeps quotes too", Dialog::Template, ".ftp", "up \"in\"", "", QMessageBox::No, {},
          "up \"in\".ftp"},
+        {"a name that looks like markup is asked about as written", Dialog::Exe, "a \"<b>bold\".exe", {},
+         "a \"<b>bold\".exe", QMessageBox::No, {"a \"<b>bold\".exe already exists.\nDo you want to replace it?"},
+         std::nullopt},
         {"Save As keeps quotes and leaves the question to the editor", Dialog::SaveAs, "", "my \"best\" job",
          "my \"best\" job.ftp", QMessageBox::No, {}, "my \"best\" job.ftp"},
     };
@@ -72,6 +75,7 @@ TEST(SaveFileDialog, TheNameShownOrTypedIsOneName) {
             EXPECT_EQ(driver.proposed.toStdString(), row.proposed.toStdString());
         }
         EXPECT_EQ(driver.questions, row.questions);
+        EXPECT_EQ(driver.questionFormats, std::vector<Qt::TextFormat>(row.questions.size(), Qt::PlainText));
         ASSERT_EQ(chosen.has_value(), row.chosen.has_value());
         if (chosen) {
             EXPECT_EQ(chosen->toStdString(), (path + "/" + *row.chosen).toStdString());
