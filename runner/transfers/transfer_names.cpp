@@ -1,6 +1,7 @@
 #include "runner/transfers/transfer_names.h"
 
 #include "platform/text.h"
+#include "runner/script/log_escapes.h"
 
 #include <charconv>
 
@@ -90,21 +91,7 @@ std::optional<std::string> UnsafeListedNameInCommandLine(const MarkedLine& comma
     });
 }
 
-std::string PrintableName(std::string_view name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    for (char c : name) {
-        if (!IsControl(c)) {
-            text += c;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        text += "\\x";
-        text += kHex[byte >> 4];
-        text += kHex[byte & 15];
-    }
-    return text;
-}
+std::string PrintableName(std::string_view name) { return EscapeControls(name); }
 
 std::string QuotedLogName(std::string_view name) {
     constexpr std::size_t kShown = 64;
