@@ -178,6 +178,7 @@ const HostileRow kHostileRows[] = {
      .line = "LOCAL-EXECANDWAIT \"touch %%REMOTEFILES_1%%/made.txt\"", .listed = "\"..\""},
     {.rule = "a program's file whose blank the command line would split at",
      .line = "LOCAL-EXECANDWAIT \"touch %%REMOTEFILES_1%%/made.txt\"", .listed = "ok.txt .."},
+    {.rule = "the size that LET stores", .line = "LET S=local-filesize(%%REMOTEFILES_1%%)", .echoed = false},
     {.rule = "an include", .line = "#INCLUDE %%REMOTEFILES_1%%"},
     {.rule = "a window's picture", .line = "ADDIMAGE 1 %%REMOTEFILES_1%% 0 0 10 10", .before = "CREATEWINDOW 1 pictures\r\n"},
 };
@@ -254,6 +255,11 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         OrdinaryRow{"a text file read", "INPUTOPEN 1 %%REMOTEFILES_1%%\r\nINPUTREAD 1 V\r\nPROXYUSER=read %%V%%",
                     [](const fs::path&, const Lines& lines) { EXPECT_TRUE(Holds(lines, " PROXYUSER=read ok-bytes")); }},
+        OrdinaryRow{"the size that LET stores", "LET S=local-filesize(%%REMOTEFILES_1%%)\r\nPROXYUSER=size %%S%%",
+                    [](const fs::path&, const Lines& lines) { EXPECT_TRUE(Holds(lines, " PROXYUSER=size 8")); }},
+        OrdinaryRow{"the size that LET stores of a name the local list found",
+                    "LOCAL-LIST ok.*\r\nLET S=local-filesize(%%LOCALFILES_1%%)\r\nPROXYUSER=size %%S%%",
+                    [](const fs::path&, const Lines& lines) { EXPECT_TRUE(Holds(lines, " PROXYUSER=size 8")); }},
         OrdinaryRow{"a program's file in the script's own quotes",
                     "LOCAL-EXECANDWAIT \"cp ''%%REMOTEFILES_1%%'' out/copied.txt\"",
                     [](const fs::path& box, const Lines&) {

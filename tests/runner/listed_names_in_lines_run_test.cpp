@@ -1,5 +1,6 @@
-// Runs of `halcrest /hide` in which a listed name stands inside the script's own text: a name
-// that holds a line break leaves every echo one log line.
+// Runs of `halcrest /hide` in which a listed name stands inside the script's own text: "LET "
+// evaluates the function around it when it runs, so two sizes taken apart in time differ for a
+// file that grows; and a name that holds a line break leaves every echo one log line.
 #include "runner/transfers/transfer_run_support.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,34 @@ bool Holds(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-class ListedNameInLine : public PeerRun {};
+class ListedNameInLine : public PeerRun {
+protected:
+    // The server lists one file.
+    void ExpectListing(const std::string& name) {
+        peer_.expect("PORT *", "200 OK")
+            .expect("LIST", "150 Here it comes")
+            .sendData("-rw-r--r-- 1 owner group 5 Jan 10 2020 " + name + "\r\n")
+            .reply("226 Done");
+    }
+};
+
+// The server's answers in the order the script's lines ask: a size stored by the first LET
+// that waited for the IF would be asked after the NOOP, against the peer's script.
+TEST_F(ListedNameInLine, LetAsksTheSizeWhenItRuns) {
+    ExpectListing("grow.bin");
+    peer_.expect("TYPE I", "200 Type set")
+        .expect("SIZE grow.bin", "213 5")
+        .expect("NOOP", "200 Still here")
+        .expect("SIZE grow.bin", "213 9");
+    const Lines log = RunLog(
+        "REMOTE-LIST\r\n"
+        "LET S1=remote-filesize(%%REMOTEFILES_1%%)\r\n"
+        "DOCOMMAND NOOP\r\n"
+        "LET S2=remote-filesize(%%REMOTEFILES_1%%)\r\n"
+        "IF %%S1%% = %%S2%%\r\nPROXYUSER=complete\r\nELSE\r\nPROXYUSER=growing from %%S1%% to %%S2%%\r\nENDIF\r\n");
+    EXPECT_TRUE(Holds(log, " PROXYUSER=growing from 5 to 9")) << ::testing::PrintToString(log);
+    EXPECT_FALSE(Holds(log, " PROXYUSER=complete"));
+}
 
 // A name that LOCAL-LIST found with a line feed in it, and one with a carriage return, echoed in
 // a command line: each echo is one line, the breaks shown as the skip lines show them.
