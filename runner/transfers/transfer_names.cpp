@@ -1,8 +1,10 @@
 #include "runner/transfers/transfer_names.h"
 
 #include "platform/text.h"
+#include "platform/windows_command_line.h"
 #include "runner/script/log_escapes.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace runner {
@@ -84,8 +86,15 @@ std::optional<std::string> UnsafeListedName(const MarkedLine& path) {
 
 std::optional<std::string> UnsafeListedNameInCommandLine(const MarkedLine& commandLine) {
     const std::string& text = commandLine.text();
+    const auto arguments = platform::LocateCommandLineArguments(text);
+    // A program takes an argument that begins with "-" for an option.
+    const auto beginsOption = [&](std::size_t at, std::size_t end) {
+        return std::any_of(arguments.begin(), arguments.end(), [&](const platform::LocatedArgument& argument) {
+            return argument.start >= at && argument.start < end && argument.text.starts_with('-');
+        });
+    };
     return FirstUnsafeListedRun(commandLine, [&](const std::string& name, std::size_t at, std::size_t end) {
-        if (!IsSafeListedName(name) || name.find('"') != std::string::npos) return false;
+        if (!IsSafeListedName(name) || name.find('"') != std::string::npos || beginsOption(at, end)) return false;
         if (name.find_first_of(" \t") == std::string::npos) return true;
         return at > 0 && text[at - 1] == '"' && end < text.size() && text[end] == '"';
     });

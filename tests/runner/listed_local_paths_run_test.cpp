@@ -1,8 +1,9 @@
 // Runs of `halcrest /hide` in which a server lists one name and a local command takes it in a
-// local path: a hostile name (one that climbs out or is absolute) is refused in every command
-// with the skip line, also after LET, a setting, the text editor or the string encryption
-// handed it back, and nothing outside or inside the folder is read, sent, written or deleted
-// for it; an ordinary name still works, also after a folder of the script's own text.
+// local path: a hostile name (one that climbs out or is absolute, or an option of a program) is
+// refused in every command with the skip line, also after LET, a setting, the text editor or the
+// string encryption handed it back, and nothing outside or inside the folder is read, sent,
+// written or deleted for it; an ordinary name still works, also after a folder of the script's
+// own text.
 #include "fixtures/smtp_server.h"
 #include "runner/transfers/transfer_run_support.h"
 
@@ -180,6 +181,13 @@ const HostileRow kHostileRows[] = {
      .line = "LOCAL-EXECANDWAIT \"touch %%REMOTEFILES_1%%/made.txt\"", .listed = "\"..\""},
     {.rule = "a program's file whose blank the command line would split at",
      .line = "LOCAL-EXECANDWAIT \"touch %%REMOTEFILES_1%%/made.txt\"", .listed = "ok.txt .."},
+    {.rule = "a program's option", .line = "LOCAL-EXECANDWAIT \"/bin/mv %%REMOTEFILES_1%% out\"", .listed = "-t.."},
+    {.rule = "a program's option that removes", .line = "LOCAL-EXECANDWAIT \"/bin/rm %%REMOTEFILES_1%% out\"",
+     .listed = "-rf"},
+    {.rule = "a program's option in the script's own quotes",
+     .line = "LOCAL-EXECANDWAIT \"/bin/rm ''%%REMOTEFILES_1%%'' out\"", .listed = "-rf"},
+    {.rule = "a program's option in a command line that the local folder qualifies",
+     .line = "LOCAL-EXEC \"rm %%REMOTEFILES_1%% out\"", .listed = "-rf"},
     {.rule = "the size that LET stores", .line = "LET S=local-filesize(%%REMOTEFILES_1%%)", .echoed = false},
     {.rule = "a text handed back by the editor", .line = "LOCAL-COPY a.txt %%X%%",
      .before = "EDITTEXT X %%REMOTEFILES_1%%\r\n", .variable = "X"},
@@ -282,6 +290,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "LOCAL-COPY %%StringResult%% out/decrypted.txt",
                     [](const fs::path& box, const Lines&) {
                         EXPECT_EQ(fixtures::ReadFileBytes(box / "out" / "decrypted.txt"), kOkBytes);
+                    }},
+        OrdinaryRow{"the script's own option before a program's file",
+                    "LOCAL-EXECANDWAIT \"/bin/cp -p %%REMOTEFILES_1%% out/copied.txt\"",
+                    [](const fs::path& box, const Lines&) {
+                        EXPECT_EQ(fixtures::ReadFileBytes(box / "out" / "copied.txt"), kOkBytes);
                     }},
         OrdinaryRow{"a program's file in the script's own quotes",
                     "LOCAL-EXECANDWAIT \"cp ''%%REMOTEFILES_1%%'' out/copied.txt\"",
