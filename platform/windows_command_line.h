@@ -13,4 +13,13 @@ namespace platform {
 // opens or closes, 2n+1 give n backslashes and a literal quote; other backslashes stay.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
+// An argument and the position in the command line of the byte its text begins with (npos for
+// an empty argument), so a caller can tell whose text begins it.
+struct LocatedArgument {
+    std::string text;
+    std::size_t start = std::string_view::npos;
+};
+// The same split, each argument located.
+std::vector<LocatedArgument> LocateCommandLineArguments(std::string_view commandLine);
+
 }  // namespace platform

@@ -17,11 +17,12 @@ namespace {
 using ftpclient::ServerTypeOfName;
 using ftpclient::TFtpServerType;
 
-// The value of a "KEYWORD=" line from its 1-based position, and the variable of that name.
+// The value of a "KEYWORD=" line from its 1-based position, and the variable of that name (a
+// listed name in it stays a listed name there).
 std::string Setting(CommandContext& context, std::size_t position, std::string_view variable) {
-    std::string value = UnquoteValue(context.marked, position);
-    context.variables.SetTextVariable(variable, value);
-    return value;
+    const MarkedLine value = UnquoteValue(context.marked, position);
+    context.variables.SetMarkedVariable(variable, value);
+    return value.text();
 }
 
 void Host(CommandContext& context) { context.session.FTP->Host = Setting(context, 6, "HOST"); }
@@ -43,7 +44,7 @@ void Timeout(CommandContext& context) {
 }
 
 void TransTimeout(CommandContext& context) {
-    context.session.TransferTimeoutMs = TimeoutRuleMs(UnquoteValue(context.marked, 14), 60000);
+    context.session.TransferTimeoutMs = TimeoutRuleMs(UnquoteValue(context.marked, 14).text(), 60000);
 }
 
 void ServerType(CommandContext& context) {

@@ -11,8 +11,9 @@ namespace runner {
 
 namespace {
 
+// A listed name in the value stays a listed name in the variable.
 void SetVariable(CommandContext& context, const char* name, std::size_t position) {
-    context.variables.SetTextVariable(name, SplitArguments(context.marked, position).first);
+    context.variables.SetMarkedVariable(name, SplitMarkedArguments(ArgumentText(context.marked, position)).first);
 }
 
 void DialEntry(CommandContext& context) { SetVariable(context, "DIALENTRY", 11); }

@@ -23,7 +23,7 @@ namespace runner {
 namespace {
 
 void EncryptPassword(CommandContext& context) {
-    context.variables.SetTextVariable("SCRAMBLEPASSWORD", UnquoteValue(context.marked, 16));
+    context.variables.SetMarkedVariable("SCRAMBLEPASSWORD", UnquoteValue(context.marked, 16));
 }
 
 // A relative name belongs to the local folder, whatever folder the tool runs in.

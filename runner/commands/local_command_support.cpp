@@ -60,9 +60,13 @@ std::optional<std::string> LocalPathArgument(const CommandContext& context, std:
 }
 
 std::optional<std::string> CommandLineArgument(const CommandContext& context, std::size_t position) {
-    const MarkedLine commandLine = MarkedArguments(context, position).first;
+    const MarkedLine given = MarkedArguments(context, position).first.Trimmed();
+    const std::string qualified = QualifyLocalPath(context, given.text());
+    // Qualifying only ever puts the run's local folder in front: a path, never a listed name.
+    MarkedLine commandLine(qualified.substr(0, qualified.size() - given.size()), Origin::Path);
+    commandLine.Replace(commandLine.size(), 0, given);
     if (!AcceptListed(context, UnsafeListedNameInCommandLine(commandLine))) return std::nullopt;
-    return commandLine.text();
+    return qualified;
 }
 
 }  // namespace runner

@@ -35,8 +35,9 @@ std::optional<std::pair<std::string, std::string>> LocalArguments(const CommandC
                                                                   LocalPaths paths);
 // The first argument as a local path, or nothing when AcceptLocalPath refuses it.
 std::optional<std::string> LocalPathArgument(const CommandContext& context, std::size_t position);
-// The first argument as a program's command line, under the same rule for the names in it that
-// came from a listing, judged as the command line will be split.
+// The first argument as a program's command line, qualified with the local folder, under the
+// same rule for the names in it that came from a listing, judged as the program's arguments
+// will be split from it: a listed name also never begins an argument with "-" (an option).
 std::optional<std::string> CommandLineArgument(const CommandContext& context, std::size_t position);
 
 }  // namespace runner

@@ -20,10 +20,10 @@ constexpr platform::Millis kFinishedPoll{500};
 void StartProgram(CommandContext& context, std::size_t position, bool wait) {
     ScriptRunner& runner = context.runner;
     // A listed name in the command line names a local file for the program: it stays one name,
-    // in one argument.
-    const auto argument = CommandLineArgument(context, position);
-    if (!argument) return;
-    const std::string commandLine = QualifyLocalPath(context, *argument);
+    // in one argument, and is never an option.
+    const auto qualified = CommandLineArgument(context, position);
+    if (!qualified) return;
+    const std::string& commandLine = *qualified;
     try {
         LocalPrograms& programs = runner.Programs;
         programs.Process1.Command = commandLine;

@@ -11,19 +11,20 @@ namespace runner {
 namespace {
 
 // The rest of the line after the keyword and its separator ("=" or a blank).
-std::string Value(const CommandContext& context, std::string_view keyword) {
+MarkedLine Value(const CommandContext& context, std::string_view keyword) {
     return UnquoteValue(context.marked, keyword.size() + 2);
 }
 
-void RecvHost(CommandContext& context) { context.variables.SetTextVariable("RECVHOST", Value(context, "RECVHOST")); }
-void RecvUser(CommandContext& context) { context.variables.SetTextVariable("RECVUSER", Value(context, "RECVUSER")); }
-void RecvPassword(CommandContext& context) {
-    context.variables.SetTextVariable("RECVPASSWORD", Value(context, "RECVPASSWORD"));
+// A listed name in the value stays a listed name in the variable.
+void SetValue(CommandContext& context, std::string_view keyword, std::string_view variable) {
+    context.variables.SetMarkedVariable(variable, Value(context, keyword));
 }
-void RecvRemotePath(CommandContext& context) {
-    context.variables.SetTextVariable("RECVPATH", Value(context, "RECVREMOTEPATH"));
-}
-void RecvPort(CommandContext& context) { context.variables.SetTextVariable("RECVPORT", Value(context, "RECVPORT")); }
+
+void RecvHost(CommandContext& context) { SetValue(context, "RECVHOST", "RECVHOST"); }
+void RecvUser(CommandContext& context) { SetValue(context, "RECVUSER", "RECVUSER"); }
+void RecvPassword(CommandContext& context) { SetValue(context, "RECVPASSWORD", "RECVPASSWORD"); }
+void RecvRemotePath(CommandContext& context) { SetValue(context, "RECVREMOTEPATH", "RECVPATH"); }
+void RecvPort(CommandContext& context) { SetValue(context, "RECVPORT", "RECVPORT"); }
 
 // Any failure, a copy that a server did not complete included, clears LastSuccess; the
 // window and its two connections go with the command.
@@ -31,7 +32,7 @@ void SendServerToServer(CommandContext& context) {
     ScriptRunner& runner = context.runner;
     context.state.LastSuccess = true;
     try {
-        const std::string file = Value(context, "SENDSERVERTOSERVER");
+        const std::string file = Value(context, "SENDSERVERTOSERVER").text();
         TBetweenServers window(runner);
         ftpclient::TNMFTP& ftp = *context.session.FTP;
         window.SourceHost = ftp.Host;

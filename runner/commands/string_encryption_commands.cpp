@@ -1,5 +1,7 @@
 // "ENCRYPTSTRING" and "DECRYPTSTRING" text key: "StringResult" := the text under RC4 with the
-// key. The two are the same operation; a bad key length reaches the line loop's handler.
+// key. The two are the same operation; a bad key length reaches the line loop's handler. A
+// result made from outside text (a listed name, or a key from one) is outside text too, so a
+// listed name that goes through both commands comes back still a listed name.
 #include "runner/commands/command_groups.h"
 #include "runner/commands/keyword_arguments.h"
 #include "runner/script/arguments.h"
@@ -11,8 +13,9 @@ namespace runner {
 namespace {
 
 void CryptString(CommandContext& context) {
-    const auto [text, key] = SplitArguments(context.marked, ArgumentsPosition(context));
-    context.variables.SetTextVariable("StringResult", RC4String(text, key));
+    const MarkedLine arguments = ArgumentText(context.marked, ArgumentsPosition(context));
+    const auto [text, key] = SplitArguments(arguments, 1);
+    context.variables.SetMarkedVariable("StringResult", MarkedLine(RC4String(text, key), arguments.OriginOf()));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // "NUMVARIABLE" name: declares a numeric variable with the value 0.
 // "LET " name "=" value: a numeric variable gets the value of the expression, any other name
-// the text of the value as a condition operand ("success" gives "True" or "False"). A value that
-// holds outside text (a listed name, a server's reply) is copied as it is and keeps the origin of
-// each of its bytes.
+// the text of the value as a condition operand, evaluated now ("success" gives "True" or "False",
+// "remote-filesize(" of a listed name the size it has now). A value that is no operand word keeps
+// the origin of each of its bytes: a listed name copied stays a listed name.
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/run_operands.h"
@@ -31,12 +31,8 @@ void Let(CommandContext& context) {
         numbers.SetVariable(*numeric, numbers.Value());
         return;
     }
-    if (marked.HoldsOutside()) {
-        variables.SetMarkedVariable(name, marked);
-        return;
-    }
     RunOperands operands(context);
-    variables.SetTextVariable(name, EvaluateOperand(value, operands).value);
+    variables.SetMarkedVariable(name, OperandValue(marked, operands));
 }
 
 }  // namespace

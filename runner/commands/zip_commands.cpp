@@ -20,7 +20,9 @@ constexpr const char* kNoArchiveName =
     "   ---> Error: No filename for the ZIP has been defined ! ( see command: \"PrepareZip\" )";
 constexpr const char* kNoFiles = "   ---> Error: No files have been defined to to ZIP ! ( see command: \"AddToZip\" )";
 
-std::string FirstArgument(const CommandContext& context) { return SplitArguments(context.marked, ArgumentsPosition(context)).first; }
+MarkedLine FirstArgument(const CommandContext& context) {
+    return MarkedArguments(context, ArgumentsPosition(context)).first;
+}
 
 // The archive "PREPAREZIP " named; empty, with the error line logged, when there is none. A
 // listed name copied into it with "LET " must stay one name as in any local path.
@@ -32,15 +34,15 @@ std::string ArchiveName(CommandContext& context) {
 }
 
 void PrepareZip(CommandContext& context) {
-    const auto archive = LocalPathArgument(context, ArgumentsPosition(context));
-    if (!archive) return;
-    context.variables.SetTextVariable("ZIPFILENAME", *archive);
+    const MarkedLine archive = FirstArgument(context);
+    if (!AcceptLocalPath(context, archive)) return;
+    context.variables.SetMarkedVariable("ZIPFILENAME", archive);
     context.variables.SetTextVariable("ZIPPASSWORD", "");
     context.zipFiles.Clear();
 }
 
 void ZipPassword(CommandContext& context) {
-    context.variables.SetTextVariable("ZIPPASSWORD", FirstArgument(context));
+    context.variables.SetMarkedVariable("ZIPPASSWORD", FirstArgument(context));
 }
 
 void AddToZip(CommandContext& context) {

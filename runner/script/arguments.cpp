@@ -160,8 +160,8 @@ MarkedLine UnquoteArgument(const MarkedLine& line, std::size_t position) {
 
 std::string UnquoteValue(std::string_view text) { return UnquotedPair(Plain(text)).PairedQuotes(); }
 
-std::string UnquoteValue(const MarkedLine& line, std::size_t position) {
-    return UnquotedPair(Source::At(line, position)).PairedQuotes();
+MarkedLine UnquoteValue(const MarkedLine& line, std::size_t position) {
+    return UnquotedPair(Source::At(line, position)).Marked();
 }
 
 }  // namespace runner

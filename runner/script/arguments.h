@@ -27,6 +27,6 @@ std::string UnquoteArgument(std::string_view text);
 MarkedLine UnquoteArgument(const MarkedLine& line, std::size_t position);
 // Trimmed, surrounding double quotes removed only as a pair, '' turned into ".
 std::string UnquoteValue(std::string_view text);
-std::string UnquoteValue(const MarkedLine& line, std::size_t position);
+MarkedLine UnquoteValue(const MarkedLine& line, std::size_t position);
 
 }  // namespace runner

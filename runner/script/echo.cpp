@@ -1,10 +1,13 @@
 #include "runner/script/echo.h"
 
 #include "runner/script/arguments.h"
+#include "runner/script/log_escapes.h"
 
 namespace runner {
 
-std::optional<std::string> EchoLine(TScriptCommand code, const std::string& line) {
+namespace {
+
+std::optional<std::string> Echo(TScriptCommand code, const std::string& line) {
     switch (code) {
         case cmdUnknown:
         case cmdIf:
@@ -24,6 +27,14 @@ std::optional<std::string> EchoLine(TScriptCommand code, const std::string& line
         default:
             return " " + line;
     }
+}
+
+}  // namespace
+
+std::optional<std::string> EchoLine(TScriptCommand code, const std::string& line) {
+    // A listed name or %%NewLine%% in the line must not split the log line.
+    if (auto echo = Echo(code, line)) return EscapeLineBreaks(*echo);
+    return std::nullopt;
 }
 
 bool EchoHidesSecret(TScriptCommand code) {

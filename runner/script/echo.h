@@ -1,5 +1,6 @@
 #pragma once
-// The log line that echoes an executed command line, with secrets hidden.
+// The log line that echoes an executed command line, with secrets hidden and line breaks
+// escaped, so that it stays one line.
 #include "runner/script/keywords.h"
 
 #include <optional>

@@ -56,13 +56,14 @@ MarkedLine NameInParentheses(const MarkedLine& operand, std::string_view word) {
     return UnquoteArgument(rest.Substr(0, rest.Find(")")), 1);
 }
 
-}  // namespace
+// The operand's kind and its value with the origin of each byte: a word's result is the
+// runner's own text (True, False, a size), anything else keeps the marks of the operand.
+struct MarkedOperand {
+    TOperandKind kind;
+    MarkedLine value;
+};
 
-TOperand EvaluateOperand(std::string_view text, OperandHost& host) {
-    return EvaluateOperand(MarkedLine(std::string(text)), host);
-}
-
-TOperand EvaluateOperand(const MarkedLine& text, OperandHost& host) {
+MarkedOperand Evaluate(const MarkedLine& text, OperandHost& host) {
     MarkedLine operand = text.Trimmed();
     const bool negated = StartsWithOwnWord(operand, "not ");
     if (negated) operand = operand.Substr(4).Trimmed();
@@ -70,11 +71,24 @@ TOperand EvaluateOperand(const MarkedLine& text, OperandHost& host) {
         if (!StartsWithOperandWord(operand, word.word)) continue;
         TOperand result = word.evaluate(NameInParentheses(operand, word.word), host);
         if (negated && result.kind == okBoolean) result.value = TrueOrFalse(result.value != "True");
-        return result;
+        return {result.kind, MarkedLine(std::move(result.value))};
     }
-    std::string value = operand.HoldsOutside() ? UnquoteArgument(operand, 1).text() : UnquoteArgument(operand.text());
-    const TOperandKind kind = TryStrToInt64(value) ? okInteger : okText;
+    MarkedLine value = operand.HoldsOutside() ? UnquoteArgument(operand, 1) : MarkedLine(UnquoteArgument(operand.text()));
+    const TOperandKind kind = TryStrToInt64(value.text()) ? okInteger : okText;
     return {kind, std::move(value)};
 }
+
+}  // namespace
+
+TOperand EvaluateOperand(std::string_view text, OperandHost& host) {
+    return EvaluateOperand(MarkedLine(std::string(text)), host);
+}
+
+TOperand EvaluateOperand(const MarkedLine& text, OperandHost& host) {
+    MarkedOperand operand = Evaluate(text, host);
+    return {operand.kind, operand.value.text()};
+}
+
+MarkedLine OperandValue(const MarkedLine& text, OperandHost& host) { return Evaluate(text, host).value; }
 
 }  // namespace runner

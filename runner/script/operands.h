@@ -40,5 +40,8 @@ public:
 // words and their ")" count only in the script's own text: a listed name is always itself.
 TOperand EvaluateOperand(std::string_view text, OperandHost& host);
 TOperand EvaluateOperand(const MarkedLine& text, OperandHost& host);
+// The text "LET " stores: the operand's value, evaluated now, with the origin of each byte kept
+// for an operand that is no word (a listed name stays a listed name).
+MarkedLine OperandValue(const MarkedLine& text, OperandHost& host);
 
 }  // namespace runner

@@ -2,7 +2,10 @@
 
 #include "platform/letter_case.h"
 #include "platform/text.h"
+#include "platform/windows_command_line.h"
+#include "runner/script/log_escapes.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace runner {
@@ -84,28 +87,21 @@ std::optional<std::string> UnsafeListedName(const MarkedLine& path) {
 
 std::optional<std::string> UnsafeListedNameInCommandLine(const MarkedLine& commandLine) {
     const std::string& text = commandLine.text();
+    const auto arguments = platform::LocateCommandLineArguments(text);
+    // A program takes an argument that begins with "-" for an option.
+    const auto beginsOption = [&](std::size_t at, std::size_t end) {
+        return std::any_of(arguments.begin(), arguments.end(), [&](const platform::LocatedArgument& argument) {
+            return argument.start >= at && argument.start < end && argument.text.starts_with('-');
+        });
+    };
     return FirstUnsafeListedRun(commandLine, [&](const std::string& name, std::size_t at, std::size_t end) {
-        if (!IsSafeListedName(name) || name.find('"') != std::string::npos) return false;
+        if (!IsSafeListedName(name) || name.find('"') != std::string::npos || beginsOption(at, end)) return false;
         if (name.find_first_of(" \t") == std::string::npos) return true;
         return at > 0 && text[at - 1] == '"' && end < text.size() && text[end] == '"';
     });
 }
 
-std::string PrintableName(std::string_view name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    for (char c : name) {
-        if (!IsControl(c)) {
-            text += c;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        text += "\\x";
-        text += kHex[byte >> 4];
-        text += kHex[byte & 15];
-    }
-    return text;
-}
+std::string PrintableName(std::string_view name) { return EscapeControls(name); }
 
 std::string QuotedLogName(std::string_view name) {
     constexpr std::size_t kShown = 64;

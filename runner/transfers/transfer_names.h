@@ -33,7 +33,7 @@ bool IsSafeListedName(std::string_view name);
 std::optional<std::string> UnsafeListedName(const MarkedLine& path);
 // The same for a command line that is split into a program's arguments: a listed name must also
 // stay inside one argument as it stands, so it holds no quote, and blanks only when the script's
-// own quotes enclose it.
+// own quotes enclose it; and it never begins an argument with "-", as an option of the program.
 std::optional<std::string> UnsafeListedNameInCommandLine(const MarkedLine& commandLine);
 // The name for a log line: control characters and DEL written as \xNN.
 std::string PrintableName(std::string_view name);

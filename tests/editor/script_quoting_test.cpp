@@ -69,7 +69,7 @@ public:
     void ExpectSetting(const std::string& line, const std::string& expected) {
         std::size_t position = 0;
         const runner::MarkedLine prepared = Prepared(line, position);
-        EXPECT_EQ(runner::UnquoteValue(prepared, position), expected) << line;
+        EXPECT_EQ(runner::UnquoteValue(prepared, position).text(), expected) << line;
         EXPECT_EQ(runner::SplitArguments(prepared, position).first, expected) << line;
     }
 

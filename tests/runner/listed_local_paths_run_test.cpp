@@ -1,7 +1,9 @@
 // Runs of `halcrest /hide` in which a server lists one name and a local command takes it in a
-// local path: a hostile name (one that climbs out or is absolute) is refused in every command
-// with the skip line, and nothing outside or inside the folder is read, sent, written or
-// deleted for it; an ordinary name still works, also after a folder of the script's own text.
+// local path: a hostile name (one that climbs out or is absolute, or an option of a program) is
+// refused in every command with the skip line, also after LET, a setting, the text editor or the
+// string encryption handed it back, and nothing outside or inside the folder is read, sent,
+// written or deleted for it; an ordinary name still works, also after a folder of the script's
+// own text.
 #include "fixtures/smtp_server.h"
 #include "runner/transfers/transfer_run_support.h"
 
@@ -85,7 +87,7 @@ std::string Skipped(const std::string& name) { return "   ---> Skipped unsafe re
 // A command given a hostile listed name: only its echo (unless it has none) and the skip line.
 struct HostileRow {
     const char* rule;
-    std::string line;             // with %%REMOTEFILES_1%% where the listed name goes
+    std::string line;             // with %%REMOTEFILES_1%% (or `variable`) where the listed name goes
     std::string before = "";      // lines that prepare it
     std::string then = "";        // lines after its success is shown, that would use what it did
     std::string listed = "../victim.txt";
@@ -93,6 +95,7 @@ struct HostileRow {
     bool echoed = true;           // "IF " lines are not echoed
     bool endsRun = false;         // "LOCAL-EXISTS(" ends the run when it cannot find the file
     bool mails = false;           // "SENDEMAIL" follows: the mail must carry no attachment
+    std::string variable = "REMOTEFILES_1";  // what `line` names the listed name by
 };
 
 void PrintTo(const HostileRow& row, std::ostream* out) { *out << row.rule; }
@@ -115,7 +118,7 @@ TEST_P(HostileListedName, IsRefusedAndTouchesNothing) {
     }
     EXPECT_EQ(after, before);
     Lines expected;
-    if (row.echoed) expected.push_back(" " + Replaced(row.line, "%%REMOTEFILES_1%%", listed));
+    if (row.echoed) expected.push_back(" " + Replaced(row.line, "%%" + row.variable + "%%", listed));
     expected.push_back(Skipped(listed));
     if (!row.endsRun) expected.push_back(" PROXYUSER=done False");
     const auto own = std::find(lines.begin(), lines.end(), expected.front());
@@ -178,6 +181,25 @@ const HostileRow kHostileRows[] = {
      .line = "LOCAL-EXECANDWAIT \"touch %%REMOTEFILES_1%%/made.txt\"", .listed = "\"..\""},
     {.rule = "a program's file whose blank the command line would split at",
      .line = "LOCAL-EXECANDWAIT \"touch %%REMOTEFILES_1%%/made.txt\"", .listed = "ok.txt .."},
+    {.rule = "a program's option", .line = "LOCAL-EXECANDWAIT \"/bin/mv %%REMOTEFILES_1%% out\"", .listed = "-t.."},
+    {.rule = "a program's option that removes", .line = "LOCAL-EXECANDWAIT \"/bin/rm %%REMOTEFILES_1%% out\"",
+     .listed = "-rf"},
+    {.rule = "a program's option in the script's own quotes",
+     .line = "LOCAL-EXECANDWAIT \"/bin/rm ''%%REMOTEFILES_1%%'' out\"", .listed = "-rf"},
+    {.rule = "a program's option in a command line that the local folder qualifies",
+     .line = "LOCAL-EXEC \"rm %%REMOTEFILES_1%% out\"", .listed = "-rf"},
+    {.rule = "the size that LET stores", .line = "LET S=local-filesize(%%REMOTEFILES_1%%)", .echoed = false},
+    {.rule = "a text handed back by the editor", .line = "LOCAL-COPY a.txt %%X%%",
+     .before = "EDITTEXT X %%REMOTEFILES_1%%\r\n", .variable = "X"},
+    {.rule = "a text through the string encryption and back", .line = "LOCAL-COPY a.txt %%StringResult%%",
+     .before = "ENCRYPTSTRING %%REMOTEFILES_1%% key\r\nDECRYPTSTRING %%StringResult%% key\r\n",
+     .variable = "StringResult"},
+    {.rule = "a connection setting", .line = "LOCAL-COPY a.txt %%PROXY%%", .before = "PROXY=%%REMOTEFILES_1%%\r\n",
+     .variable = "PROXY"},
+    {.rule = "a server-to-server setting", .line = "LOCAL-COPY a.txt %%RECVPATH%%",
+     .before = "RECVREMOTEPATH %%REMOTEFILES_1%%\r\n", .variable = "RECVPATH"},
+    {.rule = "a dial-up setting", .line = "LOCAL-COPY a.txt %%DIALENTRY%%",
+     .before = "DIALENTRY=%%REMOTEFILES_1%%\r\n", .variable = "DIALENTRY"},
     {.rule = "an include", .line = "#INCLUDE %%REMOTEFILES_1%%"},
     {.rule = "a window's picture", .line = "ADDIMAGE 1 %%REMOTEFILES_1%% 0 0 10 10", .before = "CREATEWINDOW 1 pictures\r\n"},
 };
@@ -254,6 +276,26 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         OrdinaryRow{"a text file read", "INPUTOPEN 1 %%REMOTEFILES_1%%\r\nINPUTREAD 1 V\r\nPROXYUSER=read %%V%%",
                     [](const fs::path&, const Lines& lines) { EXPECT_TRUE(Holds(lines, " PROXYUSER=read ok-bytes")); }},
+        OrdinaryRow{"the size that LET stores", "LET S=local-filesize(%%REMOTEFILES_1%%)\r\nPROXYUSER=size %%S%%",
+                    [](const fs::path&, const Lines& lines) { EXPECT_TRUE(Holds(lines, " PROXYUSER=size 8")); }},
+        OrdinaryRow{"the size that LET stores of a name the local list found",
+                    "LOCAL-LIST ok.*\r\nLET S=local-filesize(%%LOCALFILES_1%%)\r\nPROXYUSER=size %%S%%",
+                    [](const fs::path&, const Lines& lines) { EXPECT_TRUE(Holds(lines, " PROXYUSER=size 8")); }},
+        OrdinaryRow{"a text handed back by the editor", "EDITTEXT X %%REMOTEFILES_1%%\r\nLOCAL-COPY %%X%% out/edited.txt",
+                    [](const fs::path& box, const Lines&) {
+                        EXPECT_EQ(fixtures::ReadFileBytes(box / "out" / "edited.txt"), kOkBytes);
+                    }},
+        OrdinaryRow{"a text through the string encryption and back",
+                    "ENCRYPTSTRING %%REMOTEFILES_1%% key\r\nDECRYPTSTRING %%StringResult%% key\r\n"
+                    "LOCAL-COPY %%StringResult%% out/decrypted.txt",
+                    [](const fs::path& box, const Lines&) {
+                        EXPECT_EQ(fixtures::ReadFileBytes(box / "out" / "decrypted.txt"), kOkBytes);
+                    }},
+        OrdinaryRow{"the script's own option before a program's file",
+                    "LOCAL-EXECANDWAIT \"/bin/cp -p %%REMOTEFILES_1%% out/copied.txt\"",
+                    [](const fs::path& box, const Lines&) {
+                        EXPECT_EQ(fixtures::ReadFileBytes(box / "out" / "copied.txt"), kOkBytes);
+                    }},
         OrdinaryRow{"a program's file in the script's own quotes",
                     "LOCAL-EXECANDWAIT \"cp ''%%REMOTEFILES_1%%'' out/copied.txt\"",
                     [](const fs::path& box, const Lines&) {

@@ -72,7 +72,7 @@ TEST(EventLogRun, EachCommandSendsOneEventOfItsSeverity) {
               (std::vector<std::string>{"**** <now>: Start script nightly.ftp ** (V:3.20) **", "",
                                         " EVENTLOGINFORMATION 5 \"Backup done\"",
                                         " EVENTLOGWARNING x \"Disk nearly full\"",
-                                        " EVENTLOGERROR 3 \"First line\r<11>1 forged\"", " PROXYUSER=all written", "",
+                                        " EVENTLOGERROR 3 \"First line\\x0D<11>1 forged\"", " PROXYUSER=all written", "",
                                         "**** <now>: End script nightly.ftp ****", ""}));
 }
 

@@ -105,7 +105,7 @@ TEST(SplitArguments, TakeQuotesAndBlanksOfOutsideTextAsCharacters) {
         EXPECT_EQ(SplitArgumentList(row.line, 1), list) << row.rule;
     }
     EXPECT_EQ(UnquoteArgument(Pieces({{"\"q\"", name}}), 1).text(), "\"q\"") << "a name's own quotes stay";
-    EXPECT_EQ(UnquoteValue(Pieces({{"\"q\"", name}}), 1), "\"q\"");
+    EXPECT_EQ(UnquoteValue(Pieces({{"\"q\"", name}}), 1).text(), "\"q\"");
     EXPECT_EQ(UnquoteArgument(Pieces({{"x=\"", script}, {"q", name}, {"\"", script}}), 3).text(), "q");
 }
 

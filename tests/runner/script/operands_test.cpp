@@ -85,5 +85,31 @@ TEST(EvaluateOperand, OnlyTheScriptsOwnRelationEndsAWord) {
     EXPECT_EQ(EvaluateOperand(Pieces({{"success", script}, {" x", name}}), host), (TOperand{okBoolean, "True"}));
 }
 
+// What "LET " stores: a word's result, evaluated now, is the runner's own text even when its
+// name is listed; anything else keeps the origin of each byte.
+TEST(OperandValue, EvaluatesWordsAndKeepsListedTextMarked) {
+    Host host;
+    const auto script = Origin::Script, name = Origin::Name;
+    const struct {
+        const char* rule;
+        MarkedLine operand;
+        MarkedLine value;
+    } rows[] = {
+        {"a size of a listed name", Pieces({{"local-filesize(", script}, {"a.txt", name}, {")", script}}),
+         MarkedLine("-1")},
+        {"a word of a listed name", Pieces({{"not local-exists(", script}, {"a.txt", name}, {")", script}}),
+         MarkedLine("True")},
+        {"a listed name", Pieces({{"x ", script}, {"a.txt", name}}), Pieces({{"x ", script}, {"a.txt", name}})},
+        {"a listed name in the script's quotes", Pieces({{"\"", script}, {"a b", name}, {"\"", script}}),
+         MarkedLine("a b", name)},
+        {"a listed word is itself", MarkedLine("local-filesize(a.txt)", name), MarkedLine("local-filesize(a.txt)", name)},
+    };
+    for (const auto& row : rows) {
+        const MarkedLine value = OperandValue(row.operand, host);
+        EXPECT_EQ(value.text(), row.value.text()) << row.rule;
+        EXPECT_EQ(value.marks(), row.value.marks()) << row.rule;
+    }
+}
+
 }  // namespace
 }  // namespace runner

@@ -106,14 +106,16 @@ TEST(IsSafeListedName, NoLongerThanALocalFileName) {
     EXPECT_FALSE(IsSafeListedName(std::string(kLongestLocalName + 1, 'a')));
 }
 
+// A line made of pieces from the script, a listing or a path, and the listed name refused in it.
+struct ListedRow {
+    const char* rule;
+    std::vector<std::pair<std::string, Origin>> pieces;
+    std::optional<std::string> unsafe;
+};
+constexpr Origin script = Origin::Script, name = Origin::Name, path = Origin::Path;
+
 TEST(UnsafeListedName, JudgesEachListedNameInAPathAndNothingElse) {
-    struct Row {
-        const char* rule;
-        std::vector<std::pair<std::string, Origin>> pieces;
-        std::optional<std::string> unsafe;
-    };
-    const Origin script = Origin::Script, name = Origin::Name, path = Origin::Path;
-    const std::vector<Row> rows = {
+    const std::vector<ListedRow> rows = {
         {"the script's own path", {{"../up/x", script}}, std::nullopt},
         {"a current folder is a path", {{"/home/u/in", path}, {"/", script}, {"f.txt", name}}, std::nullopt},
         {"a name in a folder", {{"in/", script}, {"a \"b\".txt", name}}, std::nullopt},
@@ -125,6 +127,25 @@ TEST(UnsafeListedName, JudgesEachListedNameInAPathAndNothingElse) {
     for (const auto& row : rows) {
         EXPECT_EQ(UnsafeListedName(Pieces(row.pieces)), row.unsafe) << row.rule;
     }
+}
+
+// A listed name in a command line stays one argument and is never an option of the program,
+// judged as the program's arguments are split; the script's own options stay its own.
+TEST(UnsafeListedNameInCommandLine, KeepsAListedNameFromBeginningAnOption) {
+    const std::vector<ListedRow> rows = {
+        {"a plain name", {{"/bin/mv ", script}, {"a-1.txt", name}, {" done", script}}, std::nullopt},
+        {"an option", {{"/bin/mv ", script}, {"-t..", name}, {" done", script}}, "-t.."},
+        {"an option in the script's quotes", {{"/bin/rm \"", script}, {"-rf", name}, {"\"", script}}, "-rf"},
+        {"an option after an empty quoted pair", {{"/bin/rm \"\"", script}, {"-rf", name}}, "-rf"},
+        {"the program itself", {{"-x", name}, {" /tmp", script}}, "-x"},
+        {"a name inside an argument", {{"/bin/rm out/", script}, {"-rf", name}}, std::nullopt},
+        {"the script's own option with a listed value", {{"/bin/cut -f", script}, {"-2", name}}, std::nullopt},
+        {"the script's own option before a name", {{"/bin/cp -p ", script}, {"a.txt", name}}, std::nullopt},
+        {"a folder in front is a path", {{"/tmp/-dir/prog ", path}, {"x", name}}, std::nullopt},
+        {"inside a quoted argument after a blank", {{"/bin/echo \"x ", script}, {"-n", name}, {"\"", script}},
+         std::nullopt},
+    };
+    for (const auto& row : rows) EXPECT_EQ(UnsafeListedNameInCommandLine(Pieces(row.pieces)), row.unsafe) << row.rule;
 }
 
 TEST(PrintableName, ShowsControlCharactersAsHex) {
