@@ -80,4 +80,18 @@ bool DownloadAsNew(FtpSession& session, const std::string& remote, const std::st
     return placed;
 }
 
+std::string DownloadNumbered(FtpSession& session, const std::string& remote, const std::string& target,
+                             const Renumber& renumber) {
+    std::string name = target;
+    FetchThenPlace(session, remote, target, ToSystemPath(target), std::nullopt, [&](const std::string& part) {
+        for (;;) {
+            const std::error_code error = RenameNew(part, ToSystemPath(name));
+            if (!error) return true;
+            if (error != std::errc::file_exists) Fail(name, error.value());
+            name = renumber(name);
+        }
+    });
+    return name;
+}
+
 }  // namespace runner

@@ -19,4 +19,10 @@ void DownloadReplacing(FtpSession& session, const std::string& remote, const std
 // is then dropped.
 [[nodiscard]] bool DownloadAsNew(FtpSession& session, const std::string& remote, const std::string& target);
 
+// Under a numbered name that no entry has: `target`, or when another file took that name during
+// the download, the name `renumber` gives for the one taken, and so on. Returns the name given.
+using Renumber = std::function<std::string(const std::string& taken)>;
+std::string DownloadNumbered(FtpSession& session, const std::string& remote, const std::string& target,
+                             const Renumber& renumber);
+
 }  // namespace runner

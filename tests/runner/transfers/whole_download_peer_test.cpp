@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <set>
 
@@ -141,6 +142,27 @@ TEST_F(WholeDownloads, ReplacingKeepsModesAndNeverGoesThroughALinkOrReadOnlyFile
     EXPECT_EQ(EntriesOf(Dl()), (Names{"link.dat", "old.dat", "ro.dat"}));
 }
 
+// Another run takes the generated name while the data comes: its file stays, and this one
+// takes the next free number.
+TEST_F(WholeDownloads, ANumberTakenMeanwhileIsNeverOverwritten) {
+    fixtures::WriteFileBytes(Dl("n.dat.1"), "first");
+    peer_.expect("TYPE I", "200 Binary").expect("SIZE n.dat", "213 4");
+    peer_.expect("PORT *", "200 OK").expect("RETR n.dat", "150 Sending");
+    peer_.call([&] { fixtures::WriteFileBytes(Dl("n.dat.2"), "other run's"); });
+    peer_.sendData("mine").reply("226 Done");
+    const std::string base = Dl("n.dat").string();
+    const Lines log = RunLog("INCREMENTAL-GET n.dat " + base + "\r\n" + ShowSuccess("inc") +
+                             "PROXYUSER=%%LastFileName%%\r\n");
+    EXPECT_TRUE(Holds(log, " PROXYUSER=inc True"));
+    EXPECT_TRUE(Holds(log, "   ---> Local name \"" + base + ".2\" was taken meanwhile"));
+    EXPECT_TRUE(Holds(log, "   ---> Generated Local name \"" + base + ".3\""));
+    EXPECT_TRUE(Holds(log, " PROXYUSER=" + base + ".3"));
+    EXPECT_EQ(fixtures::ReadFileBytes(Dl("n.dat.1")), "first");
+    EXPECT_EQ(fixtures::ReadFileBytes(Dl("n.dat.2")), "other run's");
+    EXPECT_EQ(fixtures::ReadFileBytes(Dl("n.dat.3")), "mine");
+    EXPECT_EQ(EntriesOf(Dl()), (Names{"n.dat.1", "n.dat.2", "n.dat.3"}));
+}
+
 // GETIFNEW fetches what is missing: a file that appears during the download stays.
 TEST_F(WholeDownloads, AFileThatAppearsMeanwhileStaysForGetIfNew) {
     Listing("", RecentLine("new.dat", 4));
@@ -152,6 +174,50 @@ TEST_F(WholeDownloads, AFileThatAppearsMeanwhileStaysForGetIfNew) {
     EXPECT_TRUE(Holds(log, " PROXYUSER=new True"));
     EXPECT_EQ(fixtures::ReadFileBytes(Dl("new.dat")), "theirs");
     EXPECT_EQ(EntriesOf(Dl()), Names{"new.dat"});
+}
+
+// A run killed during the data leaves only its hidden part: no numbered name, and the next run
+// numbers from 1.
+TEST_F(WholeDownloads, AKilledRunLeavesNoNumberedFragment) {
+    const std::string part = testsupport::Pattern(50000, 3);
+    peer_.expect("TYPE I", "200 Binary").expect("SIZE big.bin", "213 200000");
+    peer_.expect("PORT *", "200 OK").expect("RETR big.bin", "150 Sending").sendDataThenHold(part);
+    peer_.start();
+    const std::string base = Dl("big.bin").string();
+    work_.write("job.ftp", "HOST=127.0.0.1\r\nUSER=anna\r\nPASSWORD=secret\r\nPORT=" + std::to_string(peer_.port()) +
+                               "\r\nCONNECT\r\nINCREMENTAL-GET big.bin " + base + "\r\n");
+    const auto partWritten = [&] {
+        for (const std::string& name : EntriesOf(Dl()))
+            if (name.starts_with(".big.bin.1.part-") && fs::file_size(Dl(name)) == part.size()) return true;
+        return false;
+    };
+    const auto killed = fixtures::RunHalcrestSignalled({"job.ftp", "/hide"}, work_.path(), work_.file("job.History.txt"),
+                                                       partWritten, SIGKILL, 60, {"TZ=UTC"});
+    EXPECT_EQ(killed.exitCode, -1) << killed.standardError;
+    const Names left = EntriesOf(Dl());
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_TRUE(left.begin()->starts_with(".big.bin.1.part-")) << *left.begin();
+
+    const Lines next = RunScript(work_, "GENERATELOCALNAME V " + base + "\r\nPROXYUSER=%%V%%\r\n");
+    EXPECT_TRUE(Holds(next, " PROXYUSER=" + base + ".1")) << ::testing::PrintToString(next);
+}
+
+// The hidden part of a name that fills a folder entry is shortened to fit; a failed download
+// removes it.
+TEST_F(WholeDownloads, ALongNameIsFetchedAndACutOffOneLeavesNothing) {
+    const std::string name = std::string(247, 'x') + ".dat";
+    const std::string whole = testsupport::Pattern(3000, 4);
+    peer_.expect("TYPE I", "200 Binary").expect("SIZE " + name, "213 3000");
+    Retrieve(name, whole);
+    peer_.expect("SIZE " + name, "213 3000");
+    peer_.expect("PORT *", "200 OK").expect("RETR " + name, "150 Sending").sendData(whole.substr(0, 1000));
+    peer_.reply("426 Connection closed; transfer aborted.");
+    const std::string command = "INCREMENTAL-GET " + name + " " + Dl(name).string() + "\r\n";
+    const Lines log = RunLog(command + ShowSuccess("first") + command + ShowSuccess("second"));
+    EXPECT_TRUE(Holds(log, " PROXYUSER=first True"));
+    EXPECT_TRUE(Holds(log, " PROXYUSER=second False"));
+    EXPECT_EQ(EntriesOf(Dl()), Names{name + ".1"});
+    EXPECT_EQ(HashOf(Dl(name + ".1")), HashOf(whole));
 }
 
 }  // namespace
