@@ -116,6 +116,7 @@ public:
     [[nodiscard]] std::string RemoteCurrentDir();
     // Sends TYPE only when the server has not accepted this type on this connection already.
     void SetTransferType(int mode);
+    static constexpr int AsciiType = 1;   // the transfer-mode code of TYPE A
     static constexpr int BinaryType = 2;  // the transfer-mode code of TYPE I
     // The transfer-mode code of the type the server last accepted on this connection; 0 when
     // none is known (a new login, a refused TYPE, a free command that may change it).
@@ -123,7 +124,8 @@ public:
     void ApplyFailureRule(const std::string& reply, TCmdType type, bool unsupportedApplies);
 
     // File transfers. A download with `refuseLinks` never writes through a symbolic link
-    // standing at the local file's place.
+    // standing at the local file's place. A resume at an offset fails in ASCII mode before
+    // anything is sent or written.
     void RetrieveFile(const std::string& remote, const std::string& local, bool refuseLinks = false);
     void ResumeRetrieve(const std::string& remote, const std::string& local, bool refuseLinks = false);
     void AppendRetrieve(const std::string& remote, const std::string& local, bool refuseLinks = false);
@@ -221,6 +223,7 @@ private:
     // the transfer's file name, and when the steps completed, reports OnSuccess.
     void RunTransfer(TCmdType type, bool awaitAbort, const std::function<void()>& steps);
     [[nodiscard]] bool ExpectedSizeCounts() const;
+    void CheckResumeType(std::int64_t offset);
     void CheckResumeOffset(std::int64_t localSize);
     void CheckDownloadLength(std::int64_t offset);
     bool ReceiveListingData(const TListingPieces& take);

@@ -2,7 +2,7 @@
 // everything captured into the local file (created, or extended for resume and append), the
 // data connection closed, the final reply read. A binary download that moved fewer bytes than
 // the file was known to hold fails, whatever the final reply said; a binary resume from a local
-// file longer than that fails before anything is sent.
+// file longer than that fails before anything is sent, as does a resume at an offset in ASCII mode.
 #include "ftpclient/ftp/nmftp.h"
 #include "ftpclient/net/protocol_line.h"
 #include "ftpclient/net/reply_reader.h"
@@ -61,7 +61,10 @@ void TNMFTP::Download(const std::string& remote, const std::string& local, Downl
         OpenDataListener();
         std::int64_t localSize = 0;
         if (kind != DownloadKind::Whole) localSize = LocalFileSizeOf(target);
-        if (kind == DownloadKind::Resume) CheckResumeOffset(localSize);
+        if (kind == DownloadKind::Resume) {
+            CheckResumeType(localSize);
+            CheckResumeOffset(localSize);
+        }
         SendPortCommand(ctRetrieve);
         if (OnPacketRecvd) TransferSocket->OnPacketRecvd = OnPacketRecvd;
         std::string reply;
@@ -95,6 +98,16 @@ void TNMFTP::Download(const std::string& remote, const std::string& local, Downl
 // ASCII counts differ by their line ends, and some server types list no byte counts.
 bool TNMFTP::ExpectedSizeCounts() const {
     return acceptedType_ == BinaryType && ExpectedSize >= 0 && ListsByteSizes(ServerType);
+}
+
+// ASCII mode converts line ends on the way, so a size on one side is no offset on the other:
+// what a resume appended there would repeat or skip bytes.
+void TNMFTP::CheckResumeType(std::int64_t offset) {
+    if (offset <= 0 || acceptedType_ != AsciiType) return;
+    const std::string text = "Resume needs BINARY mode: in ASCII mode line ends make the local and the remote size "
+                             "differ; nothing transferred";
+    StatusMessage(1, text);
+    throw platform::Exception(text);
 }
 
 // A local file longer than the remote one is no part of it; some servers would send nothing

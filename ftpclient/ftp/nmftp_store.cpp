@@ -1,6 +1,7 @@
 // TNMFTP: uploads. The local file's size, PORT, STOR or APPE, the server's connection
 // accepted, the file sent piece by piece, the data connection closed gracefully, the final
-// reply read. A resumed upload sends a temporary copy of the file's tail with APPE.
+// reply read. A resumed upload sends a temporary copy of the file's tail with APPE, in binary
+// mode only.
 #include "ftpclient/ftp/nmftp.h"
 #include "ftpclient/net/protocol_line.h"
 #include "ftpclient/net/reply_reader.h"
@@ -105,6 +106,7 @@ void TNMFTP::Upload(const std::string& local, const std::string& remote, UploadV
 }
 
 void TNMFTP::ResumeStore(const std::string& local, const std::string& remote, std::int64_t offset) {
+    CheckResumeType(offset);
     // Created only if no file of that name exists, never through a link, and always removed.
     std::string copy = local + "$TMP$";
     CopyTail(local, offset, copy);

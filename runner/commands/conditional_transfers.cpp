@@ -2,7 +2,8 @@
 // over a mask of the current remote folder, "SENDIFNEWER " and "SENDIFOLDER " over a local mask.
 // Remote dates are listing dates shifted by the host's time-zone difference; the counterparts
 // of an upload come from one listing of the remote folder. No local folder means the current
-// one, and no two files of a command go to one name.
+// one, and no two files of a command go to one name. A download takes its local name only once
+// it is whole, so the next round never takes a part for a good copy.
 #include "platform/date_time.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/ftp_command_support.h"
@@ -15,6 +16,7 @@
 #include "runner/transfers/remote_files.h"
 #include "runner/transfers/set_targets.h"
 #include "runner/transfers/transfer_dates.h"
+#include "runner/transfers/whole_download.h"
 
 #include <algorithm>
 
@@ -52,7 +54,7 @@ void RetrieveByDateCommand(CommandContext& context, DateRule rule) {
         TransferSetMember(context.session, tally, [&] {
             if (RetrieveByDate(rule, localDate, listed, context.session.HostTzHours, ToWallTime(now))) {
                 context.session.FTP->ExpectedSize = ListedSize(file);
-                RetrieveRefusingLinks(context.session, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
+                DownloadReplacing(context.session, file.name, local);
             } else {
                 context.log.WriteLog("   ---> Skipped: " + file.name);
             }
@@ -97,7 +99,8 @@ void GetIfNew(CommandContext& context) {
         context.log.WriteLog("            > " + platform::NowText() + ": Retrieving NEW " + local);
         TransferSetMember(context.session, tally, [&] {
             context.session.FTP->ExpectedSize = ListedSize(file);
-            RetrieveRefusingLinks(context.session, &ftpclient::TNMFTP::RetrieveFile, file.name, local);
+            // Another run may have fetched it meanwhile; its copy stays.
+            if (!DownloadAsNew(context.session, file.name, local)) context.log.WriteLog("   ---> Skipped: " + file.name);
         });
     }
     tally.finish(context.session);

@@ -14,12 +14,28 @@
 #include "runner/transfers/numbered_names.h"
 #include "runner/transfers/remote_files.h"
 #include "runner/transfers/transfer_names.h"
+#include "runner/transfers/whole_download.h"
 
 #include <functional>
+#include <vector>
 
 namespace runner {
 
 namespace {
+
+// The numbered name `target` of `base` is taken only once the file is whole, and never from
+// another file: one that another run took meanwhile gets the file the next free number.
+void RetrieveNumbered(CommandContext& context, const std::string& remote, const std::string& base,
+                      const std::string& target) {
+    std::vector<std::string> taken;
+    DownloadNumbered(context.session, remote, target, [&](const std::string& name) {
+        context.log.WriteLog("   ---> Local name \"" + name + "\" was taken meanwhile");
+        taken.push_back(ExtractFileName(name));
+        const std::string next = GenerateLocalName(context.runner, base, taken);
+        context.variables.SetOutsidePath("LastFileName", next);
+        return next;
+    });
+}
 
 // The set lists with the remote name as mask; every listed file goes under a numbered name.
 void IncrementalGetSet(CommandContext& context, const std::string& set, const std::string& local) {
@@ -30,7 +46,7 @@ void IncrementalGetSet(CommandContext& context, const std::string& set, const st
         context.session.FTP->ExpectedSize = ListedSize(file);
         const std::string base = ListedTarget(folder, file.name);
         context.variables.SetOutsidePath("LastFileName", GenerateLocalName(runner, base));
-        RetrieveRefusingLinks(context.session, &ftpclient::TNMFTP::RetrieveFile, file.name, GenerateLocalName(runner, base));
+        RetrieveNumbered(context, file.name, base, GenerateLocalName(runner, base));
     });
 }
 
@@ -40,9 +56,7 @@ void IncrementalGetSingle(CommandContext& context, const std::string& remote, st
     local = QualifyLocalPath(context, local);
     context.log.WriteLog(DownloadLine(remote, local));
     context.variables.SetOutsidePath("LastFileName", GenerateLocalName(runner, local));
-    SingleDownload(context.session, remote, "", [&] {
-        RetrieveRefusingLinks(context.session, &ftpclient::TNMFTP::RetrieveFile, remote, GenerateLocalName(runner, local));
-    });
+    SingleDownload(context.session, remote, "", [&] { RetrieveNumbered(context, remote, local, GenerateLocalName(runner, local)); });
 }
 
 void IncrementalGet(CommandContext& context) {

@@ -15,6 +15,7 @@
 #include "runner/transfers/set_targets.h"
 #include "runner/transfers/transfer_setup.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace runner {
@@ -93,10 +94,13 @@ void RemoteRename(CommandContext& context) {
         return;
     }
     // The server replaces a file that a rename goes to: no file of the set goes to a name that
-    // another file of the set has or went to.
+    // another file of the set has or went to, nor to a name the listing shows outside the set.
     const std::vector<std::string> entries = MatchingFiles(context, oldName);
     SetTargets targets;
     for (const std::string& entry : entries) targets.Hold(entry);
+    for (const auto* rows : {&context.session.FTP->Files, &context.session.FTP->Dirs})
+        for (const ListedFile& row : *rows)
+            if (std::ranges::find(entries, row.name) == entries.end()) targets.Keep(row.name);
     SetTally tally;
     for (const std::string& entry : entries) {
         const std::string renamed = platform::RenameByMask(entry, newName, context.session.WildcardChar);

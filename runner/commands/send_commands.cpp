@@ -13,6 +13,7 @@
 #include "runner/script/file_names.h"
 #include "runner/transfers/remote_files.h"
 #include "runner/transfers/set_targets.h"
+#include "runner/transfers/transfer_mode.h"
 
 namespace runner {
 
@@ -117,7 +118,8 @@ void AppendSend(CommandContext& context) { RunSend(context, kAppendSend); }
 void MoveToServer(CommandContext& context) { RunSend(context, kMoveToServer); }
 
 // From the remote file's size on, or the whole file when the server has none. A remote copy
-// longer than the local file is no part of it: nothing is sent and the command fails.
+// longer than the local file is no part of it: nothing is sent and the command fails. In ASCII
+// mode the sizes are not comparable and a remote copy fails the resume in the client.
 void ResumeSend(CommandContext& context) {
     if (!RequireFtpConnection(context.session)) return;
     const auto arguments = UploadArguments(context, 12);
@@ -133,7 +135,7 @@ void ResumeSend(CommandContext& context) {
         const std::string cased = CasedName(context.session, remote);
         const std::int64_t offset = RemoteFileSize(context.session, cased);
         const std::int64_t size = LocalFileSize(local);
-        if (offset > size && size >= 0) {
+        if (context.session.TransferMode != kAsciiTransfer && offset > size && size >= 0) {
             context.log.WriteLog("   ---> Remote file \"" + cased + "\" (" + std::to_string(offset) +
                                  " bytes) is longer than \"" + local + "\" (" + std::to_string(size) +
                                  " bytes): nothing sent");

@@ -207,7 +207,15 @@ std::error_code CopyFolderNew(const std::string& source, const std::string& targ
 std::error_code RenameNew(const std::string& source, const std::string& target) {
     if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return {};
     if (errno != EINVAL && errno != ENOSYS) return LastError();
-    // A file system without the no-replace rename.
+    // A file system without the no-replace rename: a new link fails on a taken name just as well.
+    if (link(source.c_str(), target.c_str()) == 0) {
+        if (unlink(source.c_str()) == 0) return {};
+        const std::error_code error = LastError();
+        unlink(target.c_str());
+        return error;
+    }
+    if (errno == EEXIST) return std::make_error_code(std::errc::file_exists);
+    // Nor hard links (a folder, some file systems).
     struct stat existing{};
     if (lstat(target.c_str(), &existing) == 0) return std::make_error_code(std::errc::file_exists);
     return rename(source.c_str(), target.c_str()) == 0 ? std::error_code() : LastError();

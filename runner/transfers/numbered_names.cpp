@@ -21,8 +21,8 @@ std::string NumberedName(ScriptRunner& runner, const std::string& base, const st
 
 }  // namespace
 
-std::string GenerateLocalName(ScriptRunner& runner, const std::string& base) {
-    std::vector<std::string> names;
+std::string GenerateLocalName(ScriptRunner& runner, const std::string& base, const std::vector<std::string>& alsoTaken) {
+    std::vector<std::string> names = alsoTaken;
     for (const LocalEntry& entry : FindLocalEntriesQuietly(base + ".*")) names.push_back(entry.name);
     const std::string result = NumberedName(runner, base, names);
     runner.Log.WriteLog("   ---> Generated Local name \"" + result + "\"");

@@ -45,6 +45,9 @@ const Files kBackups = {{"backup.2025-01.tar.gz", "jan"}, {"backup.2025-02.tar.g
 std::string SkippedLine(const std::string& file, const std::string& target) {
     return "   ---> Skipped \"" + file + "\": \"" + target + "\" is the name of another file of this command";
 }
+std::string ExistsLine(const std::string& file, const std::string& target) {
+    return "   ---> Skipped \"" + file + "\": \"" + target + "\" exists already";
+}
 
 // A colon is an ordinary character of a name: nothing is cut, so nothing collides.
 const std::vector<NameRow> kColonRows = {
@@ -70,6 +73,11 @@ const std::vector<NameRow> kOneNameRows = {
      {{"backup.bak", "jan"}, {"backup.2025-02.tar.gz", "feb"}, {"backup.2025-03.tar.gz", "mar"}}, {},
      {"backup.2025-01.tar.gz"},
      {SkippedLine("backup.2025-02.tar.gz", "backup.bak"), SkippedLine("backup.2025-03.tar.gz", "backup.bak")}, false},
+    {"a remote rename mask never goes onto a listed file or folder outside the set",
+     {{"r.txt", "new"}, {"r.bak", "precious"}, {"d.txt", "d"}, {"d.bak/x", "x"}, {"s.txt", "s"}}, {},
+     "REMOTE-RENAME *.txt *.bak\r\n", {},
+     {{"r.txt", "new"}, {"r.bak", "precious"}, {"d.txt", "d"}, {"d.bak/x", "x"}, {"s.bak", "s"}}, {}, {"s.txt"},
+     {ExistsLine("r.txt", "r.bak"), ExistsLine("d.txt", "d.bak")}, false},
     {"a move under the forced lower case", {}, {{"A.dat", "upper"}, {"a.dat", "lower"}},
      "FORCELOWERON\r\nMOVETOSERVER *.dat\r\n", {{"a.dat", "lower"}}, {{"a.dat", "upper"}}, {"A.dat"}, {},
      {SkippedLine("a.dat", "a.dat")}, false},
@@ -135,7 +143,10 @@ void RunRow(FtpServerKind kind, const NameRow& row) {
     fixtures::TempFolder work("halcrest-set-names");
     std::filesystem::create_directories(work.path() / "sub");
     std::filesystem::create_directories(work.path() / "got");
-    for (const auto& [path, content] : row.serverFiles) server.writeFile(path, content);
+    for (const auto& [path, content] : row.serverFiles) {
+        if (const std::size_t slash = path.rfind('/'); slash != std::string::npos) server.makeDir(path.substr(0, slash));
+        server.writeFile(path, content);
+    }
     for (const auto& [path, content] : row.localFiles) {
         std::filesystem::create_directories(work.file(path).parent_path());
         work.write(path, content);

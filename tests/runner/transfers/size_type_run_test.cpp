@@ -1,7 +1,8 @@
 // Remote sizes and resumed uploads against vsftpd and pyftpdlib on 127.0.0.1. SIZE goes under
 // TYPE I, also right after CONNECT while the server is still in ASCII mode (pyftpdlib refuses
 // SIZE there), and a transfer afterwards still goes in the script's mode. A resumed transfer
-// moves the rest of the file, and nothing when the target's copy is the longer one.
+// moves the rest of the file, and nothing when the target's copy is the longer one or when the
+// mode is ASCII.
 #include "fixtures/ftp_script.h"
 #include "fixtures/ftp_server.h"
 #include "runner/transfers/transfer_run_support.h"
@@ -136,6 +137,42 @@ TEST_P(SizeAndResume, ResumeGetFromALongerLocalCopyFails) {
             EXPECT_TRUE(Holds(log, "   ---> Nothing to resume: the local file has 5000 bytes, the remote file 3000"));
         }
     }
+}
+
+std::size_t CountOf(const Lines& lines, const std::string& line) {
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// ASCII mode changes line ends on the way, so a size on one side is no offset on the other: a
+// resume at an offset moves nothing, and the copies on both sides stay as they were.
+TEST_P(SizeAndResume, AnAsciiResumeMovesNothingAtAnOffset) {
+    const std::string text = "first line\r\nsecond line\r\nthe third and the last line\r\n";
+    const std::string refused = "   ---> Resume needs BINARY mode: in ASCII mode line ends make the local and the "
+                                "remote size differ; nothing transferred";
+    Serve();
+    work_->write("t.txt", text);
+    (void)Run("ASCII\r\nSEND t.txt\r\n");
+    const std::string stored = server_->readFile("t.txt");
+    Lines log = Run("ASCII\r\nRESUME-SEND t.txt\r\n");
+    EXPECT_TRUE(Holds(log, refused)) << ::testing::PrintToString(log);
+    EXPECT_TRUE(Holds(log, " PROXYUSER=after False"));
+    EXPECT_EQ(server_->readFile("t.txt"), stored) << "nothing is appended to the ASCII copy";
+    EXPECT_EQ(CountOf(Commands(), "APPE t.txt"), 0U);
+
+    server_->writeFile("d.txt", text);
+    work_->write("d.txt", text.substr(0, 20));
+    log = Run("ASCII\r\nRESUME-GET d.txt d.txt\r\n");
+    EXPECT_TRUE(Holds(log, refused)) << ::testing::PrintToString(log);
+    EXPECT_TRUE(Holds(log, " PROXYUSER=after False"));
+    EXPECT_EQ(fixtures::ReadFileBytes(work_->file("d.txt")), text.substr(0, 20)) << "the local part stays as it was";
+    EXPECT_EQ(CountOf(Commands(), "RETR d.txt"), 0U);
+
+    // No remote copy: no offset, the whole file goes as in any ASCII upload.
+    work_->write("n.txt", text);
+    log = Run("ASCII\r\nRESUME-SEND n.txt\r\n");
+    EXPECT_TRUE(Holds(log, " PROXYUSER=after True")) << ::testing::PrintToString(log);
+    EXPECT_EQ(TypeBefore(Commands(), "STOR n.txt"), "TYPE A");
+    EXPECT_TRUE(server_->exists("n.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SizeAndResume, ::testing::Values(FtpServerKind::Vsftpd, FtpServerKind::Pyftpdlib),

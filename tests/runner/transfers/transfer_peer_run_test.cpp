@@ -17,16 +17,6 @@ class TransferPeerRun : public PeerRun {
 protected:
     // The transfer commands' own lines between the login and "DISCONNECT".
     Lines Run(const std::string& body) { return TransferLines(RunLog(body)); }
-    // PORT, LIST with the mask, the lines, the final reply.
-    void Listing(const std::string& mask, const std::string& lines) {
-        peer_.expect("PORT *", "200 OK")
-            .expect(mask.empty() ? "LIST" : "LIST " + mask, "150 Here it comes")
-            .sendData(lines)
-            .reply("226 Done");
-    }
-    void Retrieve(const std::string& name, const std::string& bytes) {
-        peer_.expect("PORT *", "200 OK").expect("RETR " + name, "150 Sending").sendData(bytes).reply("226 Done");
-    }
     Lines Transcript() const { return peer_.transcript(); }
 };
 

@@ -112,6 +112,16 @@ protected:
         return log;
     }
     std::string Local(const std::string& name) const { return (work_.path() / name).string(); }
+    // PORT, LIST with the mask, the lines, the final reply.
+    void Listing(const std::string& mask, const std::string& lines) {
+        peer_.expect("PORT *", "200 OK")
+            .expect(mask.empty() ? "LIST" : "LIST " + mask, "150 Here it comes")
+            .sendData(lines)
+            .reply("226 Done");
+    }
+    void Retrieve(const std::string& name, const std::string& bytes) {
+        peer_.expect("PORT *", "200 OK").expect("RETR " + name, "150 Sending").sendData(bytes).reply("226 Done");
+    }
 
     fixtures::FakeFtpPeer peer_;
     fixtures::TempFolder work_{"halcrest-transfer-peer"};
