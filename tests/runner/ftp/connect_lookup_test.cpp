@@ -1,5 +1,5 @@
-// CONNECT and "hostavailable" against a resolver that never answers, over a hand-moved clock:
-// every lookup ends at the connection time-out, the host's and a proxy's alike.
+// CONNECT, "hostavailable" and a server-to-server copy against a resolver that never answers,
+// over a hand-moved clock: every lookup ends at the connection time-out.
 #include "../windows/windows_run.h"
 #include "fixtures/silent_resolver.h"
 
@@ -57,6 +57,17 @@ TEST(ConnectLookup, AHostWhoseLookupNeverAnswersIsNotAvailable) {
     const Lines log = run.run({"HOST=never.answers.test", "TIMEOUT=2", "IF hostavailable", "PROXYUSER=found", "ELSE",
                                "PROXYUSER=not found", "ENDIF"});
     EXPECT_TRUE(Holds(log, " PROXYUSER=not found")) << ::testing::PrintToString(log);
+}
+
+TEST(ConnectLookup, ACopyWhoseSourceLookupNeverAnswersEndsAtTheTimeOut) {
+    fixtures::SilentResolver silent;
+    WindowsRun run;
+    CancelAfterAMinute(run);
+    const Lines log = run.run({"HOST=never.answers.test", "USER=anna", "PASSWORD=pw", "TIMEOUT=2", "RECVHOST=127.0.0.1",
+                               "SENDSERVERTOSERVER a.txt", "LET OK = success", "PROXYUSER=%%OK%%"});
+    EXPECT_TRUE(Holds(log, "Source : cannot resolve \"never.answers.test\" within 2 s, nothing copied"))
+        << ::testing::PrintToString(log);
+    EXPECT_TRUE(Holds(log, " PROXYUSER=False"));
 }
 
 }  // namespace
