@@ -136,6 +136,9 @@ public:
     [[nodiscard]] std::int64_t ByteCount() const { return ByteCount_; }
     [[nodiscard]] std::int64_t ResumeOffset() const { return ResumeOffset_; }
     [[nodiscard]] bool ControlConnected() const { return ControlConnected_; }
+    // Where the last open stopped or stands, and the socket error that ended it there (0 = none).
+    [[nodiscard]] TFtpOpenStage OpenStage() const { return OpenStage_; }
+    [[nodiscard]] std::uint16_t OpenError() const { return OpenError_; }
     [[nodiscard]] TWSocket& ControlSocketRef() { return *ControlSocket; }
     [[nodiscard]] TWSocket& DataSocketRef() { return *DataSocket; }
     [[nodiscard]] platform::EventPump& Pump() const { return pump_; }
@@ -224,6 +227,8 @@ protected:
     std::string ErrorMessage_;
 
     bool ControlConnected_ = false;
+    TFtpOpenStage OpenStage_ = TFtpOpenStage::Lookup;
+    std::uint16_t OpenError_ = 0;
     char TypeChar = 'I';
     std::uint16_t ShareFlags = 16;
     bool AppendMode = false;

@@ -26,6 +26,8 @@ void TCustomFtpCli::OpenControl() {
     RequestFinished = false;
     ReceiveCount = 0;
     RequestError_ = 0;
+    OpenStage_ = TFtpOpenStage::Lookup;
+    OpenError_ = 0;
     SetClientState(fcsResolving);
     ControlSocket->DnsLookup(HostName);
 }
@@ -39,6 +41,7 @@ void TCustomFtpCli::FailSocketStep(std::uint16_t error) {
 void TCustomFtpCli::HandleDnsLookupDone(std::uint16_t error) {
     if (ClientState_ != fcsResolving) return;
     if (error != 0) {
+        OpenError_ = error;
         FailSocketStep(error);
         FinishRequest(error);
         return;
@@ -46,12 +49,14 @@ void TCustomFtpCli::HandleDnsLookupDone(std::uint16_t error) {
     ControlSocket->Addr = ControlSocket->DnsResult;
     ControlSocket->Proto = "tcp";
     ControlSocket->Port = Port;
+    OpenStage_ = TFtpOpenStage::Connect;
     SetClientState(fcsConnecting);
     ControlSocket->Connect();
 }
 
 void TCustomFtpCli::HandleSessionConnected(std::uint16_t error) {
     if (error != 0) {
+        OpenError_ = error;
         FailSocketStep(error);
         SequenceHandler = nullptr;
         FinishRequest(error);
@@ -60,6 +65,7 @@ void TCustomFtpCli::HandleSessionConnected(std::uint16_t error) {
         return;
     }
     ControlConnected_ = true;
+    OpenStage_ = TFtpOpenStage::Greeting;
 }
 
 bool TCustomFtpCli::TakeFinalReplyCode() {

@@ -57,6 +57,10 @@ enum TFtpRequest : std::uint8_t {
     rqType = 36, rqRest = 37, rqResumeGet = 38, rqSessionResumeGet = 39,
 };
 
+// How far the last open of the control connection came: the host lookup, the connect, or
+// (connected) the greeting.
+enum class TFtpOpenStage : std::uint8_t { Lookup, Connect, Greeting };
+
 enum TFtpShareMode : std::uint8_t {
     ftpShareCompat, ftpShareExclusive, ftpShareDenyWrite, ftpShareDenyRead, ftpShareDenyNone,
 };

@@ -44,6 +44,14 @@ std::string DottedAddress(std::uint32_t address) {
     return text;
 }
 
+// The connected peer of a socket; all zero when there is none.
+sockaddr_in PeerOf(int handle) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (handle < 0 || getpeername(handle, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
+    return address;
+}
+
 }  // namespace
 
 std::string WSocketErrorDesc(std::uint16_t error) {
@@ -207,12 +215,9 @@ std::uint32_t TWSocket::LocalAddress() const {
     return address.sin_addr.s_addr;
 }
 
-std::uint32_t TWSocket::PeerAddress() const {
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (handle_ < 0 || getpeername(handle_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-    return address.sin_addr.s_addr;
-}
+std::uint32_t TWSocket::PeerAddress() const { return PeerOf(handle_).sin_addr.s_addr; }
+
+std::uint16_t TWSocket::PeerPort() const { return ntohs(PeerOf(handle_).sin_port); }
 
 int TWSocket::SendBufferSize() const {
     int size = 0;

@@ -74,6 +74,7 @@ public:
     [[nodiscard]] std::string GetXPort() const;
     [[nodiscard]] std::uint32_t LocalAddress() const;
     [[nodiscard]] std::uint32_t PeerAddress() const;
+    [[nodiscard]] std::uint16_t PeerPort() const;  // host byte order; 0 when not connected
     // The system's send-buffer size; -1 when it cannot be read.
     [[nodiscard]] int SendBufferSize() const;
 

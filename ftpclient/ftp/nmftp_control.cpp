@@ -140,6 +140,10 @@ void TNMFTP::Connect() {
     InStream.clear();
     FinalReplyOwed = false;
     acceptedType_ = 0;  // a new session starts in the server's default type
+    // Nothing of the old connection speaks for the new one: its last reply (a "421
+    // Disconnected") would make every status of the new login look like a drop.
+    ReplyCode = 0;
+    ReplyText.clear();
     TPowersock::Connect();
     if (CancelPending) throw ESockError("Connection Canceled");
     try {

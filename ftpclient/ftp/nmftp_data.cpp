@@ -222,9 +222,14 @@ bool TNMFTP::ReceiveListingData(const TListingPieces& take) {
             throw;
         }
     }
-    // A reset is not the end of the listing: what came is kept, but the listing failed.
-    if (dataEnded && data.ConnectionError != 0)
-        throw ESockError("Unknown Error No. " + std::to_string(data.ConnectionError));
+    // A reset is not the end of the listing: what came is kept, but the listing failed. The
+    // server's final reply tells why, so it is read here rather than before the next command.
+    if (dataEnded && data.ConnectionError != 0) {
+        const std::string text = "Unknown Error No. " + std::to_string(data.ConnectionError);
+        StatusMessage(1, "Listing data connection failed: " + text);
+        if (FinalReplyOwed) AwaitOwedReply();
+        throw ESockError(text);
+    }
     return dataEnded;
 }
 

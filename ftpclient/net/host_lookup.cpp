@@ -6,6 +6,7 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -37,8 +38,7 @@ bool IsHostNameSyntax(const std::string& name) {
     return true;
 }
 
-LookupResult Resolve(const std::string& name) {
-    if (!IsHostNameSyntax(name)) return LookupResult{WSAHOST_NOT_FOUND, 0};
+LookupResult SystemResolve(const std::string& name) {
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
@@ -54,7 +54,16 @@ LookupResult Resolve(const std::string& name) {
     return lookup;
 }
 
+std::atomic<Resolver> currentResolver{SystemResolve};
+
+LookupResult Resolve(const std::string& name) {
+    if (!IsHostNameSyntax(name)) return LookupResult{WSAHOST_NOT_FOUND, 0};
+    return currentResolver.load()(name);
+}
+
 }  // namespace
+
+Resolver ReplaceResolver(Resolver replacement) { return currentResolver.exchange(replacement ? replacement : SystemResolve); }
 
 HostLookup::HostLookup(platform::EventPump& pump, std::string name, Done done)
     : shared_(std::make_shared<Shared>()) {

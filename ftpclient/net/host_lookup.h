@@ -16,6 +16,12 @@ struct LookupResult {
     std::uint32_t address = 0;   // the first IPv4 address, network byte order
 };
 
+// What a lookup's helper thread asks once the name's syntax passed: the system's resolver,
+// or one a test puts in its place (a resolver that never answers, say). Returns the one it
+// replaces; null puts the system's back.
+using Resolver = LookupResult (*)(const std::string& name);
+Resolver ReplaceResolver(Resolver resolver);
+
 class HostLookup {
 public:
     using Done = std::function<void(const LookupResult&)>;

@@ -109,6 +109,9 @@ public:
     virtual void AbortData() {}
     void InitWinsock();
     void ResolveHost();
+    // Waits at most Timeout for the lookup of a name; its IPv4 address in network order.
+    // Raises "Host Lookup Timed Out", "Host Lookup Canceled" or "Host Lookup Failed".
+    [[nodiscard]] std::uint32_t LookUpHost(const std::string& name);
     void RequireConnection();
     void Cancel();
     void SendBuffer(const char* buffer, std::uint16_t length);

@@ -30,7 +30,12 @@ void TPowersock::ResolveHost() {
         RemoteAddress.sin_addr.s_addr = dotted;
         return;
     }
-    RemoteAddress.sin_addr.s_addr = 0;
+    RemoteAddress.sin_addr.s_addr = 0;  // so when the lookup fails
+    RemoteAddress.sin_addr.s_addr = LookUpHost(name);
+    if (OnHostResolved) OnHostResolved(*this);
+}
+
+std::uint32_t TPowersock::LookUpHost(const std::string& name) {
     TimerOn();
     AsyncDone = false;
     lookupAddress_ = 0;
@@ -45,8 +50,7 @@ void TPowersock::ResolveHost() {
     if (TimedOut) throw ESockError("Host Lookup Timed Out");
     if (CancelPending) throw ESockError("Host Lookup Canceled");
     if (!LastEventOk) throw ESockError("Host Lookup Failed");
-    RemoteAddress.sin_addr.s_addr = lookupAddress_;
-    if (OnHostResolved) OnHostResolved(*this);
+    return lookupAddress_;
 }
 
 void TPowersock::StartConnect() {

@@ -12,7 +12,14 @@ namespace runner {
 
 bool RunOperands::LastSuccess() const { return context_.state.LastSuccess; }
 
-bool RunOperands::HostAvailable() { return HostResolves(context_.session, context_.variables.GetTextVariable("HOST")); }
+// A name whose lookup timed out or was cancelled is no host found.
+bool RunOperands::HostAvailable() {
+    try {
+        return HostResolves(context_.session, context_.variables.GetTextVariable("HOST"));
+    } catch (const ftpclient::ESockError&) {
+        return false;
+    }
+}
 
 bool RunOperands::Connected() { return context_.session.FTP && context_.session.FTP->IsConnected(); }
 

@@ -1,25 +1,29 @@
 #include "runner/run/host_resolves.h"
 
-#include "ftpclient/net/host_lookup.h"
-#include "runner/run/run_wait.h"
 #include "runner/run/ftp_session.h"
 
 #include <arpa/inet.h>
 
-#include <memory>
-#include <optional>
+#include <string_view>
 
 namespace runner {
 
+// The FTP client's own lookup, the one its connect and a proxy name use: bounded by the
+// connection time-out, ended by Cancel.
 bool HostResolves(FtpSession& session, const std::string& name) {
     if (name.empty()) return false;
     in_addr address{};
     if (inet_pton(AF_INET, name.c_str(), &address) == 1) return true;
-    auto resolved = std::make_shared<std::optional<bool>>();
-    ftpclient::HostLookup lookup(session.pump(), name,
-                                 [resolved](const ftpclient::LookupResult& result) { *resolved = result.error == 0; });
-    while (!*resolved && !WaitInterrupted(session.State, session.pump())) session.pump().waitPass(kWaitSlice);
-    return resolved->value_or(false);
+    ftpclient::TNMFTP& ftp = *session.FTP;
+    // A lookup, like a connect, starts with no cancel left over from an earlier operation.
+    ftp.CancelPending = false;
+    try {
+        (void)ftp.LookUpHost(name);
+        return true;
+    } catch (const ftpclient::ESockError& error) {
+        if (std::string_view(error.what()) == "Host Lookup Failed") return false;
+        throw;
+    }
 }
 
 }  // namespace runner

@@ -6,8 +6,9 @@ namespace runner {
 
 class FtpSession;
 
-// A dotted IPv4 address counts as it is; a name is looked up off the GUI thread while the pump
-// runs. Empty, unresolved, or given up because the run was cancelled: false.
+// A dotted IPv4 address counts as it is; a name is looked up while the pump runs. Empty or
+// not found: false. A lookup that did not end within the connection time-out, or that was
+// cancelled, raises "Host Lookup Timed Out" or "Host Lookup Canceled".
 [[nodiscard]] bool HostResolves(FtpSession& session, const std::string& name);
 
 }  // namespace runner

@@ -1,14 +1,18 @@
-// One server-to-server copy: log in to both servers, TYPE I on both, PASV to the destination,
-// PORT with its address to the source, then RETR and STOR at once. The copy counts as done
-// only when both servers have given their final reply, so the connections are never closed
-// while the servers are still moving the data. A copy that cannot start (no passive address,
-// PORT, STOR or RETR refused, or a reply of the setup later than the connection time-out)
-// ends at once with a line naming the side; a cancelled run ends every wait of it.
+// One server-to-server copy: log in to both servers, TYPE I and SIZE on the source, TYPE I and
+// PASV on the destination, PORT with its address to the source, then STOR and RETR at once.
+// The copy counts as done only when both servers have given their final reply, so the
+// connections are never closed while the servers are still moving the data. A copy that
+// cannot start (a server not reached, no file at the source, source and destination one file,
+// no passive address, PORT, STOR or RETR refused, or a reply of the setup later than the
+// connection time-out) ends at once with a line naming the side; a cancelled run ends every
+// wait of it.
 #include "runner/transfers/between_servers.h"
 
 #include "ftpclient/net/reply_reader.h"
 #include "runner/run/run_wait.h"
 #include "runner/run/script_runner.h"
+#include "runner/transfers/one_remote_file.h"
+#include "runner/transfers/tree_loops.h"
 
 namespace runner {
 
@@ -87,7 +91,7 @@ bool TBetweenServers::LogInAndChangeDir(TFtpClient& client, const char* side, co
         client.PassWord = password;
         client.Port = port;
         (void)client.LoginAndWait();
-        if (!Answered(client, side)) return false;
+        if (!Answered(client, side) || !Reached(client, side)) return false;
     }
     client.HostDirName = dir;
     (void)client.CwdAndWait();
@@ -102,7 +106,7 @@ bool TBetweenServers::ConnectSource() {
     FTP1.LocalFileName = "TYPE I";
     Note("Source : Sending TYPE...");
     (void)FTP1.QuoteAndWait();
-    return Answered(FTP1, "Source");
+    return Answered(FTP1, "Source") && SourceHasTheFile();
 }
 
 // An empty port gives the FTP port, as an unset one would.
@@ -135,41 +139,28 @@ void TBetweenServers::RequestTransfer() {
 }
 
 bool TBetweenServers::Copy() {
+    if (NamesOneRemoteFile({SourceHost, SourcePort, SourceDir, SourceFileName},
+                           {DestinationHost, DestinationPort, DestinationDir, DestinationFileName})) {
+        RefuseOneFile(ResolveRemotePath(SourceDir, SourceFileName));
+        return false;
+    }
     if (!ConnectSource() || Cancelled()) return false;
     if (!ConnectDestination() || Cancelled()) return false;
+    if (!DistinctFilesReached() || Cancelled()) return false;
     RequestTransfer();
     return WaitForCopy();
 }
 
 bool TBetweenServers::Cancelled() const { return WaitInterrupted(runner_.State, runner_.pump()); }
 
-void TBetweenServers::RefuseStart(const TFtpClient& client, const char* side, const std::string& command) {
-    std::string line = std::string(side) + " : " + command + " refused, nothing copied";
-    if (!client.IsControlOpen()) {
-        line += " (not connected)";
-    } else if (!client.LastResponse().empty()) {
-        line += ": " + client.LastResponse();
-    }
-    Note(line);
-    TransferNotStarted = true;
-}
-
-bool TBetweenServers::Answered(const TFtpClient& client, const char* side) {
-    if (!client.TimedOut()) return true;
-    NoReply(client, side);
-    return false;
-}
-
-// Nothing more goes to a server that stopped answering; both connections close with the window.
-void TBetweenServers::NoReply(const TFtpClient& client, const char* side) {
-    const std::string& command = client.AwaitedCommand();
-    Note(std::string(side) + (command.empty() ? " : no greeting" : " : no reply to " + command) + " within " +
-         ftpclient::ReplyLimitText(client.Timeout) + ", nothing copied");
-    TransferNotStarted = true;
-}
-
 void TBetweenServers::NoteUnfinished(const TFtpClient& client, const CopySide& copy, const char* side,
                                      const char* verb) {
+    if (copy.WithoutData()) {
+        Note(std::string(side) + " : Nothing copied: the server gave its final reply without opening the data "
+                                 "connection: " +
+             copy.FinalText);
+        return;
+    }
     if (IsCompleteReply(copy.FinalReply)) return;
     std::string line = std::string(side) + " : " + verb;
     if (copy.FinalReply != 0) {
@@ -282,6 +273,7 @@ bool TBetweenServers::CopyFinished() const {
     if ((source_.FinalReply != 0 && !IsCompleteReply(source_.FinalReply)) ||
         (destination_.FinalReply != 0 && !IsCompleteReply(destination_.FinalReply)))
         return true;
+    if (source_.WithoutData() || destination_.WithoutData()) return true;
     return SourceDone && DestinationDone && source_.FinalReply != 0 && destination_.FinalReply != 0;
 }
 
@@ -304,7 +296,8 @@ bool TBetweenServers::WaitForCopy() {
     // The destination first: a refused STOR is usually why the source failed too.
     NoteUnfinished(FTP2, destination_, "Dest", "STOR");
     NoteUnfinished(FTP1, source_, "Source", "RETR");
-    return IsCompleteReply(source_.FinalReply) && IsCompleteReply(destination_.FinalReply);
+    return IsCompleteReply(source_.FinalReply) && IsCompleteReply(destination_.FinalReply) &&
+           source_.Preliminary && destination_.Preliminary;
 }
 
 }  // namespace runner

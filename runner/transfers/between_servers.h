@@ -1,10 +1,10 @@
 #pragma once
 // TBetweenServers: the hidden window of one server-to-server copy. It holds two waiting FTP
-// clients, the source (FTP1, the runner's own server) and the destination (FTP2). The
-// destination is put into passive mode, the source gets PORT with the destination's passive
-// address, then STOR goes to the destination and RETR to the source at once, and the two
-// servers move the data between themselves. The passive address is only ever sent
-// to the source; this side never connects to it.
+// clients, the source (FTP1, the runner's own server) and the destination (FTP2). The source
+// first shows with SIZE that it has the file; the destination is put into passive mode, the
+// source gets PORT with the destination's passive address, then STOR goes to the destination
+// and RETR to the source at once, and the two servers move the data between themselves. The
+// passive address is only ever sent to the source; this side never connects to it.
 #include "ftpclient/async/ftp_client.h"
 #include "ftpclient/async/message_window.h"
 #include "runner/run/between_servers_memo.h"
@@ -43,8 +43,8 @@ public:
     [[nodiscard]] bool ConnectDestination();
     void RequestTransfer();
 
-    // The three steps and the wait; stops at once when the run is cancelled. True only for a
-    // copy both servers reported complete.
+    // The three steps and the wait; stops at once when the run is cancelled. A copy whose two
+    // ends are one file is refused. True only for a copy both servers reported complete.
     [[nodiscard]] bool Copy();
 
     // Runs the pump until both servers have given their final reply to RETR and STOR, the copy
@@ -62,6 +62,8 @@ private:
         bool Preliminary = false; // it began the transfer (1xx)
         int FinalReply = 0;       // the first final reply (200 and above)
         std::string FinalText;
+        // A positive final reply came in place of 150 or 125: no data connection was opened.
+        [[nodiscard]] bool WithoutData() const { return FinalReply >= 200 && FinalReply <= 299 && !Preliminary; }
     };
 
     void FTP2Display(ftpclient::TCustomFtpCli& sender, std::string& message);
@@ -85,6 +87,17 @@ private:
     // of time; the copy then does not start.
     [[nodiscard]] bool Answered(const ftpclient::TFtpClient& client, const char* side);
     void NoReply(const ftpclient::TFtpClient& client, const char* side);
+    // False, with a line saying whether the host could not be resolved or reached and why,
+    // when the login left no connection; the copy then does not start.
+    [[nodiscard]] bool Reached(const ftpclient::TFtpClient& client, const char* side);
+    // The source answers SIZE for the file (or has no SIZE at all) before the destination's
+    // file is touched; a refusal ends the copy with the source's reply.
+    [[nodiscard]] bool SourceHasTheFile();
+    // Both connections lead to one server and port, and their folders make one file of the
+    // two names: a line says so and the copy does not start. False also when a side stopped
+    // answering.
+    [[nodiscard]] bool DistinctFilesReached();
+    void RefuseOneFile(const std::string& path);
     void CheckFirstReplies();
     // A line for a side whose RETR or STOR did not complete.
     void NoteUnfinished(const ftpclient::TFtpClient& client, const CopySide& copy, const char* side,

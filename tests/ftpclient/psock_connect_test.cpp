@@ -1,5 +1,6 @@
 // The socket component: fields of a text, status levels, host lookup, connecting and its
 // failures, the time-out flag and the address texts of an FTP PORT command.
+#include "fixtures/silent_resolver.h"
 #include "ftpclient/net/psock.h"
 #include "loopback.h"
 #include "test_support.h"
@@ -188,6 +189,40 @@ TEST(ConnectTest, AFailedLookupWithoutHandlerHasNoAddress) {
         FAIL();
     } catch (const ESockError& e) {
         EXPECT_STREQ(e.what(), "Null Remote Address");
+    }
+}
+
+struct SilentLookupRow {
+    const char* rule;
+    std::string host;
+    std::string proxy;
+};
+
+// Whichever name is looked up, the host's or the proxy's, a resolver that never answers
+// holds the connect no longer than the time-out.
+TEST(ConnectTest, ALookupThatNeverAnswersEndsAtTheTimeOut) {
+    const std::vector<SilentLookupRow> rows{
+        {"the host's name", "never.answers.test", ""},
+        {"the proxy's name", "127.0.0.1", "never.answers.test"},
+    };
+    fixtures::SilentResolver silent;
+    for (const auto& row : rows) {
+        TPowersock socket;
+        int failed = 0;
+        socket.OnConnectionFailed = [&](TPowersock&) { ++failed; };
+        socket.Host = row.host;
+        socket.Proxy = row.proxy;
+        socket.Port = 21;
+        socket.ProxyPort = 21;
+        socket.Timeout = 300;
+        try {
+            socket.Connect();
+            FAIL() << row.rule;
+        } catch (const ESockError& e) {
+            EXPECT_STREQ(e.what(), "Host Lookup Timed Out") << row.rule;
+        }
+        EXPECT_TRUE(socket.TimedOut) << row.rule;
+        EXPECT_EQ(failed, 0) << row.rule << ": no connect was tried";
     }
 }
 

@@ -3,6 +3,7 @@
 // a data connection from a foreign address.
 #include "async_support.h"
 #include "fixtures/fake_ftp_peer.h"
+#include "fixtures/silent_resolver.h"
 #include "fixtures/socket_io.h"
 #include "fixtures/temp_folder.h"
 #include "../test_support.h"
@@ -309,6 +310,28 @@ TEST(AsyncClientPeer, FailedConnectsReportTheSocketError) {
     ASSERT_TRUE(PumpUntil([&] { return trace.done.size() == 1; }));
     EXPECT_EQ(trace.done[0].error, 10061);
     EXPECT_FALSE(ftp.IsControlOpen());
+    EXPECT_EQ(ftp.OpenStage(), TFtpOpenStage::Connect);
+    EXPECT_EQ(ftp.OpenError(), 10061);
+}
+
+// A name no resolver could find fails its lookup; one whose resolver never answers ends at the
+// time-out. Either way the open says it stopped at the lookup.
+TEST(AsyncClientPeer, AnOpenThatStopsAtTheLookupSaysSo) {
+    TFtpClient ftp;
+    asynctest::PointAt(ftp, std::string(70, 'x') + ".invalid", 21, "anna", "secret");
+    EXPECT_TRUE(ftp.LoginAndWait()) << "a socket error leaves RequestError at 0";
+    EXPECT_EQ(ftp.OpenStage(), TFtpOpenStage::Lookup);
+    EXPECT_EQ(ftp.OpenError(), WSAHOST_NOT_FOUND);
+    EXPECT_FALSE(ftp.IsControlOpen());
+
+    fixtures::SilentResolver silent;
+    ftp.HostName = "never.answers.test";
+    ftp.Timeout = 300;
+    EXPECT_FALSE(ftp.LoginAndWait());
+    EXPECT_TRUE(ftp.TimedOut());
+    EXPECT_EQ(ftp.AwaitedCommand(), "");
+    EXPECT_EQ(ftp.OpenStage(), TFtpOpenStage::Lookup);
+    EXPECT_EQ(ftp.OpenError(), 0);
 }
 
 TEST(AsyncClientPeer, GreetingOtherThan220EndsTheOpen) {
@@ -321,6 +344,8 @@ TEST(AsyncClientPeer, GreetingOtherThan220EndsTheOpen) {
     EXPECT_EQ(ftp.RequestError(), 421);
     EXPECT_EQ(ftp.ErrorMessage(), "421 Busy");
     EXPECT_FALSE(ftp.IsControlOpen());
+    EXPECT_EQ(ftp.OpenStage(), TFtpOpenStage::Greeting);
+    EXPECT_EQ(ftp.OpenError(), 0);
 }
 
 std::uint16_t PortOfPortCommand(const std::string& line) {

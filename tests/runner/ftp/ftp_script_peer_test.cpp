@@ -281,6 +281,56 @@ TEST(FtpScriptPeer, GetIfNewerSkipsAFileOfLastCenturyFromADosListing) {
     EXPECT_FALSE(std::filesystem::exists(run.folder() / "MYFILE.INI"));
 }
 
+// The connection the server dropped leaves nothing behind: the next CONNECT logs its greeting
+// and login without any "FTP-connection was terminated" line of the old connection.
+TEST(FtpScriptPeer, AReconnectAfterADroppedConnectionCarriesNoStatusOfTheOldOne) {
+    FakeFtpPeer peer;
+    ExpectLogin(peer);
+    peer.expect("NOOP").closeControl();
+    ExpectLogin(peer, "220 Again");
+    peer.expect("QUIT", "221 Bye");
+    peer.start();
+    ftprun::ScriptRun run;
+    Lines log = run.run(PeerLogin(peer) + "NODIALOGS\r\nDOCOMMAND NOOP\r\nCONNECT\r\nLET OK = success\r\n"
+                                          "PROXYUSER=%%OK%%\r\n",
+                        "s3cret-pw");
+    EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
+    EXPECT_TRUE(Holds(log, "   ---> Disconnected by peer!")) << "the drop itself is reported";
+    const auto again = std::find(log.begin(), log.end(), "   ---> 220 Again");
+    ASSERT_NE(again, log.end()) << ::testing::PrintToString(log);
+    for (auto line = again; line != log.end(); ++line)
+        EXPECT_EQ(line->find("FTP-connection was terminated"), std::string::npos) << *line;
+    EXPECT_TRUE(Holds(log, " PROXYUSER=True"));
+}
+
+// A listing whose data connection the server resets fails where it happens: the server's final
+// reply and the reason are logged before the command ends, not with the next command.
+TEST(FtpScriptPeer, AResetListingLogsWhyItFailed) {
+    FakeFtpPeer peer;
+    ExpectLogin(peer);
+    peer.expect("PORT *", "200 ok").expect("LIST", "150 Here")
+        .sendDataThenReset("-rw-r--r-- 1 a a 5 Jan  1  2020 x.txt\r\n")
+        .reply("426 Connection reset; transfer aborted")
+        .expect("CWD next", "250 ok")
+        .expect("PWD", "257 \"/next\"")
+        .expect("QUIT", "221 Bye");
+    peer.start();
+    ftprun::ScriptRun run;
+    Lines log = run.run(PeerLogin(peer) + "REMOTE-LIST\r\nLET OK = success\r\nPROXYUSER=%%OK%% %%NUMREMOTEFILES%%\r\n"
+                                          "REMOTE-CD next\r\n",
+                        "s3cret-pw");
+    EXPECT_TRUE(peer.finish()) << ::testing::PrintToString(peer.mismatches());
+    const auto list = std::find(log.begin(), log.end(), " REMOTE-LIST");
+    const auto end = std::find(log.begin(), log.end(), "   ---> Remote filelist contains 0 files and 0 dirs !");
+    ASSERT_NE(list, log.end());
+    ASSERT_NE(end, log.end()) << ::testing::PrintToString(log);
+    const Lines listing(list, end);
+    EXPECT_TRUE(Holds(listing, "   ---> Listing data connection failed: Unknown Error No. 10054"))
+        << ::testing::PrintToString(log);
+    EXPECT_TRUE(Holds(listing, "   ---> 426 Connection reset; transfer aborted"));
+    EXPECT_TRUE(Holds(log, " PROXYUSER=False 0"));
+}
+
 TEST(FtpScriptPeer, ALogoutThatHangsAtCloseIsCutShortByTheGuardTimer) {
     FakeFtpPeer peer;
     peer.setStepLimit(std::chrono::seconds(90));

@@ -141,7 +141,7 @@ std::vector<SigtermRow> SigtermRows() {
         {"a running server-to-server copy",
          [](FakeFtpPeer& source, FakeFtpPeer& destination, std::uint16_t) {
              CopyLogin(source);
-             source.expect("PORT *", "200 OK").expect("RETR a.txt", "150 Sending").stall();
+             source.expect("SIZE a.txt", "213 7").expect("PORT *", "200 OK").expect("RETR a.txt", "150 Sending").stall();
              CopyLogin(destination);
              destination.expectPasv().expect("STOR a.txt", "150 Go ahead").stall();
              return "HOST=127.0.0.1\r\nUSER=anna\r\nPASSWORD=s3cret-pw\r\nPORT=" + std::to_string(source.port()) +

@@ -85,6 +85,23 @@ TEST_P(ServerToServerRun, CopiesTheFileBetweenTheServers) {
     EXPECT_TRUE(std::find(toCommands.begin(), toCommands.end(), "PASV") != toCommands.end());
 }
 
+// The source shows first that it has the file: one it does not have fails the copy with its own
+// reply, and the destination, never even logged in to, keeps its file of that name.
+TEST_P(ServerToServerRun, AFileTheSourceDoesNotHaveLeavesTheDestinationsFileAlone) {
+    FtpServer from(GetParam().from);
+    FtpServer to(GetParam().to);
+    to.makeDir("pub2");
+    to.writeFile("pub2/keep.txt", "precious content");
+    ftprun::ScriptRun run;
+    const Lines log = run.run(fixtures::LoginScript(from, Destination(to, "/pub2", to.password()) +
+                                                          "SENDSERVERTOSERVER keep.txt\r\n" + kVerdict),
+                              to.password());
+    EXPECT_EQ(to.readFile("pub2/keep.txt"), "precious content");
+    EXPECT_TRUE(Holds(log, " PROXYUSER=not copied"));
+    EXPECT_TRUE(HoldsMatch(log, R"(Source : SIZE refused, nothing copied: 550 .+)")) << ::testing::PrintToString(log);
+    EXPECT_TRUE(to.receivedCommands().empty()) << ::testing::PrintToString(to.receivedCommands());
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, ServerToServerRun,
                          ::testing::Values(Pair{FtpServerKind::Vsftpd, FtpServerKind::Pyftpdlib},
                                            Pair{FtpServerKind::Pyftpdlib, FtpServerKind::Vsftpd},
@@ -115,6 +132,60 @@ TEST(ServerToServerFailures, ACopyTheServersDidNotCompleteIsNoSuccess) {
                                                               "SENDSERVERTOSERVER data.bin\r\n" + kVerdict));
         EXPECT_TRUE(Holds(log, " PROXYUSER=not copied")) << row.rule;
         EXPECT_FALSE(to.exists("data.bin") && to.readFile("data.bin") == "payload") << row.rule;
+    }
+}
+
+struct OneServerRow {
+    const char* rule;
+    std::string runnerFolder;  // the REMOTE-CD line before the copy, if any
+    std::string destination;   // the RECV... lines
+    std::string file;
+    bool sameFile;
+    bool decidedBeforeSending;  // the script's texts alone tell it
+};
+
+// A copy whose two ends are one file would empty the file it is to read: it is refused, from the
+// script's texts before anything is sent, or else once both connections show one server and
+// one folder. Another folder of the same server is an ordinary copy.
+TEST(ServerToServerOneServer, ACopyOntoItselfIsRefusedAndTheFileKept) {
+    FtpServer server(FtpServerKind::Pyftpdlib);
+    const std::string port = "RECVPORT=" + std::to_string(server.port()) + "\r\n";
+    const std::string login = "RECVUSER=" + server.user() + "\r\nRECVPASSWORD=" + server.password() + "\r\n";
+    const std::vector<OneServerRow> rows{
+        {"the same host, port and folder", "REMOTE-CD /pub\r\n", "RECVHOST=127.0.0.1\r\n" + port + "RECVREMOTEPATH /pub/\r\n",
+         "keep.txt", true, true},
+        {"the login folder on both sides", "", "RECVHOST=127.0.0.1\r\n" + port, "pub/keep.txt", true, false},
+        {"another name of the host, a relative folder", "REMOTE-CD /pub\r\n",
+         "RECVHOST=localhost\r\n" + port + "RECVREMOTEPATH pub\r\n", "keep.txt", true, false},
+        {"another folder of the same server", "REMOTE-CD /pub\r\n",
+         "RECVHOST=127.0.0.1\r\n" + port + "RECVREMOTEPATH /other\r\n", "keep.txt", false, false},
+    };
+    server.makeDir("pub");
+    server.makeDir("other");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const OneServerRow& row = rows[i];
+        server.writeFile("pub/keep.txt", "precious content");
+        const std::size_t before = server.receivedCommands().size();
+        ftprun::ScriptRun run;
+        const Lines log = run.run(fixtures::LoginScript(server, row.runnerFolder + login + row.destination +
+                                                                    "SENDSERVERTOSERVER " + row.file + "\r\n" + kVerdict),
+                                  server.password());
+        EXPECT_EQ(server.readFile("pub/keep.txt"), "precious content") << row.rule;
+        const std::vector<std::string> all = server.receivedCommands("QUIT", static_cast<int>(i) + 1);
+        const std::vector<std::string> sent(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        const auto count = [&sent](const char* verb) {
+            return std::count_if(sent.begin(), sent.end(), [verb](const std::string& c) { return c.rfind(verb, 0) == 0; });
+        };
+        if (row.sameFile) {
+            EXPECT_TRUE(Holds(log, "Source and Dest are the same file /pub/keep.txt, nothing copied"))
+                << row.rule << ": " << ::testing::PrintToString(log);
+            EXPECT_TRUE(Holds(log, " PROXYUSER=not copied")) << row.rule;
+            EXPECT_EQ(count("STOR"), 0) << row.rule;
+            EXPECT_EQ(count("USER"), row.decidedBeforeSending ? 1 : 3) << row.rule << ": logins besides the runner's";
+        } else {
+            EXPECT_TRUE(Holds(log, " PROXYUSER=copied")) << row.rule << ": " << ::testing::PrintToString(log);
+            EXPECT_EQ(server.readFile("other/keep.txt"), "precious content") << row.rule;
+        }
     }
 }
 
@@ -168,6 +239,12 @@ void CopyLogin(FakeFtpPeer& peer) {
     peer.expect("CWD /", "250 Here").expect("TYPE I", "200 Type set");
 }
 
+// A fake source also shows that it has the file.
+void CopySourceLogin(FakeFtpPeer& peer) {
+    CopyLogin(peer);
+    peer.expect("SIZE a.txt", "213 7");
+}
+
 struct RefusalRow {
     const char* rule;
     bool fakeIsSource;  // the other side is a real server
@@ -180,13 +257,27 @@ TEST(ServerToServerFailures, ACopyThatCannotStartEndsAtOnceNamingTheSide) {
     const std::vector<RefusalRow> rows{
         {"the destination refuses PASV", false, [](FakeFtpPeer& peer) { peer.expect("PASV", "502 No passive mode"); },
          "Dest : PASV refused, nothing copied: 502 No passive mode", "PORT"},
-        {"the source refuses PORT", true, [](FakeFtpPeer& peer) { peer.expect("PORT *", "501 No port for you"); },
+        {"the source refuses PORT", true,
+         [](FakeFtpPeer& peer) {
+             peer.expect("SIZE a.txt", "213 7").expect("PORT *", "501 No port for you");
+         },
          "Source : PORT refused, nothing copied: 501 No port for you", "STOR"},
+        {"the source does not have the file", true,
+         [](FakeFtpPeer& peer) { peer.expect("SIZE a.txt", "550 a.txt: No such file or directory"); },
+         "Source : SIZE refused, nothing copied: 550 a.txt: No such file or directory", "USER"},
         {"the destination refuses STOR", false,
          [](FakeFtpPeer& peer) { peer.expectPasv().expect("STOR a.txt", "553 Not allowed"); },
          "Dest : STOR refused: 553 Not allowed", ""},
+        {"the destination answers STOR with its final reply", false,
+         [](FakeFtpPeer& peer) { peer.expectPasv().expect("STOR a.txt", "226 Done"); },
+         "Dest : Nothing copied: the server gave its final reply without opening the data connection: 226 Done", ""},
+        {"the destination answers STOR with a final reply of two lines", false,
+         [](FakeFtpPeer& peer) { peer.expectPasv().expect("STOR a.txt", "250-ok\r\n250 done"); },
+         "Dest : Nothing copied: the server gave its final reply without opening the data connection: 250 done", ""},
         {"the source refuses RETR", true,
-         [](FakeFtpPeer& peer) { peer.expect("PORT *", "200 OK").expect("RETR a.txt", "550 No such file"); },
+         [](FakeFtpPeer& peer) {
+             peer.expect("SIZE a.txt", "213 7").expect("PORT *", "200 OK").expect("RETR a.txt", "550 No such file");
+         },
          "Source : RETR refused: 550 No such file", ""},
     };
     for (const RefusalRow& row : rows) {
@@ -201,6 +292,64 @@ TEST(ServerToServerFailures, ACopyThatCannotStartEndsAtOnceNamingTheSide) {
         EXPECT_TRUE(Holds(log, row.line)) << row.rule << "\n" << ::testing::PrintToString(log);
         EXPECT_TRUE(Holds(log, " PROXYUSER=not copied")) << row.rule;
         ExpectNeverSent(real, row.neverSentToRealServer, row.rule);
+    }
+}
+
+// A source that does not know SIZE copies in the order of old. vsftpd takes the data connection
+// only with its STOR, so the data may come whenever the source sends it.
+TEST(ServerToServerSize, ASourceWithoutSizeStillCopies) {
+    FtpServer real(FtpServerKind::Vsftpd);
+    FakeFtpPeer fake;
+    CopyLogin(fake);
+    fake.expect("SIZE a.txt", "502 Command not implemented");
+    fake.expect("PORT *", "200 OK").expect("RETR a.txt", "150 Here").sendData("payload").reply("226 Done");
+    fake.start();
+    const Lines log = CopyBeside(fake, real, true, "");
+    EXPECT_TRUE(fake.finish()) << ::testing::PrintToString(fake.mismatches());
+    EXPECT_TRUE(Holds(log, " PROXYUSER=copied")) << ::testing::PrintToString(log);
+    EXPECT_EQ(real.readFile("a.txt"), "payload");
+}
+
+struct UnreachedRow {
+    const char* rule;
+    bool sourceSide;
+    std::string host;  // "" = the real server's
+    bool refusedPort;
+    std::string line;
+};
+
+// A side that cannot be resolved or reached ends the copy with a line naming the side, what
+// failed and why; an unreached source leaves the destination alone.
+TEST(ServerToServerFailures, AServerNotResolvedOrReachedIsNamedWithTheReason) {
+    const std::string unresolvable = std::string(70, 'x') + ".invalid";  // fails without any query
+    const std::uint16_t closed = fixtures::FreeLoopbackPort();
+    const std::string refused = "cannot connect to 127.0.0.1 port " + std::to_string(closed) +
+                                ", nothing copied: Connection refused";
+    const std::vector<UnreachedRow> rows{
+        {"a destination that cannot be resolved", false, unresolvable, false,
+         "Dest : cannot resolve \"" + unresolvable + "\", nothing copied: Host not found"},
+        {"a destination that refuses the connection", false, "", true, "Dest : " + refused},
+        {"a source that refuses the connection", true, "", true, "Source : " + refused},
+    };
+    for (const auto& row : rows) {
+        FtpServer real(FtpServerKind::Pyftpdlib);
+        real.writeFile("a.txt", "payload");
+        const std::string port = std::to_string(row.refusedPort ? closed : real.port());
+        const std::string host = row.host.empty() ? "127.0.0.1" : row.host;
+        const std::string copy = "SENDSERVERTOSERVER a.txt\r\n" + kVerdict;
+        const std::string script =
+            row.sourceSide ? "HOST=" + host + "\r\nPORT=" + port + "\r\n" + Destination(real, "/", real.password()) + copy
+                           : fixtures::LoginScript(real, "RECVHOST=" + host + "\r\nRECVPORT=" + port + "\r\nRECVUSER=" +
+                                                             real.user() + "\r\nRECVPASSWORD=" + real.password() +
+                                                             "\r\n" + copy);
+        ftprun::ScriptRun run;
+        const Lines log = run.run(script);
+        EXPECT_TRUE(Holds(log, row.line)) << row.rule << ": " << ::testing::PrintToString(log);
+        EXPECT_TRUE(Holds(log, " PROXYUSER=not copied")) << row.rule;
+        if (row.sourceSide) {
+            EXPECT_TRUE(real.receivedCommands().empty()) << row.rule;
+        }
+        EXPECT_EQ(real.readFile("a.txt"), "payload") << row.rule;
     }
 }
 
@@ -256,15 +405,21 @@ std::vector<SilenceRow> SilenceRows() {
              peer.expectPasv().expect("STOR a.txt").stall();
          },
          "Dest : no reply to STOR within 2 s, nothing copied", ""},
-        {"SourceSilentAfterPort", true,
+        {"SourceSilentAfterSize", true,
          [](FakeFtpPeer& peer) {
              CopyLogin(peer);
+             peer.expect("SIZE a.txt").stall();
+         },
+         "Source : no reply to SIZE within 2 s, nothing copied", "USER"},
+        {"SourceSilentAfterPort", true,
+         [](FakeFtpPeer& peer) {
+             CopySourceLogin(peer);
              peer.expect("PORT *").stall();
          },
          "Source : no reply to PORT within 2 s, nothing copied", "STOR"},
         {"SourceSilentAfterRetr", true,
          [](FakeFtpPeer& peer) {
-             CopyLogin(peer);
+             CopySourceLogin(peer);
              peer.expect("PORT *", "200 OK").expect("RETR a.txt").stall();
          },
          "Source : no reply to RETR within 2 s, nothing copied", ""},
