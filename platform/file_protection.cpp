@@ -1,10 +1,13 @@
 #include "platform/file_protection.h"
 
+#include "platform/regular_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace platform {
 
@@ -18,10 +21,17 @@ ReplacedFile CheckReplaceable(int folder, const std::string& name) {
         if (errno == ENOENT) return {};
         return {std::error_code(errno, std::generic_category()), std::nullopt};
     }
-    if (S_ISDIR(info.st_mode)) return {std::make_error_code(std::errc::is_a_directory), std::nullopt};
+    if (auto kind = RegularFileKind(info.st_mode)) return {kind, std::nullopt};
     if (IsReadOnlyFile(folder, name, info.st_mode))
         return {std::make_error_code(std::errc::permission_denied), std::nullopt};
     return {{}, info.st_mode & 0777};
+}
+
+std::string PathBehindLinks(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    const std::filesystem::path target = std::filesystem::canonical(path, error);
+    return error ? path : target.string();
 }
 
 }  // namespace platform

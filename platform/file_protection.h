@@ -17,7 +17,12 @@ struct ReplacedFile {
 };
 
 // What replacing `name` in `folder` (AT_FDCWD for a path) must respect, following a link to the
-// file it names: permission_denied for a read-only file, is_a_directory for a folder.
+// file it names: permission_denied for a read-only file, is_a_directory for a folder,
+// not_supported for a device, named pipe or socket, which a rename would replace by a file.
 [[nodiscard]] ReplacedFile CheckReplaceable(int folder, const std::string& name);
+
+// Where a link at `path` leads, so that a rename replaces the file and the link stays (as cp
+// writes through it); `path` itself when it is no link or leads nowhere.
+[[nodiscard]] std::string PathBehindLinks(const std::string& path);
 
 }  // namespace platform

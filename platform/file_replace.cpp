@@ -1,5 +1,7 @@
 #include "platform/file_replace.h"
 
+#include "platform/file_protection.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,19 @@ std::error_code ReplaceFileContents(const std::string& path, std::string_view co
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(temporary.c_str());
     return {error, std::generic_category()};
+}
+
+unsigned NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+std::error_code SaveRegularFile(const std::string& path, std::string_view content) {
+    const std::string target = PathBehindLinks(path);
+    const ReplacedFile old = CheckReplaceable(AT_FDCWD, target);
+    if (old.error) return old.error;
+    return ReplaceFileContents(target, content, old.mode.value_or(NewFileMode()));
 }
 
 }  // namespace platform

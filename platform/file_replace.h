@@ -11,4 +11,12 @@ namespace platform {
 // and no temporary file is left.
 [[nodiscard]] std::error_code ReplaceFileContents(const std::string& path, std::string_view content, unsigned mode);
 
+// The permission bits a new file gets under this process's umask.
+[[nodiscard]] unsigned NewFileMode();
+
+// Saves `content` as the file `path`, or as the file a link there leads to: a read-only file, a
+// folder, device, named pipe or socket is refused (platform/file_protection.h) without being
+// opened, a replaced file keeps its permission bits and a new one gets NewFileMode().
+[[nodiscard]] std::error_code SaveRegularFile(const std::string& path, std::string_view content);
+
 }  // namespace platform

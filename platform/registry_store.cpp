@@ -1,14 +1,18 @@
 #include "platform/registry_store.h"
 
+#include "platform/cancel_signals.h"
 #include "platform/file_descriptor.h"
 #include "platform/file_replace.h"
 #include "platform/home_folder.h"
+#include "platform/regular_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -32,6 +36,26 @@ ERegistryException SystemFailure(const std::string& what, const fs::path& path) 
 std::string EnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// Waits for the root's lock while it is held by another program: up to kRegistryLockWait, and
+// never past a cancel signal.
+void LockRoot(int lock, const fs::path& lockPath) {
+    using namespace std::chrono;
+    const steady_clock::time_point deadline = steady_clock::now() + kRegistryLockWait;
+    for (;;) {
+        if (flock(lock, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) throw SystemFailure("Cannot lock", lockPath);
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0)
+            throw ERegistryRefused("The registry lock " + lockPath.string() + " was not given within " +
+                                   std::to_string(kRegistryLockWait.count()) + " s: another program holds it");
+        pollfd cancel{CancelSignalFd(), POLLIN, 0};
+        if (poll(&cancel, 1, static_cast<int>(std::min<milliseconds::rep>(left.count(), 50))) > 0 &&
+            cancel.revents != 0)
+            throw ERegistryRefused("Waiting for the registry lock " + lockPath.string() + ": Cancelled");
+    }
 }
 
 void ReplaceFile(const fs::path& path, std::string_view bytes) {
@@ -63,10 +87,14 @@ RegistryStore::RegistryStore(fs::path folder) : folder_(std::move(folder)) {}
 
 RegistryKeys RegistryStore::Load(RegistryRoot root) const {
     const fs::path path = folder_ / (std::string(RegistryRootName(root)) + ".txt");
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat info{};
+    std::error_code error;
+    const int fd = OpenRegularFile(AT_FDCWD, path.c_str(), O_NOFOLLOW, info, error);
     if (fd < 0) {
-        if (errno == ENOENT) return {};
-        throw SystemFailure("Cannot open the registry file", path);
+        if (error == std::errc::no_such_file_or_directory) return {};
+        const std::string text = "Cannot open the registry file " + path.string() + ": " + FileErrorReason(error);
+        if (error == std::errc::not_supported) throw ERegistryRefused(text);
+        throw ERegistryException(text);
     }
     FileDescriptor file(fd);
     std::string text;
@@ -94,10 +122,9 @@ void RegistryStore::Update(RegistryRoot root, const std::function<bool(RegistryK
     if (error) throw ERegistryException("Cannot create the registry folder " + folder_.string() + ": " + error.message());
 
     const fs::path lockPath = folder_ / (rootName + ".lock");
-    FileDescriptor lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    FileDescriptor lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600));
     if (lock.get() < 0) throw SystemFailure("Cannot open the registry lock", lockPath);
-    while (flock(lock.get(), LOCK_EX) != 0)
-        if (errno != EINTR) throw SystemFailure("Cannot lock", lockPath);
+    LockRoot(lock.get(), lockPath);
 
     RegistryKeys keys = Load(root);
     if (change(keys)) ReplaceFile(folder_ / (rootName + ".txt"), keys.Format(rootName));

@@ -3,9 +3,12 @@
 // files 0600). File names come from the root alone; key names are data inside the files. An
 // update holds an flock on the root's lock file, writes a temporary file and renames it over
 // the old one, so concurrent writers never lose each other's values and readers always see a
-// whole file.
+// whole file. No call waits long: a lock that another program holds for kRegistryLockWait, or a
+// cancel signal while it is waited for, fails the call, and a root's file that is no regular
+// file (a named pipe put in its place) is refused at once.
 #include "platform/registry_file.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,6 +16,14 @@
 #include <string_view>
 
 namespace platform {
+
+// The store was found but refused the call: its lock was not given, or a file of it is no regular file.
+class ERegistryRefused : public ERegistryException {
+public:
+    using ERegistryException::ERegistryException;
+};
+
+inline constexpr std::chrono::seconds kRegistryLockWait{5};
 
 enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig, DynData };
 
@@ -27,7 +38,8 @@ public:
     static std::filesystem::path DefaultFolder();
     explicit RegistryStore(std::filesystem::path folder = DefaultFolder());
 
-    // Every call raises ERegistryException when the store cannot be read or written.
+    // Every call raises ERegistryException when the store cannot be read or written,
+    // ERegistryRefused when it refused the call.
     [[nodiscard]] bool KeyExists(RegistryRoot root, std::string_view key) const;
     // Creates the key, empty, when it is missing.
     void CreateKey(RegistryRoot root, std::string_view key);

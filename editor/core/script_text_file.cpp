@@ -9,10 +9,7 @@
 #include "runner/script/script_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 
 #include <filesystem>
 
@@ -46,13 +43,6 @@ std::string SaveTarget(const std::string& path) {
     return error ? path : target.string();
 }
 
-// A new file gets what the process's umask allows.
-unsigned NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 [[noreturn]] void WriteFailed(const std::string& path, int error) {
     throw platform::EInOutError("Cannot write the file " + path + ": " + std::generic_category().message(error));
 }
@@ -62,7 +52,7 @@ void ReplaceFile(const std::string& path, const std::string& content) {
     const std::string target = SaveTarget(path);
     const platform::ReplacedFile old = platform::CheckReplaceable(AT_FDCWD, target);
     if (old.error) WriteFailed(path, old.error.value());
-    if (auto error = platform::ReplaceFileContents(target, content, old.mode.value_or(NewFileMode())))
+    if (auto error = platform::ReplaceFileContents(target, content, old.mode.value_or(platform::NewFileMode())))
         WriteFailed(path, error.value());
 }
 

@@ -226,6 +226,10 @@ private:
     void CheckResumeType(std::int64_t offset);
     void CheckResumeOffset(std::int64_t localSize);
     void CheckDownloadLength(std::int64_t offset);
+    // Runs `open`, the transfer's first look at its local file; a failure of it (a missing
+    // file, a device, pipe or socket, a link where none is taken) is told in the status before
+    // it is raised, so every command shows why its file was refused.
+    void OpenLocal(const std::function<void()>& open);
     bool ReceiveListingData(const TListingPieces& take);
 
     std::string lastLine_;  // the last reply line read on the control connection

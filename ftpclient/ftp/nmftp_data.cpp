@@ -93,6 +93,15 @@ void TNMFTP::RaiseNoDataConnection() {
     throw platform::Exception(text);
 }
 
+void TNMFTP::OpenLocal(const std::function<void()>& open) {
+    try {
+        open();
+    } catch (const platform::EStreamError& error) {
+        StatusMessage(1, error.what());
+        throw;
+    }
+}
+
 void TNMFTP::RunTransfer(TCmdType type, bool awaitAbort, const std::function<void()>& steps) {
     auto finish = [&](bool completed) {
         ReleaseDataConnection();

@@ -1,8 +1,10 @@
-// TNMFTP: downloads. PORT, RETR (after REST for a resume), the server's connection accepted,
-// everything captured into the local file (created, or extended for resume and append), the
-// data connection closed, the final reply read. A binary download that moved fewer bytes than
-// the file was known to hold fails, whatever the final reply said; a binary resume from a local
-// file longer than that fails before anything is sent, as does a resume at an offset in ASCII mode.
+// TNMFTP: downloads. The local file looked at (a name that is no regular file is refused before
+// anything is asked of the server), PORT, RETR (after REST for a resume), the server's
+// connection accepted, everything captured into the local file (created, or extended for resume
+// and append), the data connection closed, the final reply read. A binary download that moved
+// fewer bytes than the file was known to hold fails, whatever the final reply said; a binary
+// resume from a local file longer than that fails before anything is sent, as does a resume at
+// an offset in ASCII mode.
 #include "ftpclient/ftp/nmftp.h"
 #include "ftpclient/net/protocol_line.h"
 #include "ftpclient/net/reply_reader.h"
@@ -58,13 +60,14 @@ void TNMFTP::Download(const std::string& remote, const std::string& local, Downl
     std::string target = local.empty() ? remote : local;
     TransferFileName = FileNamePart(local);
     RunTransfer(ctRetrieve, true, [&] {
-        OpenDataListener();
         std::int64_t localSize = 0;
-        if (kind != DownloadKind::Whole) localSize = LocalFileSizeOf(target);
-        if (kind == DownloadKind::Resume) {
-            CheckResumeType(localSize);
-            CheckResumeOffset(localSize);
-        }
+        OpenLocal([&] {
+            LocalFile::CheckWritable(target, refuseLinks, kind != DownloadKind::Whole);
+            if (kind != DownloadKind::Whole) localSize = LocalFileSizeOf(target);
+        });
+        if (kind == DownloadKind::Resume) CheckResumeType(localSize);
+        OpenDataListener();
+        if (kind == DownloadKind::Resume) CheckResumeOffset(localSize);
         SendPortCommand(ctRetrieve);
         if (OnPacketRecvd) TransferSocket->OnPacketRecvd = OnPacketRecvd;
         std::string reply;

@@ -1,7 +1,7 @@
-// TNMFTP: uploads. The local file's size, PORT, STOR or APPE, the server's connection
-// accepted, the file sent piece by piece, the data connection closed gracefully, the final
-// reply read. A resumed upload sends a temporary copy of the file's tail with APPE, in binary
-// mode only.
+// TNMFTP: uploads. The local file opened once (a regular file only) for its size and its data,
+// PORT, STOR or APPE, the server's connection accepted, the file sent piece by piece, the data
+// connection closed gracefully, the final reply read. A resumed upload sends a temporary copy of
+// the file's tail with APPE, in binary mode only.
 #include "ftpclient/ftp/nmftp.h"
 #include "ftpclient/net/protocol_line.h"
 #include "ftpclient/net/reply_reader.h"
@@ -18,13 +18,11 @@ constexpr std::size_t CopyBlock = 32768;
 
 [[noreturn]] void RaiseInOut(const std::string& what) { throw platform::EInOutError(what); }
 
-// The part of `local` from `offset` on, copied into `copy`, which must not exist yet.
-void CopyTail(const std::string& local, std::int64_t offset, const std::string& copy) {
+// The part of `source` from `offset` on, copied into `copy`, which must not exist yet.
+void CopyTail(const LocalFile& source, std::int64_t offset, const std::string& copy) {
     if (offset < 0) RaiseInOut("I/O error: negative offset " + std::to_string(offset));
-    LocalFile source;
     LocalFile target;
     try {
-        source = LocalFile::OpenRead(local);
         target = LocalFile::CreateExclusive(copy);
     } catch (const platform::EStreamError& error) {
         RaiseInOut(error.what());
@@ -68,9 +66,12 @@ void TNMFTP::Upload(const std::string& local, const std::string& remote, UploadV
     CheckCommandText(sent);
     if (!store) TransferFileName = FileNamePart(local);
     RunTransfer(ctStore, false, [&] {
+        // Opened once, before anything goes to the server: its size and its data are one file's.
+        LocalFile source;
+        OpenLocal([&] { source = LocalFile::OpenRead(local); });
         OpenDataListener();
         TransferFileName = FileNamePart(local);
-        TransferTotal = LocalFileSizeOf(local);
+        TransferTotal = source.Size();
         SendPortCommand(ctStore);
         if (OnPacketSent) TransferSocket->OnPacketSent = OnPacketSent;
         StatusMessage(1, command + (remote.empty() ? local : remote));
@@ -84,7 +85,7 @@ void TNMFTP::Upload(const std::string& local, const std::string& remote, UploadV
             bool sendAll = !CancelPending && !TimedOut;
             if (sendAll) {
                 try {
-                    TransferSocket->SendFile(local);
+                    TransferSocket->SendFile(std::move(source));
                 } catch (...) {
                     if (store) throw platform::Exception("Transfer failed...");
                     throw;
@@ -109,7 +110,14 @@ void TNMFTP::ResumeStore(const std::string& local, const std::string& remote, st
     CheckResumeType(offset);
     // Created only if no file of that name exists, never through a link, and always removed.
     std::string copy = local + "$TMP$";
-    CopyTail(local, offset, copy);
+    LocalFile source;
+    try {
+        OpenLocal([&] { source = LocalFile::OpenRead(local); });
+    } catch (const platform::EStreamError& error) {
+        RaiseInOut(error.what());
+    }
+    CopyTail(source, offset, copy);
+    source.Close();
     std::string target = platform::Trim(remote).empty() ? FileNamePart(local) : remote;
     try {
         AppendStore(copy, target);

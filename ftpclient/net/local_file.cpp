@@ -1,6 +1,7 @@
 #include "ftpclient/net/local_file.h"
 
 #include "platform/exception.h"
+#include "platform/regular_file.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -52,6 +53,24 @@ template <class Error>
     throw Error(std::string(what) + " \"" + name + "\". " + Reason(error));
 }
 
+// A file of the wrong kind, or a link where none is taken, is named with why; any other
+// failure with the system's reason.
+template <class Error>
+[[noreturn]] void Refuse(const char* what, const std::string& name, const std::error_code& error, bool refuseLink) {
+    if (error == std::errc::not_supported || (refuseLink && error == std::errc::too_many_symbolic_link_levels))
+        throw Error(std::string(what) + " \"" + name + "\": " +
+                    (error == std::errc::not_supported ? platform::kNotRegularFileReason : "it is a link"));
+    Fail<Error>(what, name, error.value());
+}
+
+template <class Error>
+int OpenForWriting(const char* what, const std::string& name, int flags, unsigned mode, bool refuseLink) {
+    std::error_code error;
+    const int fd = platform::OpenWritableFile(AT_FDCWD, name.c_str(), flags | (refuseLink ? O_NOFOLLOW : 0), mode, error);
+    if (fd < 0) Refuse<Error>(what, name, error, refuseLink);
+    return fd;
+}
+
 }  // namespace
 
 LocalFile& LocalFile::operator=(LocalFile&& other) noexcept {
@@ -65,25 +84,27 @@ LocalFile& LocalFile::operator=(LocalFile&& other) noexcept {
 }
 
 LocalFile LocalFile::OpenRead(const std::string& name) {
-    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail<platform::EFOpenError>("Cannot open file", name, errno);
     struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        Fail<platform::EFOpenError>("Cannot open file", name, EISDIR);
-    }
+    std::error_code error;
+    const int fd = platform::OpenRegularFile(AT_FDCWD, name.c_str(), 0, info, error);
+    if (fd < 0) Refuse<platform::EFOpenError>("Cannot open file", name, error, false);
     return LocalFile(fd, name);
+}
+
+void LocalFile::CheckWritable(const std::string& name, bool refuseLink, bool existing) {
+    const std::error_code error = platform::CheckWritableTarget(AT_FDCWD, name.c_str(), refuseLink ? O_NOFOLLOW : 0);
+    if (!error) return;
+    if (existing) Refuse<platform::EFOpenError>("Cannot open file", name, error, refuseLink);
+    Refuse<platform::EFCreateError>("Cannot create file", name, error, refuseLink);
 }
 
 LocalFile LocalFile::Create(const std::string& name, bool refuseLink) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (refuseLink ? O_NOFOLLOW : 0), 0666);
-    if (fd < 0) Fail<platform::EFCreateError>("Cannot create file", name, errno);
-    return LocalFile(fd, name);
+    return LocalFile(OpenForWriting<platform::EFCreateError>("Cannot create file", name, O_CREAT | O_TRUNC, 0666, refuseLink),
+                     name);
 }
 
 LocalFile LocalFile::OpenAppend(const std::string& name, bool refuseLink) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | (refuseLink ? O_NOFOLLOW : 0));
-    if (fd < 0) Fail<platform::EFOpenError>("Cannot open file", name, errno);
+    const int fd = OpenForWriting<platform::EFOpenError>("Cannot open file", name, 0, 0, refuseLink);
     if (lseek(fd, 0, SEEK_END) < 0) {
         int error = errno;
         ::close(fd);
@@ -93,9 +114,7 @@ LocalFile LocalFile::OpenAppend(const std::string& name, bool refuseLink) {
 }
 
 LocalFile LocalFile::CreateExclusive(const std::string& name) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) Fail<platform::EFCreateError>("Cannot create file", name, errno);
-    return LocalFile(fd, name);
+    return LocalFile(OpenForWriting<platform::EFCreateError>("Cannot create file", name, O_CREAT | O_EXCL, 0600, true), name);
 }
 
 std::int64_t LocalFile::Size() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Local files of the transfers: opened, created or extended with 64-bit offsets; every
-// failure is raised as the class library's file error with the system's reason.
+// failure is raised as the class library's file error with the system's reason. Only regular
+// files are opened, and no open waits: a device, named pipe or socket is refused at once.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,9 @@ public:
 
     // Read only, shared with every other access (EFOpenError).
     [[nodiscard]] static LocalFile OpenRead(const std::string& name);
+    // Raises what Create (or, for `existing`, OpenAppend) would raise for the kind of entry at
+    // `name`, without opening or creating anything.
+    static void CheckWritable(const std::string& name, bool refuseLink, bool existing);
     // Created anew, an existing file replaced (EFCreateError). With `refuseLink`, a symbolic
     // link as the last part of the path is never followed: the open fails.
     [[nodiscard]] static LocalFile Create(const std::string& name, bool refuseLink = false);

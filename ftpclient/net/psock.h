@@ -143,6 +143,8 @@ public:
     void WriteFromStream();
     void RequestCloseSocket();
     void SendFile(const std::string& fileName);
+    // Sends a file its caller opened, so that the size it took and the data sent are one file's.
+    void SendFile(LocalFile source);
     void SendStream(std::string_view stream);
     // With `refuseLinks`, a symbolic link at the end of the file's path is never followed.
     void CaptureFile(const std::string& fileName, bool refuseLinks = false);

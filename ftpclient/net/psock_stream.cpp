@@ -26,7 +26,9 @@ private:
 
 }  // namespace
 
-void TPowersock::SendFile(const std::string& fileName) {
+void TPowersock::SendFile(const std::string& fileName) { SendFile(LocalFile::OpenRead(fileName)); }
+
+void TPowersock::SendFile(LocalFile source) {
     StatusMessage(8, "SendFile");
     CountPackets = true;
     StreamIsFile = true;
@@ -36,7 +38,7 @@ void TPowersock::SendFile(const std::string& fileName) {
             CountPackets = false;
             StreamIsFile = false;
         });
-        sendSource_ = LocalFile::OpenRead(fileName);
+        sendSource_ = std::move(source);
         sendDirect_ = true;
         SentCount = 0;
         SendComplete = false;

@@ -4,6 +4,7 @@
 // listing in a path must stay one name, or the command does nothing but log the skip line.
 #include "platform/date_time.h"
 #include "platform/program_folder.h"
+#include "platform/regular_file.h"
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/local_command_support.h"
@@ -121,7 +122,8 @@ void LocalExists(CommandContext& context) {
 }
 
 // A failed copy says why and clears LastSuccess; a copy that was done leaves it as it was. A file
-// of a set that the target mask gives the name of another is told of.
+// of a set that the target mask gives the name of another is told of, and so is a device, pipe or
+// socket that was not copied from or over.
 void LocalCopyCommand(CommandContext& context) {
     const auto arguments = LocalArguments(context, 12, LocalPaths::Both);
     if (!arguments) return;
@@ -129,10 +131,15 @@ void LocalCopyCommand(CommandContext& context) {
     source = QualifyLocalPath(context, source);
     target = QualifyLocalPath(context, target);
     context.log.WriteLog("   ---> Local Copy: \"" + source + "\" to \"" + target + "\"");
+    std::string refused;
     if (const std::error_code error =
-            LocalCopy(source, target, context.state.ErrorDialogsOn, SharedTargetLine(context))) {
+            LocalCopy(source, target, context.state.ErrorDialogsOn, SharedTargetLine(context), &refused)) {
         context.state.LastSuccess = false;
-        context.log.WriteLog("   ---> Error: Local Copy: " + error.message());
+        const std::string reason = platform::FileErrorReason(error);
+        if (error == std::errc::not_supported && !refused.empty())
+            context.log.WriteLog("   ---> Error: Local Copy: \"" + refused + "\": " + reason);
+        else
+            context.log.WriteLog("   ---> Error: Local Copy: " + reason);
     }
 }
 

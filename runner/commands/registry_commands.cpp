@@ -4,6 +4,7 @@
 #include "platform/registry_store.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/keyword_arguments.h"
+#include "runner/run/run_log.h"
 #include "runner/script/arguments.h"
 #include "runner/script/text_variables.h"
 
@@ -35,7 +36,8 @@ RegistryRoot RootOf(TScriptCommand code) {
 }
 
 // A key that cannot be opened, also for want of a home folder, reads as empty; a value of
-// another type is an error.
+// another type is an error. A store that refused the read (its lock held by another program
+// too long, a file of it that is no regular file) reads as empty too, and the log says why.
 void RegistryRead(CommandContext& context) {
     const auto [key, name] = SplitArguments(context.marked, ArgumentsPosition(context));
     const RegistryRoot root = RootOf(context.code);
@@ -43,6 +45,9 @@ void RegistryRead(CommandContext& context) {
     try {
         store.emplace();
         store->CreateKey(root, key);
+    } catch (const platform::ERegistryRefused& error) {
+        context.log.WriteLog(std::string("   ---> Error: ") + error.what());
+        store.reset();
     } catch (const ERegistryException&) {
         store.reset();
     }

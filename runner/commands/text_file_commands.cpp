@@ -2,8 +2,10 @@
 // "OUTPUTWRITE ", "OUTPUTCLOSE ", "INPUTOPEN ", "INPUTREAD ", "INPUTCLOSE ") and whole texts
 // ("SAVETOFILE ", "ADDTOFILE "). They log nothing of their own: LastSuccess is the result. A
 // slot number that is no number escapes to the line loop; every file error only clears the flag.
-// A listed name in a file's path must stay one name, or the file is not opened.
+// A listed name in a file's path must stay one name, or the file is not opened. A device or
+// socket is never written as a text file: that refusal is told in the log.
 #include "platform/fields.h"
+#include "platform/regular_file.h"
 #include "platform/text.h"
 #include "runner/commands/command_groups.h"
 #include "runner/commands/local_command_support.h"
@@ -15,6 +17,8 @@
 #include "runner/script/text_variables.h"
 
 #include <exception>
+#include <memory>
+#include <system_error>
 
 namespace runner {
 
@@ -44,10 +48,23 @@ void SlotCommand(CommandContext& context, std::size_t position, Step step) {
     Guarded(context, [&] { return step(context, arguments); });
 }
 
+// Runs `open` of the text file `path`; a file that is no text file to write is named in the log.
+template <typename Open>
+void OpenToWrite(CommandContext& context, const std::string& path, Open open) {
+    try {
+        open();
+    } catch (const std::system_error& error) {
+        if (error.code() == std::errc::not_supported)
+            context.log.WriteLog("   ---> Cannot write \"" + path + "\": " + platform::FileErrorReason(error.code()));
+        throw;
+    }
+}
+
 void OpenOutput(CommandContext& context, std::size_t position, bool append) {
     if (!LocalArguments(context, position, LocalPaths::Second)) return;
     SlotCommand(context, position, [append](CommandContext& context, const SlotArguments& a) {
-        context.textFiles.OpenOutput(a.slot, QualifyLocalPath(context, a.second), append);
+        const std::string path = QualifyLocalPath(context, a.second);
+        OpenToWrite(context, path, [&] { context.textFiles.OpenOutput(a.slot, path, append); });
         return true;
     });
 }
@@ -113,9 +130,13 @@ void WriteWholeText(CommandContext& context, std::size_t position, bool append) 
     const std::string& name = arguments->first;
     const std::string& text = arguments->second;
     Guarded(context, [&] {
-        TextFileWriter file(QualifyLocalPath(context, name), append, context.textFiles.readyWait());
-        file.Write(TextFileContent(text));
-        file.Close();
+        const std::string path = QualifyLocalPath(context, name);
+        std::unique_ptr<TextFileWriter> file;
+        OpenToWrite(context, path, [&] {
+            file = std::make_unique<TextFileWriter>(path, append, context.textFiles.readyWait());
+        });
+        file->Write(TextFileContent(text));
+        file->Close();
         return true;
     });
 }

@@ -173,21 +173,30 @@ std::error_code CopyFileNew(const std::string& source, const std::string& target
     return CopyOpenFileNew(file.get(), info, AT_FDCWD, target);
 }
 
-std::error_code CopyFileReplacing(const std::string& source, const std::string& target) {
+std::error_code CopyFileReplacing(const std::string& source, const std::string& target, std::string& refused) {
     Descriptor file;
     struct stat info{};
-    if (auto error = OpenSource(AT_FDCWD, source, 0, file, info)) return error;
+    if (auto error = OpenSource(AT_FDCWD, source, 0, file, info)) {
+        if (error == std::errc::not_supported) refused = source;
+        return error;
+    }
+    const std::string destination = platform::PathBehindLinks(target);
     struct stat existing{};
-    if (stat(target.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino)
+    if (stat(destination.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino)
         return std::make_error_code(std::errc::invalid_argument);
-    const platform::ReplacedFile replaced = platform::CheckReplaceable(AT_FDCWD, target);
-    if (replaced.error) return replaced.error;
+    const platform::ReplacedFile replaced = platform::CheckReplaceable(AT_FDCWD, destination);
+    if (replaced.error) {
+        refused = target;
+        return replaced.error;
+    }
 
-    std::string temporary = ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX";
+    // Split at "/" only: where a link leads is a path the file system gave, whose "\" are names' own.
+    const std::size_t slash = destination.rfind('/') + 1;
+    std::string temporary = destination.substr(0, slash) + "." + destination.substr(slash) + ".XXXXXX";
     Descriptor to(mkostemp(temporary.data(), O_CLOEXEC));
     if (!to.valid()) return LastError();
     std::error_code error = WriteCopy(file.get(), info, to, replaced.mode);
-    if (!error && rename(temporary.c_str(), target.c_str()) != 0) error = LastError();
+    if (!error && rename(temporary.c_str(), destination.c_str()) != 0) error = LastError();
     if (error) unlink(temporary.c_str());
     return error;
 }

@@ -20,7 +20,7 @@ FileOperation ShellOperation(FileOperationKind kind, const std::string& source, 
 }
 
 std::error_code CopyOrRename(FileOperationKind kind, const std::string& source, const std::string& target,
-                             bool errorDialogsOn, const SharedTargetNotice& sharedTarget) {
+                             bool errorDialogsOn, const SharedTargetNotice& sharedTarget, std::string* refused) {
     try {
         if (IsLocalFolder(source) || HasWildcard(source)) {
             FileOperation operation = ShellOperation(kind, source, target, errorDialogsOn);
@@ -28,7 +28,12 @@ std::error_code CopyOrRename(FileOperationKind kind, const std::string& source, 
             return RunFileOperation(operation);
         }
         const std::string destination = IsLocalFolder(target) ? JoinLocalPath(target, ExtractFileName(source)) : target;
-        if (kind == FileOperationKind::Copy) return CopyFileReplacing(ToSystemPath(source), ToSystemPath(destination));
+        if (kind == FileOperationKind::Copy) {
+            std::string refusedFile;
+            const std::error_code error = CopyFileReplacing(ToSystemPath(source), ToSystemPath(destination), refusedFile);
+            if (refused && !refusedFile.empty()) *refused = refusedFile == ToSystemPath(source) ? source : destination;
+            return error;
+        }
         return RenameNew(ToSystemPath(source), ToSystemPath(destination));
     } catch (const std::system_error& error) {
         return error.code();
@@ -38,13 +43,13 @@ std::error_code CopyOrRename(FileOperationKind kind, const std::string& source, 
 }  // namespace
 
 std::error_code LocalCopy(const std::string& source, const std::string& target, bool errorDialogsOn,
-                          const SharedTargetNotice& sharedTarget) {
-    return CopyOrRename(FileOperationKind::Copy, source, target, errorDialogsOn, sharedTarget);
+                          const SharedTargetNotice& sharedTarget, std::string* refused) {
+    return CopyOrRename(FileOperationKind::Copy, source, target, errorDialogsOn, sharedTarget, refused);
 }
 
 std::error_code LocalRename(const std::string& source, const std::string& target, bool errorDialogsOn,
                             const SharedTargetNotice& sharedTarget) {
-    return CopyOrRename(FileOperationKind::Rename, source, target, errorDialogsOn, sharedTarget);
+    return CopyOrRename(FileOperationKind::Rename, source, target, errorDialogsOn, sharedTarget, nullptr);
 }
 
 }  // namespace runner

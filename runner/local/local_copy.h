@@ -12,9 +12,10 @@
 namespace runner {
 
 // Empty when the copy or rename was done; otherwise why it failed, whether error dialogs are on
-// or not.
+// or not. A single file's copy sets `refused`, when given, to the source or target (as written)
+// whose kind or protection was the reason.
 [[nodiscard]] std::error_code LocalCopy(const std::string& source, const std::string& target, bool errorDialogsOn,
-                                        const SharedTargetNotice& sharedTarget = {});
+                                        const SharedTargetNotice& sharedTarget = {}, std::string* refused = nullptr);
 [[nodiscard]] std::error_code LocalRename(const std::string& source, const std::string& target, bool errorDialogsOn,
                                           const SharedTargetNotice& sharedTarget = {});
 

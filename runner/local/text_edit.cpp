@@ -1,5 +1,7 @@
 #include "runner/local/text_edit.h"
 
+#include "platform/file_replace.h"
+#include "platform/regular_file.h"
 #include "runner/script/file_names.h"
 #include "runner/script/script_file.h"
 
@@ -31,6 +33,17 @@ std::string JoinEditedLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
     return text;
+}
+
+std::error_code ReadEditedFile(const std::string& path, std::vector<std::string>& lines) {
+    std::string content;
+    const std::error_code error = platform::ReadRegularFile(path, content);
+    if (!error) lines = SplitLines(content);
+    return error;
+}
+
+std::error_code SaveEditedLines(const std::string& path, const std::vector<std::string>& lines) {
+    return platform::SaveRegularFile(path, JoinEditedLines(lines));
 }
 
 }  // namespace runner

@@ -1,5 +1,6 @@
 #include "runner/local/text_file.h"
 
+#include "platform/regular_file.h"
 #include "runner/script/file_names.h"
 
 #include <fcntl.h>
@@ -39,13 +40,14 @@ mode_t OpenedFileMode(int fd, const std::string& path) {
 }  // namespace
 
 TextFileWriter::TextFileWriter(const std::string& path, bool append, ReadyWait wait) : wait_(std::move(wait)) {
-    const int mode = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
+    const int flags = O_CREAT | (append ? O_APPEND : O_TRUNC);
     const std::string systemPath = ToSystemPath(path);
+    std::error_code error;
     // A pipe refuses this open (ENXIO) while it has no reader: try again until one comes.
-    while ((fd_ = open(systemPath.c_str(), mode, 0666)) < 0) {
-        if (errno == EINTR) continue;
-        const int error = errno;
-        if (error != ENXIO || !IsPipe(systemPath)) throw std::system_error(error, std::generic_category(), path);
+    while ((fd_ = platform::OpenWritableFile(AT_FDCWD, systemPath.c_str(), flags, 0666, error,
+                                             platform::WritableKinds::RegularOrPipe)) < 0) {
+        if (error == std::errc::interrupted) continue;
+        if (error != std::errc::no_such_device_or_address || !IsPipe(systemPath)) throw std::system_error(error, path);
         if (!wait_(-1, 0)) RaiseCancelled();
     }
 }

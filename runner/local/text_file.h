@@ -3,6 +3,8 @@
 // written with CR LF; reading accepts CR LF, LF and CR. Every failure is a std::system_error.
 // Files open without blocking: a named pipe with no writer or reader yet, or one that is empty
 // or full, is waited for through `ReadyWait`, so the wait can end when the run is cancelled.
+// Text is written to a regular file or a named pipe only: a device or socket is refused
+// (errc::not_supported) without being opened.
 #include <functional>
 #include <string>
 

@@ -7,9 +7,7 @@
 #include "runner/mail/mime_message.h"
 #include "runner/script/file_names.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -37,29 +35,9 @@ std::string Joined(const std::vector<std::string>& items) {
 // writer would hold the send), and only a regular file is read: a folder, pipe or device is
 // no attachment.
 std::string ReadAttachment(const std::string& path) {
-    const std::string systemPath = ToSystemPath(path);
-    auto failure = [&](const std::string& reason) {
-        return platform::Exception("Attached file \"" + path + "\" cannot be read: " + reason);
-    };
-    struct stat info{};
-    std::error_code error;
-    const int fd = platform::OpenRegularFile(AT_FDCWD, systemPath.c_str(), 0, info, error);
-    if (error == std::errc::not_supported) throw failure("it is not a regular file");
-    if (fd < 0) throw failure(error.message());
     std::string content;
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const std::string reason = std::generic_category().message(errno);
-            ::close(fd);
-            throw failure(reason);
-        }
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
+    if (const std::error_code error = platform::ReadRegularFile(ToSystemPath(path), content))
+        throw platform::Exception("Attached file \"" + path + "\" cannot be read: " + platform::FileErrorReason(error));
     return content;
 }
 

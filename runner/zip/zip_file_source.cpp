@@ -12,8 +12,6 @@
 
 namespace runner {
 
-const char* const kNotRegularFile = "it is not a regular file";
-
 namespace {
 
 struct FileReader {
@@ -42,7 +40,7 @@ zip_int64_t Open(FileReader& reader) {
     reader.fd = platform::OpenRegularFile(AT_FDCWD, reader.path.c_str(), 0, info, error);
     if (reader.fd >= 0) return 0;
     if (error == std::errc::not_supported || error == std::errc::is_a_directory)
-        return Fail(reader, ZIP_ER_OPEN, 0, kNotRegularFile);
+        return Fail(reader, ZIP_ER_OPEN, 0, platform::kNotRegularFileReason);
     return Fail(reader, ZIP_ER_OPEN, error.value(), error.message());
 }
 

@@ -11,9 +11,6 @@
 
 namespace runner {
 
-// Why a file of this mode is not packed.
-extern const char* const kNotRegularFile;
-
 // A source reading `path`, expected to hold `size` bytes and dated `modified` (the entry's date,
 // which traditional encryption also checks the password against). When it cannot be opened as
 // a regular file, `failure` is set to "<path>: <reason>" and the write fails. Raises EZipError.

@@ -1,6 +1,7 @@
 #include "runner/zip/zip_packing.h"
 
 #include "platform/file_protection.h"
+#include "platform/regular_file.h"
 
 #include "runner/local/local_search.h"
 #include "runner/script/file_names.h"
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <set>
 
 namespace runner {
@@ -39,7 +39,7 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 // libzip writes a new archive and renames it over the old one, which looks only at the folder.
 void RequireReplaceable(const std::string& archivePath) {
     const platform::ReplacedFile existing = platform::CheckReplaceable(AT_FDCWD, archivePath);
-    if (existing.error) throw EZipError(archivePath + ": " + existing.error.message());
+    if (existing.error) throw EZipError(archivePath + ": " + platform::FileErrorReason(existing.error));
 }
 
 class Packer {
@@ -64,7 +64,7 @@ public:
                 AddFile(path, entry.name, info);
             } else {
                 ++skippedCount_;
-                if (skipped_) skipped_(path, readable ? kNotRegularFile : unreadable);
+                if (skipped_) skipped_(path, readable ? platform::kNotRegularFileReason : unreadable);
             }
         }
         if (matched == 0) throw EZipError("No file matches " + mask);
@@ -110,22 +110,11 @@ private:
 
 }  // namespace
 
-namespace {
-
-// libzip renames its new archive over the name it was given: an archive reached through a link is
-// written where the link leads, so the link stays and the real archive gets the files.
-std::string ArchiveBehindLinks(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error)) return path;
-    const std::filesystem::path target = std::filesystem::canonical(path, error);
-    return error ? path : target.string();
-}
-
-}  // namespace
-
 int PackZip(const std::string& archive, const std::vector<std::string>& masks, const std::string& password,
             const ZipProgress& progress, const ZipSkipped& skipped) {
-    const std::string archivePath = ArchiveBehindLinks(ToSystemPath(archive));
+    // libzip renames its new archive over the name it was given: an archive reached through a
+    // link is written where the link leads, so the link stays and the real archive gets the files.
+    const std::string archivePath = platform::PathBehindLinks(ToSystemPath(archive));
     RequireReplaceable(archivePath);
     Packer packer(archivePath, password, progress, skipped);
     for (const std::string& mask : masks) packer.AddMask(mask);

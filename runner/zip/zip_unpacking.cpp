@@ -2,6 +2,7 @@
 
 #include "platform/file_descriptor.h"
 #include "platform/file_protection.h"
+#include "platform/regular_file.h"
 
 #include "runner/script/file_names.h"
 #include "runner/zip/zip_archive.h"
@@ -84,7 +85,7 @@ std::optional<std::string> SkipReason(zip_t* zip, zip_uint64_t index, const std:
         if (S_ISDIR(info.st_mode)) return "a folder stands in its place";
     }
     const platform::ReplacedFile replaced = platform::CheckReplaceable(folder, name);
-    if (replaced.error) return replaced.error.message();
+    if (replaced.error) return platform::FileErrorReason(replaced.error);
     keptMode = replaced.mode;
     return std::nullopt;
 }

@@ -1,12 +1,11 @@
 // The file copy component: its refusals and questions, the progress messages posted to the
 // event pump, and that a failed copy never leaves a partial file under the target's name.
 #include "editor/core/file_copy.h"
+#include "fixtures/file_size_limit.h"
 #include "fixtures/temp_folder.h"
 #include "platform/event_pump.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -159,19 +158,14 @@ TEST(FileCopyTest, InterruptedCopyLeavesNoPartialTarget) {
     fixtures::TempFolder folder("copy");
     folder.write("a", std::string(4 * 1024 * 1024, 'n'));
     folder.write("b", "old target");
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = old;
-    limited.rlim_cur = 1024 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     Recorder recorder;
-    editor::TFileCopy copy(recorder.prompts());
-    copy.SetSourceFile(folder.file("a").string());
-    copy.SetTargetFile(folder.file("b").string());
-    EXPECT_FALSE(copy.Execute());
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    {
+        fixtures::FileSizeLimit limit(1024 * 1024);
+        editor::TFileCopy copy(recorder.prompts());
+        copy.SetSourceFile(folder.file("a").string());
+        copy.SetTargetFile(folder.file("b").string());
+        EXPECT_FALSE(copy.Execute());
+    }
 
     EXPECT_EQ(recorder.errors,
               std::vector<std::string>{"Error writing \r" + folder.file("b").string() + "\rCopy failed."});

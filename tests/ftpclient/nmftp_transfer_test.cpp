@@ -1,5 +1,6 @@
 // File transfers against real servers: vsftpd, pyftpdlib and proftpd run the same tests, and
 // every file is compared by a hash of its content.
+#include "fixtures/file_size_limit.h"
 #include "fixtures/ftp_server.h"
 #include "ftp_support.h"
 #include "test_support.h"
@@ -298,13 +299,15 @@ TEST_P(TransferTest, AsciiUploadsAreConvertedByTheServerAsBefore) {
     EXPECT_EQ(ContentHash(server_->readFile("binary.txt")), ContentHash(text));
 }
 
-TEST_P(TransferTest, AFullLocalDiskFailsTheDownloadWithItsReason) {
+// A local write that fails part way (the file-size limit here, as a full disk would).
+TEST_P(TransferTest, AFailedLocalWriteFailsTheDownloadWithItsReason) {
     server_->writeFile("data.bin", Pattern(1024 * 1024, 13));
     try {
-        ftp_.RetrieveFile("data.bin", "/dev/full");
+        fixtures::FileSizeLimit limit(65536);
+        ftp_.RetrieveFile("data.bin", Local("data.bin"));
         FAIL() << "the data went nowhere and the download succeeded";
     } catch (const platform::EWriteError& e) {
-        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("File too large"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(events_.saw("success:8"));
     ftp_.ExecuteCommand("NOOP");

@@ -1,5 +1,6 @@
 // The socket component as a data socket: listening, accepting one connection, capturing
 // everything received into a file and sending whole files and streams.
+#include "fixtures/file_size_limit.h"
 #include "ftpclient/net/psock.h"
 #include "loopback.h"
 #include "test_support.h"
@@ -174,15 +175,30 @@ TEST_F(DataSocketTest, AResetConnectionFailsTheCapture) {
     }
 }
 
-TEST_F(DataSocketTest, AFullDiskFailsTheCaptureWithItsReason) {
+// A write to the local file that fails part way (here the file-size limit, as a full disk would).
+TEST_F(DataSocketTest, AFailedLocalWriteFailsTheCaptureWithItsReason) {
     std::string payload = testsupport::Pattern(200000);
     PeerConnects([payload](int fd) { loopback::SendAll(fd, payload); });
     AcceptIt();
     try {
-        data_.CaptureFile("/dev/full");
+        fixtures::FileSizeLimit limit(65536);
+        data_.CaptureFile(dir_.path("full.bin"));
         FAIL() << "data went nowhere without a failure";
     } catch (const platform::EWriteError& e) {
-        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("File too large"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(data_.StreamIsFile);
+}
+
+// A device is no file to capture into: nothing is written to it, however much arrives.
+TEST_F(DataSocketTest, ADeviceIsRefusedBeforeAnythingIsCaptured) {
+    PeerConnects([](int fd) { loopback::SendAll(fd, "data"); });
+    AcceptIt();
+    try {
+        data_.CaptureFile("/dev/full");
+        FAIL() << "a device took the data";
+    } catch (const platform::EFCreateError& e) {
+        EXPECT_STREQ(e.what(), "Cannot create file \"/dev/full\": it is not a regular file");
     }
     EXPECT_FALSE(data_.StreamIsFile);
 }

@@ -1,5 +1,6 @@
 // The test before a file is replaced through a rename: a read-only file, also behind a link,
-// is refused, a writable one gives the mode its replacement keeps, and a missing one is new.
+// is refused, as is a folder, device or named pipe that the rename would put a file in place
+// of; a writable one gives the mode its replacement keeps, and a missing one is new.
 // (Files of other users are tested where the runner runs as an ordinary user.)
 #include "platform/file_protection.h"
 
@@ -9,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <functional>
@@ -52,6 +54,13 @@ TEST(FileProtection, OnlyAWritableFileOrNoneAtAllMayBeReplaced) {
          std::nullopt},
         {"AFolderIsRefused", [](const auto& f) { fs::create_directory(f.file("target")); }, std::errc::is_a_directory,
          std::nullopt},
+        {"ANamedPipeIsRefused", [](const auto& f) { mkfifo(f.file("target").c_str(), 0666); }, std::errc::not_supported,
+         std::nullopt},
+        {"ADeviceIsRefused",
+         [](const auto& f) { mknod(f.file("target").c_str(), S_IFCHR | 0666, makedev(1, 7)); },
+         std::errc::not_supported, std::nullopt},
+        {"ADeviceBehindALinkIsRefused", [](const auto& f) { fs::create_symlink("/dev/null", f.file("target")); },
+         std::errc::not_supported, std::nullopt},
     };
     for (const ReplaceCase& c : cases) {
         fixtures::TempFolder folder("protection");
@@ -65,6 +74,21 @@ TEST(FileProtection, OnlyAWritableFileOrNoneAtAllMayBeReplaced) {
         EXPECT_EQ(inFolder.error, byPath.error) << c.rule;
         EXPECT_EQ(inFolder.mode, byPath.mode) << c.rule;
     }
+}
+
+TEST(FileProtection, ALinkIsReplacedWhereItLeads) {
+    fixtures::TempFolder folder("protection");
+    folder.write("real.txt", "x");
+    fs::create_directory(folder.file("sub"));
+    fs::create_symlink("../real.txt", folder.file("sub/link.txt"));
+    fs::create_symlink("sub/link.txt", folder.file("chain.txt"));
+    fs::create_symlink("none.txt", folder.file("dangling.txt"));
+    const std::string real = fs::canonical(folder.file("real.txt")).string();
+    EXPECT_EQ(PathBehindLinks(folder.file("sub/link.txt").string()), real);
+    EXPECT_EQ(PathBehindLinks(folder.file("chain.txt").string()), real);
+    EXPECT_EQ(PathBehindLinks(folder.file("real.txt").string()), folder.file("real.txt").string());
+    EXPECT_EQ(PathBehindLinks(folder.file("dangling.txt").string()), folder.file("dangling.txt").string());
+    EXPECT_EQ(PathBehindLinks(folder.file("missing.txt").string()), folder.file("missing.txt").string());
 }
 
 }  // namespace

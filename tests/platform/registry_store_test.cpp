@@ -1,12 +1,14 @@
 // The file-backed registry: every value type round trips with any bytes in key, name and data;
 // missing keys and values read as missing; names are data, never paths; writers in parallel
-// lose nothing; a file that does not parse is never overwritten.
+// lose nothing; a file that does not parse is never overwritten; no call waits for ever.
 #include "fixtures/temp_folder.h"
 #include "platform/registry_store.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,6 +185,49 @@ TEST(RegistryStore, AFileThatDoesNotParseIsReportedAndKept) {
         EXPECT_THROW(store.WriteValue(RegistryRoot::CurrentUser, "Key", "Other", {}), ERegistryException) << rule;
         EXPECT_EQ(fixtures::ReadFileBytes(folder.path() / "HKEY_CURRENT_USER.txt"), text) << rule;
     }
+}
+
+// Another program's lock is waited for a few seconds, not for ever: the update then fails and
+// leaves the file as it was; once the lock is given, updates go on.
+TEST(RegistryStore, ALockHeldByAnotherProgramFailsTheUpdateAfterItsWait) {
+    fixtures::TempFolder folder("halcrest-registry");
+    RegistryStore store(folder.path());
+    store.WriteValue(RegistryRoot::CurrentUser, "Key", "Name", {RegistryValueType::String, "before", 0});
+    const fs::path lockPath = folder.path() / "HKEY_CURRENT_USER.lock";
+    const int held = open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    try {
+        store.WriteValue(RegistryRoot::CurrentUser, "Key", "Name", {RegistryValueType::String, "after", 0});
+        ADD_FAILURE() << "the write went on without the lock";
+    } catch (const ERegistryRefused& error) {
+        EXPECT_EQ(std::string(error.what()), "The registry lock " + lockPath.string() + " was not given within 5 s: another program holds it");
+    }
+    EXPECT_EQ(store.ReadValue(RegistryRoot::CurrentUser, "Key", "Name")->text, "before") << "reading needs no lock";
+    close(held);
+    store.WriteValue(RegistryRoot::CurrentUser, "Key", "Name", {RegistryValueType::String, "after", 0});
+    EXPECT_EQ(store.ReadValue(RegistryRoot::CurrentUser, "Key", "Name")->text, "after");
+}
+
+// A named pipe in place of a root's file is refused at once, never read or replaced.
+TEST(RegistryStore, ARootFileThatIsNoRegularFileIsRefusedAtOnce) {
+    fixtures::TempFolder folder("halcrest-registry");
+    const fs::path file = folder.path() / "HKEY_CURRENT_USER.txt";
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    RegistryStore store(folder.path());
+    const std::string refusal = "Cannot open the registry file " + file.string() + ": it is not a regular file";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (attempt == 0)
+                (void)store.ReadValue(RegistryRoot::CurrentUser, "Key", "Name");
+            else
+                store.WriteValue(RegistryRoot::CurrentUser, "Key", "Name", {});
+            ADD_FAILURE() << "the pipe was taken for the registry file";
+        } catch (const ERegistryRefused& error) {
+            EXPECT_EQ(std::string(error.what()), refusal);
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(file));
 }
 
 TEST(RegistryStore, AFolderThatCannotBeMadeIsReported) {

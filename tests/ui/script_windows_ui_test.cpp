@@ -1,6 +1,7 @@
 // The script's windows, message and input boxes, the text editor and the dial-up window under
 // Qt's offscreen platform. Modal boxes run on a pump whose clock moves one tick per pass; the
 // tests play the user from pump timers and never leave a box open.
+#include "fixtures/file_size_limit.h"
 #include "fixtures/temp_folder.h"
 #include "platform/event_pump.h"
 #include "platform/ini_file.h"
@@ -37,6 +38,8 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace runner {
@@ -416,6 +419,104 @@ TEST(ScriptWindowsUi, EditFileInTheWindowGivesTheVariableTheFilesBytes) {
     for (const auto& entry : runner.Variables.TextVariables())
         if (entry.name == "V") stored = entry.value;
     EXPECT_EQ(stored, "\xEF\xBB\xBFGr\xC3\xB6\xC3\x9F" "e\r\npara\xE2\x80\xA9sep\r\nlast\r\n");
+}
+
+struct SaveFailureRow {
+    const char* target;
+    std::function<void(const std::filesystem::path&)> make;  // makes the file saved onto
+    std::size_t sizeLimit;                                   // 0: none
+    const char* reason;
+    mode_t type;  // the node's kind, unchanged afterwards
+};
+
+// Save onto a device, a named pipe or a file the write fails on: the window says so at once and
+// stays open with the text, and nothing on the disk changes.
+TEST(ScriptWindowsUi, AFailedSaveSaysSoAndKeepsTheWindowWithItsText) {
+    const std::vector<SaveFailureRow> rows{
+        // The numbers of /dev/full, made in the test's folder.
+        {"full device.txt", [](const auto& path) { ASSERT_EQ(mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0); }, 0,
+         "it is not a regular file", S_IFCHR},
+        {"pipe without a reader.txt", [](const auto& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); }, 0,
+         "it is not a regular file", S_IFIFO},
+        {"write fails part way.txt", [](const auto& path) { fixtures::WriteFileBytes(path, "old"); }, 4096,
+         "File too large", S_IFREG},
+    };
+    App();
+    fixtures::TempFolder folder("ui-editor-save");
+    const std::string text(20000, 'x');
+    for (const SaveFailureRow& row : rows) {
+        const std::filesystem::path target = folder.path() / row.target;
+        row.make(target);
+        TickingPump ticking;
+        QtRunnerWindow window(ticking.pump);
+        window.setTextEditIni((folder.path() / "ScriptVorlane.ini").string());
+        std::unique_ptr<fixtures::FileSizeLimit> limit;
+        QString message;
+        bool openWithText = false;
+        ticking.at(Millis(200), [] { TopLevel<TTextEdit>("TTextEdit")->SpeedButton1->click(); });
+        ticking.at(Millis(300), [&] {
+            auto* dialog = TopLevel<QFileDialog>("SaveDialog1");
+            ASSERT_NE(dialog, nullptr) << row.target;
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);  // the user said Yes to replacing it
+            dialog->selectFile(QString::fromStdString(target.string()));
+            if (row.sizeLimit) limit = std::make_unique<fixtures::FileSizeLimit>(row.sizeLimit);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        ticking.at(Millis(400), [&] {
+            limit.reset();
+            if (auto* box = TopLevel<QMessageBox>("FileError")) {
+                message = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        ticking.at(Millis(500), [&] {
+            auto* editor = TopLevel<TTextEdit>("TTextEdit");
+            ASSERT_NE(editor, nullptr) << row.target;
+            openWithText = editor->RichEdit1->toPlainText() == QString::fromStdString(text);
+            editor->GetOut->click();
+        });
+        TextEditSession session;
+        session.lines = {text};
+        EXPECT_EQ(window.editText(session), session.lines) << row.target;
+        EXPECT_EQ(message.toStdString(), "Cannot save \"" + target.string() + "\": " + row.reason) << row.target;
+        EXPECT_TRUE(openWithText) << row.target;
+        struct stat info{};
+        ASSERT_EQ(lstat(target.c_str(), &info), 0) << row.target;
+        EXPECT_EQ(info.st_mode & S_IFMT, row.type) << row.target;
+        if (row.type == S_IFREG) EXPECT_EQ(fixtures::ReadFileBytes(target), "old") << "the old file stays whole";
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << "a temporary file is left";
+    }
+}
+
+// Save writes the lines with CR LF; through a link it writes the file the link leads to.
+TEST(ScriptWindowsUi, SaveWritesTheLinesWhereALinkLeads) {
+    App();
+    fixtures::TempFolder folder("ui-editor-save");
+    folder.write("real.txt", "old");
+    std::filesystem::create_symlink("real.txt", folder.file("link.txt"));
+    TickingPump ticking;
+    QtRunnerWindow window(ticking.pump);
+    window.setTextEditIni((folder.path() / "ScriptVorlane.ini").string());
+    bool noMessage = false;
+    ticking.at(Millis(200), [] { TopLevel<TTextEdit>("TTextEdit")->SpeedButton1->click(); });
+    ticking.at(Millis(300), [&] {
+        auto* dialog = TopLevel<QFileDialog>("SaveDialog1");
+        ASSERT_NE(dialog, nullptr);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        dialog->selectFile(QString::fromStdString(folder.file("link.txt").string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    ticking.at(Millis(400), [&] {
+        noMessage = TopLevel<QMessageBox>("FileError") == nullptr;
+        TopLevel<TTextEdit>("TTextEdit")->GetOut->click();
+    });
+    TextEditSession session;
+    session.lines = {"one", "two"};
+    EXPECT_EQ(window.editText(session), session.lines);
+    EXPECT_TRUE(noMessage);
+    EXPECT_EQ(folder.read("real.txt"), "one\r\ntwo\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.txt")));
 }
 
 TEST(ScriptWindowsUi, ErrorBoxWaitsForItsOkButton) {

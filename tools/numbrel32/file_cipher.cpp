@@ -73,14 +73,15 @@ private:
 };
 
 // A temporary file beside the output that becomes the output only on Commit, keeping the mode
-// of the file it replaces. A read-only output is refused before anything is written.
+// of the file it replaces. An output reached through a link is written where the link leads. A
+// read-only output, a folder, device, pipe or socket is refused before anything is written.
 class PendingOutput {
 public:
-    PendingOutput(const std::string& path, mode_t mode) : path_(path) {
-        const platform::ReplacedFile replaced = platform::CheckReplaceable(AT_FDCWD, path);
-        if (replaced.error) throw ToolError(kFileError, path + ": " + replaced.error.message());
-        const std::size_t slash = path.rfind('/');
-        temporary_ = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".numbrel32-XXXXXX";
+    PendingOutput(const std::string& path, mode_t mode) : path_(platform::PathBehindLinks(path)) {
+        const platform::ReplacedFile replaced = platform::CheckReplaceable(AT_FDCWD, path_);
+        if (replaced.error) throw ToolError(kFileError, path + ": " + platform::FileErrorReason(replaced.error));
+        const std::size_t slash = path_.rfind('/');
+        temporary_ = (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + ".numbrel32-XXXXXX";
         {
             const HeldSignals held;
             fd_ = mkostemp(temporary_.data(), O_CLOEXEC);

@@ -1,7 +1,7 @@
 #include "runner/ui/qt/text_edit_window.h"
 
 #include "platform/ini_file.h"
-#include "runner/script/script_file.h"
+#include "platform/regular_file.h"
 #include "runner/ui/qt/plain_text.h"
 
 #include <QButtonGroup>
@@ -10,6 +10,7 @@
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -19,8 +20,6 @@
 #include <QTextList>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <fstream>
 
 namespace runner {
 
@@ -282,8 +281,11 @@ void TTextEdit::SpeedButton2Click() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("txt");
     if (runModal_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    std::ifstream in(dialog.selectedFiles().front().toStdString(), std::ios::binary);
-    showLines(SplitLines(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
+    const std::string path = dialog.selectedFiles().front().toStdString();
+    std::vector<std::string> read;
+    if (const std::error_code error = ReadEditedFile(path, read))
+        return showFileError("Cannot open \"" + path + "\": " + platform::FileErrorReason(error));
+    showLines(std::move(read));
 }
 
 void TTextEdit::SpeedButton1Click() {
@@ -293,8 +295,17 @@ void TTextEdit::SpeedButton1Click() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("txt");
     if (runModal_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    std::ofstream out(dialog.selectedFiles().front().toStdString(), std::ios::binary | std::ios::trunc);
-    for (const auto& line : lines()) out << line << "\r\n";
+    const std::string path = dialog.selectedFiles().front().toStdString();
+    if (const std::error_code error = SaveEditedLines(path, lines()))
+        showFileError("Cannot save \"" + path + "\": " + platform::FileErrorReason(error));
+}
+
+// The text stays in the window, so the user can save it elsewhere.
+void TTextEdit::showFileError(const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(), FromBytes(text), QMessageBox::Ok, this);
+    box.setObjectName("FileError");
+    box.setTextFormat(Qt::PlainText);
+    runModal_(box);
 }
 
 void TTextEdit::readStorage() {

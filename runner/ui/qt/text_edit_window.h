@@ -63,6 +63,7 @@ private:
     void RadioButton1Click();
     void SpeedButton2Click();
     void SpeedButton1Click();
+    void showFileError(const std::string& text);
     void RichEdit1SelectionChange();
     void mergeFormat(const QTextCharFormat& format);
     void readStorage();

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,6 +26,11 @@ protected:
     fixtures::TempFolder folder{"halcrest-copy"};
     std::string path(const std::string& relative) const { return (folder.path() / relative).string(); }
     bool exists(const std::string& relative) const { return fs::exists(fs::symlink_status(folder.path() / relative)); }
+    std::vector<std::string> Leftovers(const std::string& relative) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path() / relative)) names.push_back(entry.path().filename());
+        return names;
+    }
     void makeFolder(const std::string& relative) const { fs::create_directories(folder.path() / relative); }
 };
 
@@ -48,14 +54,38 @@ TEST_F(LocalCopyTest, AFileGoesIntoAFolderUnderItsOwnName) {
     EXPECT_EQ(folder.read("out/a.txt"), "a");
 }
 
-TEST_F(LocalCopyTest, ALinkAtTheTargetIsReplacedNotFollowed) {
+// As cp does: the link stays and the file it leads to gets the copy, keeping its mode.
+TEST_F(LocalCopyTest, ALinkAtTheTargetIsWrittenWhereItLeads) {
     folder.write("a.txt", "mine");
-    folder.write("victim.txt", "keep");
-    symlink(path("victim.txt").c_str(), path("b.txt").c_str());
+    makeFolder("elsewhere");
+    folder.write("elsewhere/real.txt", "old");
+    chmod(path("elsewhere/real.txt").c_str(), 0640);
+    symlink("elsewhere/real.txt", path("b.txt").c_str());
     EXPECT_FALSE(LocalCopy(path("a.txt"), path("b.txt"), true));
-    EXPECT_EQ(folder.read("victim.txt"), "keep");
-    EXPECT_FALSE(fs::is_symlink(folder.path() / "b.txt"));
-    EXPECT_EQ(folder.read("b.txt"), "mine");
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "b.txt"));
+    EXPECT_EQ(folder.read("elsewhere/real.txt"), "mine");
+    EXPECT_EQ(fs::status(folder.path() / "elsewhere/real.txt").permissions(), fs::perms(0640));
+    EXPECT_EQ(Leftovers("elsewhere"), std::vector<std::string>{"real.txt"});
+}
+
+// A device, named pipe or socket is neither read nor replaced, also behind a link; the refusal
+// names the file it concerns.
+TEST_F(LocalCopyTest, ASpecialFileIsNeitherCopiedNorReplaced) {
+    folder.write("a.txt", "a");
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mknod(path("device").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    symlink("device", path("to-device").c_str());
+    const std::vector<std::pair<std::string, std::string>> copies{
+        {"pipe", "b.txt"}, {"a.txt", "pipe"}, {"a.txt", "device"}, {"a.txt", "to-device"}};
+    for (const auto& [source, target] : copies) {
+        std::string refused;
+        EXPECT_EQ(LocalCopy(path(source), path(target), true, {}, &refused), std::errc::not_supported) << source << " " << target;
+        EXPECT_EQ(refused, path(source == "a.txt" ? target : source)) << source << " " << target;
+    }
+    EXPECT_TRUE(fs::is_fifo(folder.path() / "pipe"));
+    EXPECT_TRUE(fs::is_character_file(folder.path() / "device"));
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "to-device"));
+    EXPECT_FALSE(exists("b.txt"));
 }
 
 struct CopyFailureCase {

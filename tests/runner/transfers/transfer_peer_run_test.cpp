@@ -189,12 +189,13 @@ TEST_F(TransferPeerRun, ALinkPlantedInTheTargetFolderIsNotFollowed) {
     ASSERT_EQ(symlink((work_.path() / "victim.txt").c_str(), (work_.path() / "target" / "ok.txt").c_str()), 0);
     Listing("", UnixLine("ok.txt"));
     peer_.expect("TYPE I", "200 Type set");
-    // The client refuses the file before it reads the data, so it may never take it.
-    peer_.expect("PORT *", "200 OK").expect("RETR ok.txt", "150 Sending").offerData("evil!").reply("226 Done");
-    Lines lines = Run("GET * target\r\n" + ShowSuccess("set"));
+    // The client refuses the file before it asks for it: no PORT, no RETR.
+    const Lines log = RunLog("GET * target\r\n" + ShowSuccess("set"));
     EXPECT_EQ(fixtures::ReadFileBytes(work_.path() / "victim.txt"), "keep");
-    EXPECT_EQ(lines, (Lines{" GET * target", "   ---> <now>: Retrieving * to " + Local("target"), kMode,
-                            " PROXYUSER=set False"}));
+    EXPECT_EQ(TransferLines(log), (Lines{" GET * target", "   ---> <now>: Retrieving * to " + Local("target"), kMode,
+                                         " PROXYUSER=set False"}));
+    const std::string reason = "   ---> Cannot create file \"" + Local("target/ok.txt") + "\": it is a link";
+    EXPECT_NE(std::find(log.begin(), log.end(), reason), log.end()) << ::testing::PrintToString(log);
 }
 
 // A VM listing keeps its own date words, which the date conversion does not take: such a

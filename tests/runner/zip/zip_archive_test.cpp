@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <zip.h>
@@ -518,6 +519,24 @@ TEST_F(ZipFiles, AnArchiveReachedThroughALinkIsUpdatedWhereTheLinkLeads) {
     const auto entries = ListArchive(real);
     EXPECT_EQ(entries.size(), 2u);
     EXPECT_TRUE(entries.count("a.txt") && entries.count("b.txt"));
+}
+
+// libzip would read a pipe until a writer came and rename its new archive over a device.
+TEST_F(ZipFiles, AnArchiveNameThatIsNoRegularFileIsRefusedAndStays) {
+    const fs::path pipe = work.path() / "pipe.zip";
+    const fs::path device = work.path() / "device.zip";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    for (const fs::path& archive : {pipe, device}) {
+        try {
+            PackZip(archive.string(), {In("a.txt")}, "", {}, {});
+            ADD_FAILURE() << archive << " was written";
+        } catch (const EZipError& error) {
+            EXPECT_EQ(std::string(error.what()), archive.string() + ": it is not a regular file");
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_character_file(device));
 }
 
 TEST_F(ZipFiles, AFileSwappedForAPipeAfterTheSearchFailsTheWriteInsteadOfWaiting) {
