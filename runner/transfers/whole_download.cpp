@@ -1,9 +1,11 @@
 #include "runner/transfers/whole_download.h"
 
+#include "ftpclient/net/local_file.h"
 #include "platform/exception.h"
 #include "platform/file_protection.h"
 #include "runner/local/file_copy.h"
 #include "runner/local/partial_file.h"
+#include "runner/run/ftp_session.h"
 #include "runner/script/file_names.h"
 #include "runner/transfers/transfer_setup.h"
 
@@ -25,20 +27,23 @@ namespace {
 }
 [[noreturn]] void Fail(const std::string& target, int error) { Fail(target, std::strerror(error)); }
 
-// The permission bits that a file replacing `path` keeps; none when nothing is there. What an
-// open for writing without following a link would refuse is refused, and so is anything but a
-// regular file.
-std::optional<unsigned> ReplaceableMode(const std::string& target, const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) return std::nullopt;
-        Fail(target, errno);
+// The permission bits that a file replacing `path` keeps; none when nothing is there. What a
+// download straight into `path` would refuse is refused with the same line in the log (a link,
+// a folder, a device, pipe or socket), and so is a read-only file.
+std::optional<unsigned> ReplaceableMode(FtpSession& session, const std::string& target, const std::string& path) {
+    try {
+        ftpclient::LocalFile::CheckWritable(path, true, false);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            if (errno == ENOENT) return std::nullopt;
+            Fail(target, errno);
+        }
+        if (platform::IsReadOnlyFile(AT_FDCWD, path, info.st_mode)) Fail(target, EACCES);
+        return info.st_mode & 0777;
+    } catch (const platform::EStreamError& error) {
+        session.Log.WriteLog(std::string("   ---> ") + error.what());
+        throw;
     }
-    if (S_ISLNK(info.st_mode)) Fail(target, ELOOP);
-    if (S_ISDIR(info.st_mode)) Fail(target, EISDIR);
-    if (!S_ISREG(info.st_mode)) Fail(target, "It is not a regular file");
-    if (platform::IsReadOnlyFile(AT_FDCWD, path, info.st_mode)) Fail(target, EACCES);
-    return info.st_mode & 0777;
 }
 
 // Fetches `remote` into a new hidden file beside `path`, then `place` gives it its name and
@@ -63,7 +68,7 @@ void FetchThenPlace(FtpSession& session, const std::string& remote, const std::s
 
 void DownloadReplacing(FtpSession& session, const std::string& remote, const std::string& target) {
     const std::string path = ToSystemPath(target);
-    FetchThenPlace(session, remote, target, path, ReplaceableMode(target, path), [&](const std::string& part) {
+    FetchThenPlace(session, remote, target, path, ReplaceableMode(session, target, path), [&](const std::string& part) {
         if (::rename(part.c_str(), path.c_str()) != 0) Fail(target, errno);
         return true;
     });
