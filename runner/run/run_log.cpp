@@ -1,5 +1,7 @@
 #include "runner/run/run_log.h"
 
+#include "runner/script/log_escapes.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,7 +11,9 @@
 
 namespace runner {
 
-void RunLog::WriteLog(const std::string& message) {
+void RunLog::WriteLog(const std::string& text) {
+    // A message is one line, whatever line breaks the names and texts in it hold.
+    const std::string message = EscapeLineBreaks(text);
     if (!LoggingOff && !LogPath.empty()) AppendToLogFile(message);
     AddToLogView(message);
 }

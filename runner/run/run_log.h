@@ -15,8 +15,9 @@ public:
 
     explicit RunLog(RunnerView& view) : view_(view) {}
 
-    // Appends one line to the log file (unless logging is off or there is none) and to the log view.
-    void WriteLog(const std::string& message);
+    // Appends one line to the log file (unless logging is off or there is none) and to the log
+    // view; a CR or LF in the text is shown as \x0D or \x0A.
+    void WriteLog(const std::string& text);
     // The lines the log view holds: at most the last 400.
     const std::deque<std::string>& logView() const { return logView_; }
     // Empties the log view for a new run.

@@ -1,13 +1,10 @@
 #include "runner/script/echo.h"
 
 #include "runner/script/arguments.h"
-#include "runner/script/log_escapes.h"
 
 namespace runner {
 
-namespace {
-
-std::optional<std::string> Echo(TScriptCommand code, const std::string& line) {
+std::optional<std::string> EchoLine(TScriptCommand code, const std::string& line) {
     switch (code) {
         case cmdUnknown:
         case cmdIf:
@@ -27,14 +24,6 @@ std::optional<std::string> Echo(TScriptCommand code, const std::string& line) {
         default:
             return " " + line;
     }
-}
-
-}  // namespace
-
-std::optional<std::string> EchoLine(TScriptCommand code, const std::string& line) {
-    // A listed name or %%NewLine%% in the line must not split the log line.
-    if (auto echo = Echo(code, line)) return EscapeLineBreaks(*echo);
-    return std::nullopt;
 }
 
 bool EchoHidesSecret(TScriptCommand code) {

@@ -1,6 +1,5 @@
 #pragma once
-// The log line that echoes an executed command line, with secrets hidden and line breaks
-// escaped, so that it stays one line.
+// The log line that echoes an executed command line, with secrets hidden.
 #include "runner/script/keywords.h"
 
 #include <optional>

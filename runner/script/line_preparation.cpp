@@ -8,7 +8,6 @@
 #include "runner/script/expansion_budget.h"
 #include "runner/script/file_names.h"
 #include "runner/script/inline_functions.h"
-#include "runner/script/log_escapes.h"
 #include "runner/script/variable_expansion.h"
 
 #include <optional>
@@ -27,7 +26,7 @@ MarkedLine ExpandLine(const std::string& original, const LineEnvironment& enviro
     // The copy line of the date functions is written once the line's command is known.
     auto writeCopyLine = [&] {
         if (copyLine && !HidesSecret(original) && !HidesSecret(beforeDates) && !HidesSecret(line.text()))
-            environment.writeLog(EscapeLineBreaks(*copyLine));
+            environment.writeLog(*copyLine);
     };
     try {
         ExpandVariables(line, environment.variables, budget);

@@ -44,17 +44,24 @@ TEST_F(ListedNameInLine, LetAsksTheSizeWhenItRuns) {
 }
 
 // A name that LOCAL-LIST found with a line feed in it, and one with a carriage return, echoed in
-// a command line: each echo is one line, the breaks shown as the skip lines show them.
+// a command line, in the copy line of a date function and in a command's own line: each is one
+// line, the breaks shown as the skip lines show them.
 TEST_F(ListedNameInLine, AnEchoedNameWithALineBreakStaysOneLogLine) {
     work_.write("a\nb.txt", "x");
     work_.write("c\rd.log", "y");
     const Lines log = RunLog(
         "LOCAL-LIST a?b.txt\r\nPROXYUSER=found %%LOCALFILES_1%%\r\n"
         "LOCAL-LIST c?d.log\r\nPROXYUSER=found %%LOCALFILES_1%%\r\n"
-        "PROXYUSER=own one%%NewLine%%two\r\n");
+        "PROXYUSER=own one%%NewLine%%two\r\n"
+        "PROXYUSER=%%LOCALFILES_1%% DAY(02/01/2000)\r\n"
+        "LOCAL-DELETE a?b.txt\r\n");
     EXPECT_TRUE(Holds(log, " PROXYUSER=found a\\x0Ab.txt")) << ::testing::PrintToString(log);
     EXPECT_TRUE(Holds(log, " PROXYUSER=found c\\x0Dd.log"));
     EXPECT_TRUE(Holds(log, " PROXYUSER=own one\\x0Dtwo"));
+    EXPECT_TRUE(Holds(log, " (PROXYUSER=c\\x0Dd.log DAY(02/01/2000))"));
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("Local deleted: ") != std::string::npos && line.ends_with("a\\x0Ab.txt");
+    }));
     for (const std::string& line : log) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
 }
 

@@ -77,7 +77,7 @@ TEST(MatchCommand, FindsTheFirstRowThatPrefixesTheLine) {
     }
 }
 
-TEST(EchoLine, HidesSecretsEscapesLineBreaksAndSkipsConditionsAndJumps) {
+TEST(EchoLine, HidesSecretsAndSkipsConditionsAndJumps) {
     struct Row { TScriptCommand code; const char* line; const char* expected; };
     for (auto row : std::vector<Row>{
              {cmdHost, "HOST=a", " HOST=a"},
@@ -90,8 +90,6 @@ TEST(EchoLine, HidesSecretsEscapesLineBreaksAndSkipsConditionsAndJumps) {
              {cmdEncryptString, "ENCRYPTSTRING \"a b\" key V", " ENCRYPTSTRING a b <hidden>"},
              {cmdDecryptString, "DECRYPTSTRING", " DECRYPTSTRING  <hidden>"},
              {cmdElse, "ELSE", " ELSE"},
-             {cmdHost, "HOST=a\nb\rc\td", " HOST=a\\x0Ab\\x0Dc\td"},
-             {cmdEncryptString, "ENCRYPTSTRING \"a\nb\" key", " ENCRYPTSTRING a\\x0Ab <hidden>"},
          }) {
         auto echo = EchoLine(row.code, row.line);
         ASSERT_TRUE(echo.has_value()) << row.line;

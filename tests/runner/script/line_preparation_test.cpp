@@ -96,10 +96,7 @@ TEST_F(LinePreparation, MarksWhereOutsideTextLies) {
 
 TEST_F(LinePreparation, WritesTheCopyLineOfDateFunctions) {
     EXPECT_EQ(Prepare("MESSAGE DAY(%%none%%02/01/2000)"), "MESSAGE 2");
-    variables.SetOutsideVariable("broken", "a\nb");
-    EXPECT_EQ(Prepare("MESSAGE %%broken%%%%NewLine%%c DAY(02/01/2000)"), "MESSAGE a\nb\rc 2");
-    EXPECT_EQ(log, (std::vector<std::string>{" (MESSAGE DAY(02/01/2000))", " (MESSAGE a\\x0Ab\\x0Dc DAY(02/01/2000))"}))
-        << "a line break never splits the copy line";
+    EXPECT_EQ(log, (std::vector<std::string>{" (MESSAGE DAY(02/01/2000))"}));
 }
 
 TEST_F(LinePreparation, ShowsNoSecretInTheCopyLine) {
