@@ -1,20 +1,11 @@
 #include "editor/core/script_text_file.h"
 
-#include "platform/file_protection.h"
-#include "platform/file_replace.h"
 #include "platform/exception.h"
+#include "platform/file_replace.h"
 #include "platform/text.h"
 #include "platform/text_encoding.h"
 #include "runner/script/scramble.h"
 #include "runner/script/script_file.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include <filesystem>
 
 namespace editor {
 
@@ -38,32 +29,8 @@ std::string ScriptBytes(const std::vector<std::string>& lines, ScriptFileFormat&
     return content;
 }
 
-// The file a save replaces: a symbolic link is followed, so the link stays in place.
-std::string SaveTarget(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error)) return path;
-    auto target = std::filesystem::weakly_canonical(path, error);
-    return error ? path : target.string();
-}
-
-// A new file gets what the process's umask allows.
-unsigned NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 [[noreturn]] void WriteFailed(const std::string& path, int error) {
     throw platform::EInOutError("Cannot write the file " + path + ": " + std::generic_category().message(error));
-}
-
-// A read-only file is refused as writing into it would be; a replaced one keeps its permissions.
-void ReplaceFile(const std::string& path, const std::string& content) {
-    const std::string target = SaveTarget(path);
-    const platform::ReplacedFile old = platform::CheckReplaceable(AT_FDCWD, target);
-    if (old.error) WriteFailed(path, old.error.value());
-    if (auto error = platform::ReplaceFileContents(target, content, old.mode.value_or(NewFileMode())))
-        WriteFailed(path, error.value());
 }
 
 }  // namespace
@@ -81,7 +48,7 @@ ScriptText LoadScriptText(const std::string& path) {
 ScriptFileFormat SaveScriptText(const std::string& path, const std::vector<std::string>& lines,
                                 ScriptFileFormat format) {
     const std::string content = ScriptBytes(lines, format);
-    ReplaceFile(path, content);
+    if (auto error = platform::ReplaceUserFile(path, content)) WriteFailed(path, error.value());
     return format;
 }
 

@@ -26,11 +26,8 @@ struct ScriptText {
 
 // Writes the byte-order mark when `format` has one, then every line followed by CR LF, with the
 // values of password lines scrambled, in the format's encoding, or in UTF-8 when a character
-// does not fit Latin-1. The bytes go to a temporary file in the same folder that then replaces
-// the old file, so a failed write never loses it; the old file's permissions are kept and a
-// symbolic link keeps pointing at the saved file. A file whose owner made it read-only, or that
-// this process may not write, is not replaced. Returns the format written; raises
-// platform::EInOutError on failure.
+// does not fit Latin-1. The file is replaced as platform::ReplaceUserFile does, so a failed write
+// never loses it. Returns the format written; raises platform::EInOutError on failure.
 ScriptFileFormat SaveScriptText(const std::string& path, const std::vector<std::string>& lines,
                                 ScriptFileFormat format);
 

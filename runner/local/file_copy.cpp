@@ -2,6 +2,7 @@
 
 #include "platform/file_protection.h"
 #include "platform/regular_file.h"
+#include "platform/temporary_file.h"
 #include "runner/script/file_names.h"
 
 #include <dirent.h>
@@ -183,8 +184,8 @@ std::error_code CopyFileReplacing(const std::string& source, const std::string& 
     const platform::ReplacedFile replaced = platform::CheckReplaceable(AT_FDCWD, target);
     if (replaced.error) return replaced.error;
 
-    std::string temporary = ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX";
-    Descriptor to(mkostemp(temporary.data(), O_CLOEXEC));
+    std::string temporary;
+    Descriptor to(platform::CreateTemporaryBeside(target, temporary));
     if (!to.valid()) return LastError();
     std::error_code error = WriteCopy(file.get(), info, to, replaced.mode);
     if (!error && rename(temporary.c_str(), target.c_str()) != 0) error = LastError();
