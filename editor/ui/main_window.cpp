@@ -427,7 +427,8 @@ void MainWindow::storePlacement() const {
     placement.height = normal.height();
     placement.maximized = isMaximized();
     placement.listWidth = splitter_->sizes().value(0, 106);
-    WriteWindowPlacement(folders().windowIniPath, placement);
+    if (auto error = WriteWindowPlacement(folders().windowIniPath, placement))
+        ReportSettingsNotStored(folders().windowIniPath, error);
 }
 
 }  // namespace editor
