@@ -8,14 +8,17 @@
 #include "editor/ui/script_printer.h"
 #include "editor/ui/status_lamp.h"
 #include "editor/core/window_placement.h"
+#include "platform/screen_place.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -27,6 +30,8 @@ namespace editor {
 namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+platform::ScreenRect Rect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
 }  // namespace
 
@@ -394,6 +399,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    // The frame may be known now: the window goes wholly on the screen with it.
+    if (!isMaximized()) setGeometry(onScreen(geometry()));
     core_->windowShown();
     redistributableMode_ = RedistributableStubPresent(folders());
     if (redistributableMode_) action("actionCreateExe")->setText("Create a Redistributable EXE program...");
@@ -411,16 +418,30 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// The client area that puts this window, with its frame as now known (none before it was shown),
+// wholly on the screen the place lies on, at most as large as that screen.
+QRect MainWindow::onScreen(const QRect& client) const {
+    QScreen* screen = QGuiApplication::screenAt(client.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return client;
+    const platform::ScreenRect fitted = platform::FitOnScreen(
+        Rect(client), platform::FrameOf(Rect(frameGeometry()), Rect(geometry())), Rect(screen->availableGeometry()));
+    return {fitted.left, fitted.top, fitted.width, fitted.height};
+}
+
+// The stored place may be another screen's or edited by hand: the window opens on this one.
 void MainWindow::restorePlacement() {
     const WindowPlacement placement = ReadWindowPlacement(folders().windowIniPath);
-    setGeometry(placement.left, placement.top, placement.width, placement.height);
-    splitter_->setSizes({placement.listWidth, std::max(placement.width - placement.listWidth, 100)});
+    const QRect place = onScreen(QRect(placement.left, placement.top, placement.width, placement.height));
+    setGeometry(place);
+    splitter_->setSizes({placement.listWidth, std::max(place.width() - placement.listWidth, 100)});
     if (placement.maximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+// Stored where the whole window, frame included, is on the screen: the next start's window is.
 void MainWindow::storePlacement() const {
     WindowPlacement placement;
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const QRect normal = onScreen(normalGeometry().isValid() ? normalGeometry() : geometry());
     placement.left = normal.left();
     placement.top = normal.top();
     placement.width = normal.width();

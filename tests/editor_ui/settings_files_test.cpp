@@ -1,12 +1,15 @@
-// The INI files the editor keeps its window places and wizard fields in: every settings file keeps
-// what its user gave it (its mode, its link, its bytes) and what the editor did not change.
+// The INI files the editor keeps its window places and wizard fields in: the main window opens on
+// the screen whatever "wembrisk.ini" says, and every settings file keeps what its user gave it (its
+// mode, its link, its bytes) and what the editor did not change.
 #include "editor/core/wizard_script.h"
 #include "editor/ui/script_wizard_window.h"
+#include "platform/ini_file.h"
 #include "editor_window_rig.h"
 #include "fixtures/unprivileged.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -48,6 +51,40 @@ void OpenAndCancelWizard(const WindowRig& rig, QString* proxyShown = nullptr) {
     QCoreApplication::processEvents();
     if (proxyShown) *proxyShown = wizard.findChild<QLineEdit*>("Edit8")->text();
     wizard.findChild<QPushButton*>("BitBtn2")->click();
+}
+
+TEST(SettingsFiles, TheMainWindowOpensWhollyOnTheScreenWhateverThePlaceStored) {
+    struct Row {
+        const char* rule;
+        int left, top, width, height;
+    };
+    const std::vector<Row> rows = {
+        {"off_the_screen", 3000, 2000, 574, 379},
+        {"left_of_and_above_it", -900, -700, 574, 379},
+        {"larger_than_the_screen", 0, 0, 100000, 100000},
+        {"larger_and_off_it", 5000, -5000, 32767, 32767},
+        {"on_the_screen", 159, 107, 574, 379},
+    };
+    for (const Row& row : rows) {
+        WindowRig rig;
+        fixtures::WriteFileBytes(WindowIni(rig), Placement(row.left, row.top, row.width, row.height));
+        Reopen(rig);
+        editortest::Activate(*rig.window);
+        const QRect screen = rig.window->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(rig.window->frameGeometry()))
+            << row.rule << ": " << rig.window->frameGeometry().x() << "," << rig.window->frameGeometry().y() << " "
+            << rig.window->frameGeometry().width() << "x" << rig.window->frameGeometry().height();
+        if (screen.contains(QRect(row.left, row.top, row.width, row.height))) {
+            EXPECT_EQ(rig.window->geometry(), QRect(row.left, row.top, row.width, row.height)) << row.rule;
+        }
+        ASSERT_TRUE(rig.window->close()) << row.rule;
+        Reopen(rig);
+        const platform::IniFile stored(WindowIni(rig).string());
+        const QRect place(stored.readInteger("ScriptMainScreen", "Left", 0), stored.readInteger("ScriptMainScreen", "Top", 0),
+                          stored.readInteger("ScriptMainScreen", "Width", 0),
+                          stored.readInteger("ScriptMainScreen", "Height", 0));
+        EXPECT_TRUE(screen.contains(place)) << row.rule << ": the place stored is on the screen";
+    }
 }
 
 TEST(SettingsFiles, AWrittenSettingsFileKeepsItsModeAndLinkAndAnUnchangedOneIsNotRewritten) {
