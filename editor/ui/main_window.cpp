@@ -289,13 +289,7 @@ void MainWindow::showDisplay() {
 void MainWindow::showList() {
     const QSignalBlocker blocker(list_);
     const ScriptList& scripts = core_->scriptList();
-    list_->clear();
-    const QIcon glyph = themeIcon("text-x-script", QStyle::SP_FileIcon);
-    for (const auto& name : scripts.names()) {
-        auto* item = new QListWidgetItem(glyph, Text(name));
-        item->setToolTip(item->text());
-        list_->addItem(item);
-    }
+    list_->showNames(scripts.names(), themeIcon("text-x-script", QStyle::SP_FileIcon));
     list_->setCurrentRow(scripts.selectedIndex());
 }
 
