@@ -19,12 +19,12 @@ ReplacedFile CheckReplaceable(int folder, const std::string& name) {
     struct stat info{};
     if (fstatat(folder, name.c_str(), &info, 0) != 0) {
         if (errno == ENOENT) return {};
-        return {std::error_code(errno, std::generic_category()), std::nullopt};
+        return {std::error_code(errno, std::generic_category()), std::nullopt, std::nullopt};
     }
-    if (auto kind = RegularFileKind(info.st_mode)) return {kind, std::nullopt};
+    if (auto kind = RegularFileKind(info.st_mode)) return {kind, std::nullopt, std::nullopt};
     if (IsReadOnlyFile(folder, name, info.st_mode))
-        return {std::make_error_code(std::errc::permission_denied), std::nullopt};
-    return {{}, info.st_mode & 0777};
+        return {std::make_error_code(std::errc::permission_denied), std::nullopt, std::nullopt};
+    return {{}, info.st_mode & 0777, FileOwner{info.st_uid, info.st_gid}};
 }
 
 std::string PathBehindLinks(const std::string& path) {

@@ -2,6 +2,8 @@
 // A file its owner made read-only stays as it is. Writers that replace a file through a
 // temporary file and a rename ask here first: the rename itself looks only at the folder and
 // would ignore the file's own protection, where cp, an open for writing, refuses.
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <system_error>
@@ -11,9 +13,15 @@ namespace platform {
 // No write permission for the owner, or none for this process.
 [[nodiscard]] bool IsReadOnlyFile(int folder, const std::string& name, unsigned mode);
 
+struct FileOwner {
+    uid_t user;
+    gid_t group;
+};
+
 struct ReplacedFile {
     std::error_code error;
     std::optional<unsigned> mode;  // the permission bits the replacement keeps; none for a new file
+    std::optional<FileOwner> owner;  // the file's owner and group; none for a new file
 };
 
 // What replacing `name` in `folder` (AT_FDCWD for a path) must respect, following a link to the

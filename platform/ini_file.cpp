@@ -1,14 +1,14 @@
 #include "platform/ini_file.h"
 
+#include "platform/file_replace.h"
+#include "platform/regular_file.h"
 #include "platform/text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 
@@ -26,13 +26,38 @@ std::string SectionName(const std::string& line) {
     return Trim(trimmed.substr(1, trimmed.size() - 2));
 }
 
+// The file's bytes; empty, with no error, when it does not exist.
+std::string ReadIniBytes(const std::string& path, std::error_code& error) {
+    struct stat info{};
+    const int fd = OpenRegularFile(AT_FDCWD, path.c_str(), 0, info, error);
+    if (fd < 0) {
+        if (error == std::errc::no_such_file_or_directory) error.clear();
+        return {};
+    }
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = {errno, std::generic_category()};
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-    std::ifstream file(path_, std::ios::binary);
-    for (std::string line; std::getline(file, line);) {
+    const std::string bytes = ReadIniBytes(path_, readError_);
+    for (std::size_t from = 0; from < bytes.size();) {
+        std::size_t end = bytes.find('\n', from);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(from, end - from);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines_.push_back(line);
+        lines_.push_back(std::move(line));
+        from = end + 1;
     }
     // A Windows editor's "UTF-8" starts the file with a byte-order mark, which is no part of the
     // first section's name.
@@ -81,11 +106,14 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     if (header == npos) {
         lines_.push_back("[" + std::string(Trim(section)) + "]");
         lines_.push_back(entry);
+        changed_ = true;
         return;
     }
     std::size_t line = findKey(header, key);
     if (line != npos) {
+        if (std::string_view(lines_[line]).substr(lines_[line].find('=') + 1) == value) return;
         lines_[line] = entry;
+        changed_ = true;
         return;
     }
     std::size_t end = header + 1;
@@ -93,25 +121,20 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     // New keys go after the section's last non-empty line.
     while (end > header + 1 && Trim(lines_[end - 1]).empty()) --end;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), entry);
+    changed_ = true;
 }
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, int value) {
     write(section, key, std::to_string(value));
 }
 
-bool IniFile::save() const {
+// Nothing changed, nothing written: a file that only was read keeps its bytes and its date.
+std::error_code IniFile::save() const {
+    if (readError_) return readError_;
+    if (!changed_) return {};
     std::string content(byteOrderMark_ ? kUtf8ByteOrderMark : std::string_view{});
     for (const auto& line : lines_) content += line + "\r\n";
-    std::string temporary = path_ + ".tmp" + std::to_string(getpid());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-    written = (close(fd) == 0) && written;
-    if (!written || std::rename(temporary.c_str(), path_.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceUserFile(path_, content);
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
+
 namespace platform {
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -35,20 +37,19 @@ std::string DecodeLine(std::string_view bytes, TextEncoding encoding) {
     return text;
 }
 
-std::optional<std::string> EncodeLine(std::string_view utf8, TextEncoding encoding) {
+std::string EncodeLine(std::string_view utf8, TextEncoding encoding) {
     if (encoding == TextEncoding::Utf8) return std::string(utf8);
     std::string bytes;
     bytes.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
+    for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            bytes += utf8[i];
-        } else if ((lead == 0xC2 || lead == 0xC3) && i + 1 < utf8.size()) {
+        const std::size_t length = std::max<std::size_t>(1, Utf8SequenceLength(utf8, i));
+        if (length == 2 && lead <= 0xC3) {
             bytes += static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-            ++i;
         } else {
-            return std::nullopt;
+            bytes.append(utf8.substr(i, length));
         }
+        i += length;
     }
     return bytes;
 }

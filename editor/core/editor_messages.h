@@ -2,6 +2,7 @@
 // The editor's fixed question and message texts. "\r" breaks a line; the windows show it as one.
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace editor {
 
@@ -16,5 +17,10 @@ inline constexpr std::string_view HelpFileName = "VorlHelp.html";
 std::string DeleteScriptQuestion(const std::string& path);
 // The Save As question before an existing file is replaced, naming its file-name part.
 std::string ReplaceFileQuestion(const std::string& path);
+
+// One line on standard error when a settings file keeps its old contents (one its user made
+// read-only, for one): the window places and the wizard's fields it keeps are a convenience,
+// and nothing else waits for them.
+void ReportSettingsNotStored(const std::string& iniPath, const std::error_code& error);
 
 }  // namespace editor

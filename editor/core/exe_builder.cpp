@@ -108,7 +108,7 @@ bool ExeNoticeWanted(const std::string& programFolder) {
     return ini.readInteger("ExeNotice", "Show", 1) != 0;
 }
 
-bool DontShowExeNoticeAgain(const std::string& programFolder) {
+std::error_code DontShowExeNoticeAgain(const std::string& programFolder) {
     platform::IniFile ini(WizardIni(programFolder));
     ini.write("ExeNotice", "Show", "0");
     return ini.save();

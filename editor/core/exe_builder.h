@@ -6,6 +6,7 @@
 #include "editor/core/file_copy.h"
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace editor {
@@ -34,6 +35,7 @@ std::string DistributionNotice(const DistributionFlags& flags, const std::string
 
 // "Wizard.ini", section "ExeNotice", key "Show" (missing = true).
 [[nodiscard]] bool ExeNoticeWanted(const std::string& programFolder);
-[[nodiscard]] bool DontShowExeNoticeAgain(const std::string& programFolder);
+// The error when "Wizard.ini" could not be written (a read-only one is refused).
+[[nodiscard]] std::error_code DontShowExeNoticeAgain(const std::string& programFolder);
 
 }  // namespace editor

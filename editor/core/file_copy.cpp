@@ -1,5 +1,7 @@
 #include "editor/core/file_copy.h"
 
+#include "platform/temporary_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,17 +29,6 @@ struct TemporaryCopy {
         if (!path.empty() && !kept) ::unlink(path.c_str());
     }
 };
-
-std::string FolderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
     for (;;) {
@@ -134,9 +125,8 @@ bool TFileCopy::DoCopy(const std::string& source, const std::string& target) {
     }
 
     TemporaryCopy temporary;
-    temporary.path = FolderOf(target) + "/." + NameOf(target) + ".part-XXXXXX";
     OpenFile out;
-    out.fd = ::mkostemp(temporary.path.data(), O_CLOEXEC);
+    out.fd = platform::CreateTemporaryBeside(target, temporary.path);
     if (out.fd < 0 || ::fchmod(out.fd, sourceInfo.st_mode & 0777) != 0) {
         if (out.fd < 0) temporary.path.clear();
         fail("Error on creating " + target);

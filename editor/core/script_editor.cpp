@@ -83,9 +83,16 @@ void ScriptEditor::loadScript(const std::string& path) {
     std::error_code ignored;
     if (!std::filesystem::exists(path, ignored)) return;
     ScriptText text = LoadScriptText(path);
-    pane_.setLines(text.lines);
-    format_ = text.format;
+    shownAs_ = pane_.setLines(text.lines);
+    opened_ = std::move(text.file);
     currentScript_ = path;
+}
+
+// A text that comes from no file: its lines are all new, and saved in UTF-8.
+void ScriptEditor::showNewText(const std::vector<std::string>& lines) {
+    pane_.setLines(lines);
+    opened_ = platform::EditedLines();
+    shownAs_.clear();
 }
 
 void ScriptEditor::finishListChange() {
@@ -135,8 +142,10 @@ void ScriptEditor::listChange() {
     finishListChange();
 }
 
+// Lines the user left alone keep the bytes they were read with; changed ones are written in the
+// script's encoding.
 void ScriptEditor::saveScriptFile(const std::string& path) {
-    format_ = SaveScriptText(path, pane_.lines(), format_);
+    SaveScriptText(path, opened_.handBack(shownAs_, pane_.lines()));
 }
 
 // A failed write or a cancelled Save As leaves the text marked modified, so it is asked about
@@ -187,8 +196,7 @@ void ScriptEditor::newFromTemplate() {
     display_.scriptPath.clear();
     currentScript_.clear();
     showModified();
-    pane_.setLines(NewScriptTemplate());
-    format_ = {};
+    showNewText(NewScriptTemplate());
     if (onTextReplaced) onTextReplaced();
 }
 
@@ -199,8 +207,7 @@ void ScriptEditor::emptyDocument() {
     currentScript_.clear();
     display_.saveEnabled = false;
     showSaved("");
-    pane_.setLines({});
-    format_ = {};
+    showNewText({});
 }
 
 // A changed text outlives its file as an untitled text, still marked modified, so the list
@@ -216,7 +223,8 @@ void ScriptEditor::deleteSelected() {
 
 void ScriptEditor::wizardClosed() {
     currentScript_.clear();
-    format_ = {};
+    opened_ = platform::EditedLines();
+    shownAs_.clear();
     display_.saveEnabled = true;
     modified_ = true;
     display_.scriptPath.clear();

@@ -21,8 +21,9 @@ public:
     virtual ~TextPane() = default;
     virtual std::vector<std::string> lines() const = 0;
     virtual int lineCount() const = 0;
-    // Replaces the text without counting as a change by the user.
-    virtual void setLines(const std::vector<std::string>& lines) = 0;
+    // Replaces the text without counting as a change by the user. For each line given, the
+    // pane's lines it became: the pane ends a line at U+2029 and a few characters more.
+    virtual std::vector<std::vector<std::string>> setLines(const std::vector<std::string>& lines) = 0;
 };
 
 struct EditorDisplay {
@@ -99,6 +100,7 @@ private:
     void rereadList();
     void selectCurrentScript();
     void loadScript(const std::string& path);
+    void showNewText(const std::vector<std::string>& lines);
     void finishListChange();
     void notifyDisplay();
     void notifyList();
@@ -110,7 +112,8 @@ private:
     EditorDisplay display_;
     bool modified_ = false;
     std::string currentScript_;
-    ScriptFileFormat format_;
+    platform::EditedLines opened_;  // the opened script as read; nothing for a new text
+    std::vector<std::vector<std::string>> shownAs_;  // the pane's lines each line of it became
     bool listChangeBusy_ = false;
 };
 

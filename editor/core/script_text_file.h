@@ -1,37 +1,27 @@
 #pragma once
 // Reading a script into the editor pane and writing the pane back: password values are shown in
-// clear text and stored scrambled; the file keeps the encoding it came in, and a byte-order mark
-// at its start, which the pane never shows, is written again.
-#include "platform/text_encoding.h"
+// clear text and stored scrambled. The pane shows the file's lines in UTF-8 (Latin-1 when the
+// file is no UTF-8, and without a byte-order mark at its start); what a save writes is handed
+// back by platform::EditedLines, so every line the user left alone keeps its bytes.
+#include "platform/edited_lines.h"
 
 #include <string>
 #include <vector>
 
 namespace editor {
 
-// How a script file stores its text, from loading to saving.
-struct ScriptFileFormat {
-    platform::TextEncoding encoding = platform::TextEncoding::Utf8;
-    bool byteOrderMark = false;  // the UTF-8 byte-order mark before the first line
-    bool operator==(const ScriptFileFormat&) const = default;
-};
-
 struct ScriptText {
-    std::vector<std::string> lines;  // UTF-8, password values in clear text
-    ScriptFileFormat format;
+    platform::EditedLines file;      // the file's lines, password values in clear
+    std::vector<std::string> lines;  // as the pane shows them
 };
 
 // Raises runner::ScriptError when the file cannot be read or is too large.
 [[nodiscard]] ScriptText LoadScriptText(const std::string& path);
 
-// Writes the byte-order mark when `format` has one, then every line followed by CR LF, with the
-// values of password lines scrambled, in the format's encoding, or in UTF-8 when a character
-// does not fit Latin-1. The bytes go to a temporary file in the same folder that then replaces
-// the old file, so a failed write never loses it; the old file's permissions are kept and a
-// symbolic link keeps pointing at the saved file. A file whose owner made it read-only, or that
-// this process may not write, is not replaced. Returns the format written; raises
-// platform::EInOutError on failure.
-ScriptFileFormat SaveScriptText(const std::string& path, const std::vector<std::string>& lines,
-                                ScriptFileFormat format);
+// Writes the lines as they are (a byte-order mark before the first is written first), each
+// followed by CR LF, with the values of password lines scrambled. A new text's lines are its
+// UTF-8 text; an opened one's are what its `file` hands back. The file is replaced as
+// platform::ReplaceUserFile does; raises platform::EInOutError on failure.
+void SaveScriptText(const std::string& path, std::vector<std::string> lines);
 
 }  // namespace editor

@@ -182,7 +182,7 @@ std::vector<std::string> SendToTemplateLines(const std::string& remoteFolder, co
 void WriteSendToTemplate(const std::string& path, const std::string& remoteFolder) {
     if (remoteFolder.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
         throw std::invalid_argument("The remote directory cannot hold a line break.");
-    (void)SaveScriptText(path, SendToTemplateLines(remoteFolder), {});
+    SaveScriptText(path, SendToTemplateLines(remoteFolder));
 }
 
 }  // namespace editor

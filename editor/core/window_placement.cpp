@@ -20,7 +20,7 @@ WindowPlacement ReadWindowPlacement(const std::string& iniPath) {
     return placement;
 }
 
-bool WriteWindowPlacement(const std::string& iniPath, const WindowPlacement& placement) {
+std::error_code WriteWindowPlacement(const std::string& iniPath, const WindowPlacement& placement) {
     platform::IniFile ini(iniPath);
     ini.writeInteger(Section, "Left", placement.left);
     ini.writeInteger(Section, "Top", placement.top);

@@ -2,6 +2,7 @@
 // The main window's placement, the width of its script list and its maximised state, kept in
 // "wembrisk.ini", section "ScriptMainScreen".
 #include <string>
+#include <system_error>
 
 namespace editor {
 
@@ -13,7 +14,8 @@ struct WindowPlacement {
 
 // The stored placement; the first start's defaults for a missing file or key.
 [[nodiscard]] WindowPlacement ReadWindowPlacement(const std::string& iniPath);
-// False when the file could not be written; the window then opens at the old place next time.
-bool WriteWindowPlacement(const std::string& iniPath, const WindowPlacement& placement);
+// The error when the file could not be written (a read-only one is refused); the window then
+// opens at the old place next time.
+[[nodiscard]] std::error_code WriteWindowPlacement(const std::string& iniPath, const WindowPlacement& placement);
 
 }  // namespace editor

@@ -112,7 +112,7 @@ WizardStoredSettings LoadWizardSettings(const std::string& iniPath) {
     return settings;
 }
 
-bool SaveWizardSettings(const std::string& iniPath, const WizardStoredSettings& settings) {
+std::error_code SaveWizardSettings(const std::string& iniPath, const WizardStoredSettings& settings) {
     platform::IniFile ini(iniPath);
     const auto s = WizardSection;
     ini.writeInteger(s, "CheckBox1_Checked", settings.doNotDialUp ? 1 : 0);

@@ -2,6 +2,7 @@
 // The script the wizard writes into the editor on "Finish", and the settings it keeps between
 // openings. The settings never hold a password.
 #include <string>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -60,7 +61,7 @@ inline constexpr std::string_view WizardSection = "TScriptWizard";
 std::string WizardIniPath();
 
 WizardStoredSettings LoadWizardSettings(const std::string& iniPath);
-// False when the file could not be written.
-[[nodiscard]] bool SaveWizardSettings(const std::string& iniPath, const WizardStoredSettings& settings);
+// The error when the file could not be written (a read-only one is refused).
+[[nodiscard]] std::error_code SaveWizardSettings(const std::string& iniPath, const WizardStoredSettings& settings);
 
 }  // namespace editor

@@ -170,8 +170,9 @@ void DeploymentCommands::createExe() {
             if (std::string notice = DistributionNotice(flags, programFolder()); !notice.empty())
                 window_.services().information(&window_, MessageText(notice));
         } else if (built && ExeNoticeWanted(programFolder()) && dialogs_.execNotice(&window_)) {
-            if (!DontShowExeNoticeAgain(programFolder()))
-                window_.services().error(&window_, MessageText("Cannot write " + programFolder() + "/Wizard.ini"));
+            if (auto error = DontShowExeNoticeAgain(programFolder()))
+                window_.services().error(
+                    &window_, MessageText("Cannot write " + programFolder() + "/Wizard.ini: " + error.message()));
         }
         if (failure) std::rethrow_exception(failure);
     });

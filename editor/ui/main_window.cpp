@@ -8,17 +8,19 @@
 #include "editor/ui/script_printer.h"
 #include "editor/ui/status_lamp.h"
 #include "editor/core/window_placement.h"
+#include "platform/screen_place.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +30,8 @@ namespace editor {
 namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+platform::ScreenRect Rect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
 }  // namespace
 
@@ -287,15 +291,7 @@ void MainWindow::showDisplay() {
 void MainWindow::showList() {
     const QSignalBlocker blocker(list_);
     const ScriptList& scripts = core_->scriptList();
-    list_->clear();
-    const QIcon glyph = themeIcon("text-x-script", QStyle::SP_FileIcon);
-    for (const auto& name : scripts.names()) {
-        auto* item = new QListWidgetItem(glyph, ShownText(name));
-        // Qt reads a tool tip that looks like markup as markup: such a name goes in escaped.
-        const QString shown = item->text();
-        item->setToolTip(Qt::mightBeRichText(shown) ? Qt::convertFromPlainText(shown, Qt::WhiteSpacePre) : shown);
-        list_->addItem(item);
-    }
+    list_->showNames(scripts.names(), themeIcon("text-x-script", QStyle::SP_FileIcon));
     list_->setCurrentRow(scripts.selectedIndex());
 }
 
@@ -398,6 +394,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    // The frame may be known now: the window goes wholly on the screen with it.
+    if (!isMaximized()) setGeometry(onScreen(geometry()));
     core_->windowShown();
     redistributableMode_ = RedistributableStubPresent(folders());
     if (redistributableMode_) action("actionCreateExe")->setText("Create a Redistributable EXE program...");
@@ -415,23 +413,38 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// The client area that puts this window, with its frame as now known (none before it was shown),
+// wholly on the screen the place lies on, at most as large as that screen.
+QRect MainWindow::onScreen(const QRect& client) const {
+    QScreen* screen = QGuiApplication::screenAt(client.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return client;
+    const platform::ScreenRect fitted = platform::FitOnScreen(
+        Rect(client), platform::FrameOf(Rect(frameGeometry()), Rect(geometry())), Rect(screen->availableGeometry()));
+    return {fitted.left, fitted.top, fitted.width, fitted.height};
+}
+
+// The stored place may be another screen's or edited by hand: the window opens on this one.
 void MainWindow::restorePlacement() {
     const WindowPlacement placement = ReadWindowPlacement(folders().windowIniPath);
-    setGeometry(placement.left, placement.top, placement.width, placement.height);
-    splitter_->setSizes({placement.listWidth, std::max(placement.width - placement.listWidth, 100)});
+    const QRect place = onScreen(QRect(placement.left, placement.top, placement.width, placement.height));
+    setGeometry(place);
+    splitter_->setSizes({placement.listWidth, std::max(place.width() - placement.listWidth, 100)});
     if (placement.maximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+// Stored where the whole window, frame included, is on the screen: the next start's window is.
 void MainWindow::storePlacement() const {
     WindowPlacement placement;
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const QRect normal = onScreen(normalGeometry().isValid() ? normalGeometry() : geometry());
     placement.left = normal.left();
     placement.top = normal.top();
     placement.width = normal.width();
     placement.height = normal.height();
     placement.maximized = isMaximized();
     placement.listWidth = splitter_->sizes().value(0, 106);
-    WriteWindowPlacement(folders().windowIniPath, placement);
+    if (auto error = WriteWindowPlacement(folders().windowIniPath, placement))
+        ReportSettingsNotStored(folders().windowIniPath, error);
 }
 
 }  // namespace editor

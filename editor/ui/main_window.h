@@ -101,6 +101,7 @@ private:
     void showList();
     // Runs a command; an error it raises is shown in an error box and ends the command.
     void guarded(const std::function<void()>& command);
+    QRect onScreen(const QRect& client) const;
     void restorePlacement();
     void storePlacement() const;
 

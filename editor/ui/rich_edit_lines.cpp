@@ -30,12 +30,29 @@ QString LineText(const std::string& line) {
 
 }  // namespace
 
-void RichEditLines::setLines(const std::vector<std::string>& lines) {
+// The text goes in whole, as fast as the pane takes it. The pane ends a line at U+2029 and a few
+// more characters of its own: each line given became the pane's lines that, with one such
+// character between each two, hold its length.
+std::vector<std::vector<std::string>> RichEditLines::setLines(const std::vector<std::string>& lines) {
     QStringList text;
     text.reserve(static_cast<qsizetype>(lines.size()));
     for (const auto& line : lines) text << LineText(line);
-    const QSignalBlocker blocker(&edit_);
-    edit_.setPlainText(text.join(QChar('\n')));
+    {
+        const QSignalBlocker blocker(&edit_);
+        edit_.setPlainText(text.join(QChar('\n')));
+    }
+    std::vector<std::vector<std::string>> shownAs(lines.size());
+    QTextBlock block = edit_.document()->begin();
+    for (qsizetype i = 0; i < text.size() && block.isValid(); ++i) {
+        for (qsizetype left = text[i].size();; --left) {
+            const QString piece = block.text();
+            shownAs[static_cast<std::size_t>(i)].push_back(piece.toStdString());
+            left -= piece.size();
+            block = block.next();
+            if (left <= 0 || !block.isValid()) break;
+        }
+    }
+    return shownAs;
 }
 
 }  // namespace editor

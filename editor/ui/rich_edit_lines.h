@@ -12,8 +12,9 @@ public:
 
     std::vector<std::string> lines() const override;
     int lineCount() const override;
-    // Replaces the text with change notifications held back, so it does not count as typing.
-    void setLines(const std::vector<std::string>& lines) override;
+    // Replaces the text with change notifications held back, so it does not count as typing,
+    // nor as an edit to undo.
+    std::vector<std::vector<std::string>> setLines(const std::vector<std::string>& lines) override;
 
 private:
     TSRichEdit& edit_;

@@ -5,6 +5,9 @@
 // its first entry current then.
 #include <QListWidget>
 
+#include <string>
+#include <vector>
+
 namespace editor {
 
 class ScriptListView : public QListWidget {
@@ -12,8 +15,13 @@ class ScriptListView : public QListWidget {
 public:
     explicit ScriptListView(QWidget* parent = nullptr);
 
+    // Shows the names in their order. An entry stays as long as its name is listed: the list is
+    // re-read inside the selection change that picked a script, and the entry that change runs
+    // on (a screen reader's Toggle, through the entry's accessible item) must outlive it.
+    void showNames(const std::vector<std::string>& names, const QIcon& glyph);
+
 signals:
-    // The user's selection changed to `row`; -1 when it was cleared.
+    // The user selected the entry in `row`; -1 when the selection was cleared.
     void entryChosen(int row);
 
 protected:

@@ -1,8 +1,10 @@
 #include "editor/ui/script_wizard_window.h"
 
+#include "editor/core/editor_messages.h"
 #include "editor/core/server_type_names.h"
 #include "editor/ui/screen_centre.h"
 #include "platform/dialup.h"
+#include "platform/edited_lines.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +32,14 @@ namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 std::string S(const QString& text) { return text.toStdString(); }
+
+// A stored value as its field shows it, and what to store for the field's text: the value's own
+// bytes when the user left it alone (a Latin-1 value stays Latin-1).
+QString Shown(const std::string& stored) { return Q(platform::EditedLines({stored}).shown(0)); }
+std::string Kept(const std::string& stored, const QString& text) {
+    const platform::EditedLines value({stored});
+    return value.handBack({{value.shown(0)}}, {S(text)}).front();
+}
 
 // A chosen path with a blank goes in quotes, as typed paths with blanks do in scripts.
 QString AsField(const QString& path) { return path.contains(' ') ? '"' + path + '"' : path; }
@@ -386,13 +396,14 @@ void ScriptWizardWindow::done(int result) {
 }
 
 void ScriptWizardWindow::restoreSettings() {
-    const WizardStoredSettings s = LoadWizardSettings(iniPath_);
+    stored_ = LoadWizardSettings(iniPath_);
+    const WizardStoredSettings& s = stored_;
     doNotDialUp_->setChecked(s.doNotDialUp);
-    dialEntry_->setEditText(QString::fromStdString(s.dialEntry));
-    dialUser_->setText(QString::fromStdString(s.dialUser));
+    dialEntry_->setEditText(Shown(s.dialEntry));
+    dialUser_->setText(Shown(s.dialUser));
     viaProxy_->setChecked(s.viaProxy);
-    proxy_->setText(QString::fromStdString(s.proxy));
-    proxyPort_->setText(QString::fromStdString(s.proxyPort));
+    proxy_->setText(Shown(s.proxy));
+    proxyPort_->setText(Shown(s.proxyPort));
     CheckBox1Click();
     CheckBox2Click();
     if (s.width > 0 && s.height > 0) setGeometry(s.left, s.top, s.width, s.height);
@@ -402,11 +413,11 @@ void ScriptWizardWindow::restoreSettings() {
 void ScriptWizardWindow::storeSettings() const {
     WizardStoredSettings s;
     s.doNotDialUp = doNotDialUp_->isChecked();
-    s.dialEntry = S(dialEntry_->currentText());
-    s.dialUser = S(dialUser_->text());
+    s.dialEntry = Kept(stored_.dialEntry, dialEntry_->currentText());
+    s.dialUser = Kept(stored_.dialUser, dialUser_->text());
     s.viaProxy = viaProxy_->isChecked();
-    s.proxy = S(proxy_->text());
-    s.proxyPort = S(proxyPort_->text());
+    s.proxy = Kept(stored_.proxy, proxy_->text());
+    s.proxyPort = Kept(stored_.proxyPort, proxyPort_->text());
     const QRect g = normalGeometry();
     s.left = g.x();
     s.top = g.y();
@@ -414,7 +425,7 @@ void ScriptWizardWindow::storeSettings() const {
     s.height = g.height();
     s.maximized = isMaximized();
     // A settings file that cannot be written only loses the remembered values.
-    (void)SaveWizardSettings(iniPath_, s);
+    if (auto error = SaveWizardSettings(iniPath_, s)) ReportSettingsNotStored(iniPath_, error);
 }
 
 }  // namespace editor

@@ -66,6 +66,7 @@ private:
     platform::DialupProvider* dialup_;
     std::string iniPath_;
     bool restored_ = false;
+    WizardStoredSettings stored_;  // as read: a value left alone is stored again with its bytes
     QTabWidget* pages_ = nullptr;
     QPlainTextEdit* description_ = nullptr;
     QCheckBox* doNotDialUp_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/file_protection.h"
 #include "platform/regular_file.h"
+#include "platform/temporary_file.h"
 #include "runner/script/file_names.h"
 
 #include <dirent.h>
@@ -190,10 +191,8 @@ std::error_code CopyFileReplacing(const std::string& source, const std::string& 
         return replaced.error;
     }
 
-    // Split at "/" only: where a link leads is a path the file system gave, whose "\" are names' own.
-    const std::size_t slash = destination.rfind('/') + 1;
-    std::string temporary = destination.substr(0, slash) + "." + destination.substr(slash) + ".XXXXXX";
-    Descriptor to(mkostemp(temporary.data(), O_CLOEXEC));
+    std::string temporary;
+    Descriptor to(platform::CreateTemporaryBeside(destination, temporary));
     if (!to.valid()) return LastError();
     std::error_code error = WriteCopy(file.get(), info, to, replaced.mode);
     if (!error && rename(temporary.c_str(), destination.c_str()) != 0) error = LastError();

@@ -22,8 +22,8 @@ TextEditSession PrepareTextEdit(const std::optional<std::string>& text, const st
     TextEditSession session;
     session.lines = {text.value_or(std::string())};
     if (!file.empty() && FileExists(file)) {
-        session.lines = LoadTextFile(file);
         session.currentFile = ToSystemPath(file);
+        session.lines = LoadTextFile(session.currentFile);
         session.caption += " [Editing file: " + ExtractFileName(file) + "]";
     }
     return session;
@@ -43,7 +43,7 @@ std::error_code ReadEditedFile(const std::string& path, std::vector<std::string>
 }
 
 std::error_code SaveEditedLines(const std::string& path, const std::vector<std::string>& lines) {
-    return platform::SaveRegularFile(path, JoinEditedLines(lines));
+    return platform::ReplaceUserFile(path, JoinEditedLines(lines));
 }
 
 }  // namespace runner

@@ -1,7 +1,6 @@
 #include "runner/script/script_file.h"
 
 #include "platform/text.h"
-#include "runner/script/file_names.h"
 #include "runner/script/script_error.h"
 
 #include <fcntl.h>
@@ -90,8 +89,6 @@ ScriptFileLines ReadScriptFile(const std::string& path) {
 
 std::vector<std::string> LoadScriptFile(const std::string& path) { return ReadScriptFile(path).lines; }
 
-std::vector<std::string> LoadTextFile(const std::string& path) {
-    return SplitLines(ReadBoundedFile(ToSystemPath(path), path));
-}
+std::vector<std::string> LoadTextFile(const std::string& path) { return SplitLines(ReadBoundedFile(path, path)); }
 
 }  // namespace runner

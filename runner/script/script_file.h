@@ -20,8 +20,8 @@ struct ScriptFileLines {
 // byte-order mark at the very start is not part of its first line.
 ScriptFileLines ReadScriptFile(const std::string& path);
 std::vector<std::string> LoadScriptFile(const std::string& path);
-// Any text file's lines exactly as stored, a leading byte-order mark included; its path as a
-// script writes it.
+// Any text file's lines exactly as stored, a leading byte-order mark included; its path as the
+// file system takes it.
 std::vector<std::string> LoadTextFile(const std::string& path);
 std::vector<std::string> SplitLines(const std::string& text);
 

@@ -174,4 +174,20 @@ TEST(FileCopyTest, InterruptedCopyLeavesNoPartialTarget) {
     EXPECT_EQ(Leftovers(folder.path()), (std::vector<std::string>{"a", "b"}));
 }
 
+// A target whose name is at the limit of 255 bytes: the copy goes through a temporary name that
+// still fits beside it.
+TEST(FileCopyTest, ATargetNamedUpToTheLimitIsCopied) {
+    fixtures::TempFolder folder("copy");
+    folder.write("a", "new");
+    const std::string name = std::string(247, 'b') + ".desktop";
+    folder.write(name, "old");
+    Recorder recorder;
+    editor::TFileCopy copy(recorder.prompts());
+    copy.SetSourceFile(folder.file("a").string());
+    copy.SetTargetFile(folder.file(name).string());
+    EXPECT_TRUE(copy.Execute()) << (recorder.errors.empty() ? "" : recorder.errors.front());
+    EXPECT_EQ(folder.read(name), "new");
+    EXPECT_EQ(Leftovers(folder.path()), (std::vector<std::string>{"a", name}));
+}
+
 }  // namespace

@@ -18,7 +18,12 @@ class VectorPane : public editor::TextPane {
 public:
     std::vector<std::string> lines() const override { return text; }
     int lineCount() const override { return static_cast<int>(text.size()); }
-    void setLines(const std::vector<std::string>& lines) override { text = lines; }
+    std::vector<std::vector<std::string>> setLines(const std::vector<std::string>& lines) override {
+        text = lines;
+        std::vector<std::vector<std::string>> shownAs;
+        for (const auto& line : lines) shownAs.push_back({line});
+        return shownAs;
+    }
     std::vector<std::string> text;
 };
 

@@ -17,6 +17,18 @@ std::string Scrambled(const std::string& label, const std::string& value) {
     return label + "=\"\xFF" + runner::ScrambleText(value) + "\xFF\"";
 }
 
+// The pane that shows a text splits none of its lines.
+std::vector<std::vector<std::string>> OneEach(const std::vector<std::string>& lines) {
+    std::vector<std::vector<std::string>> shownAs;
+    for (const auto& line : lines) shownAs.push_back({line});
+    return shownAs;
+}
+
+// What a save of the opened text writes when the pane then holds `pane`.
+std::vector<std::string> HandedBack(const editor::ScriptText& text, const std::vector<std::string>& pane) {
+    return text.file.handBack(OneEach(text.lines), pane);
+}
+
 struct LoadRow {
     const char* rule;
     std::string fileBytes;
@@ -45,50 +57,51 @@ TEST(ScriptTextFile, LoadShowsClearTextInTheRightEncoding) {
         folder.write("s.ftp", row.fileBytes);
         const editor::ScriptText text = editor::LoadScriptText(folder.file("s.ftp").string());
         EXPECT_EQ(text.lines, row.paneLines) << row.rule;
-        EXPECT_EQ(text.format.encoding, row.encoding) << row.rule;
-        EXPECT_FALSE(text.format.byteOrderMark) << row.rule;
+        EXPECT_EQ(text.file.encoding(), row.encoding) << row.rule;
     }
 }
 
 struct SaveRow {
     const char* rule;
+    std::string opened;  // the file the text was read from
     std::vector<std::string> paneLines;
-    TextEncoding encoding;
     std::string fileBytes;
-    TextEncoding written;
+    bool readsBack = true;  // the saved file shows the pane's lines again
 };
 
 TEST(ScriptTextFile, SaveScramblesPasswordsAndKeepsTheEncoding) {
     const std::vector<SaveRow> rows = {
-        {"crlf_after_every_line", {"a", ""}, TextEncoding::Utf8, "a\r\n\r\n", TextEncoding::Utf8},
-        {"no_lines_empty_file", {}, TextEncoding::Utf8, "", TextEncoding::Utf8},
-        {"password_stored_scrambled",
-         {"Password=\"secret\""},
-         TextEncoding::Utf8,
-         Scrambled("Password", "secret") + "\r\n",
-         TextEncoding::Utf8},
-        {"empty_password_stored_with_markers", {"Password=\"\""}, TextEncoding::Utf8, "Password=\"\xFF\xFF\"\r\n",
-         TextEncoding::Utf8},
-        {"latin1_file_saved_latin1", {"; Gr\xC3\xBC\xC3\x9F"}, TextEncoding::Latin1, "; Gr\xFC\xDF\r\n",
-         TextEncoding::Latin1},
+        {"crlf_after_every_line", "", {"a", ""}, "a\r\n\r\n"},
+        {"no_lines_empty_file", "", {}, ""},
+        {"password_stored_scrambled", "", {"Password=\"secret\""}, Scrambled("Password", "secret") + "\r\n"},
+        {"empty_password_stored_with_markers", "", {"Password=\"\""}, "Password=\"\xFF\xFF\"\r\n"},
+        {"latin1_file_saved_latin1", "; \xE9\r\n", {"; Gr\xC3\xBC\xC3\x9F"}, "; Gr\xFC\xDF\r\n"},
         {"latin1_password_scrambled_in_latin1",
+         "; \xE9\r\n",
          {"Password=\"\xC3\xA9t\xC3\xA9\""},
-         TextEncoding::Latin1,
-         Scrambled("Password", "\xE9t\xE9") + "\r\n",
-         TextEncoding::Latin1},
-        {"character_beyond_latin1_saves_utf8_rather_than_lose_it",
+         Scrambled("Password", "\xE9t\xE9") + "\r\n"},
+        {"character_beyond_latin1_is_written_as_utf8_rather_than_lost",
+         "; \xE9\r\n",
          {"; \xE2\x82\xAC and \xC3\xBC"},
-         TextEncoding::Latin1,
-         "; \xE2\x82\xAC and \xC3\xBC\r\n",
-         TextEncoding::Utf8},
+         "; \xE2\x82\xAC and \xFC\r\n",
+         false},
+        {"the_other_lines_stay_latin1_beside_it",
+         "; Gr\xF6\xDF" "e\r\n; caf\xE9\r\n",
+         {"; Gr\xC3\xB6\xC3\x9F" "e", "; \xE2\x82\xAC", "; caf\xC3\xA9"},
+         "; Gr\xF6\xDF" "e\r\n; \xE2\x82\xAC\r\n; caf\xE9\r\n",
+         false},
     };
     fixtures::TempFolder folder("editor-text");
     for (const auto& row : rows) {
+        folder.write("in.ftp", row.opened);
+        const editor::ScriptText opened = editor::LoadScriptText(folder.file("in.ftp").string());
         const auto path = folder.file("out.ftp").string();
-        EXPECT_EQ(editor::SaveScriptText(path, row.paneLines, {row.encoding}).encoding, row.written) << row.rule;
+        editor::SaveScriptText(path, HandedBack(opened, row.paneLines));
         EXPECT_EQ(folder.read("out.ftp"), row.fileBytes) << row.rule;
         const editor::ScriptText back = editor::LoadScriptText(path);
-        EXPECT_EQ(back.lines, row.paneLines) << row.rule << ": round trip";
+        if (row.readsBack) {
+            EXPECT_EQ(back.lines, row.paneLines) << row.rule << ": round trip";
+        }
     }
 }
 
@@ -98,8 +111,8 @@ TEST(ScriptTextFile, LatinOneFileRoundTripsByteForByte) {
     folder.write("l.ftp", bytes);
     const auto path = folder.file("l.ftp").string();
     const editor::ScriptText text = editor::LoadScriptText(path);
-    ASSERT_EQ(text.format.encoding, TextEncoding::Latin1);
-    EXPECT_EQ(editor::SaveScriptText(path, text.lines, text.format).encoding, TextEncoding::Latin1);
+    ASSERT_EQ(text.file.encoding(), TextEncoding::Latin1);
+    editor::SaveScriptText(path, HandedBack(text, text.lines));
     EXPECT_EQ(folder.read("l.ftp"), bytes);
 }
 
@@ -107,14 +120,25 @@ TEST(ScriptTextFile, LatinOneFileRoundTripsByteForByte) {
 // text after it, and saving writes the mark and the text as they were.
 TEST(ScriptTextFile, AByteOrderMarkAtTheStartIsKeptOutOfThePaneAndWrittenBack) {
     const std::string mark = "\xEF\xBB\xBF";
-    const std::vector<LoadRow> rows = {
-        {"script", mark + "HOST=127.0.0.1\r\n#INCLUDE part.inc\r\n", {"HOST=127.0.0.1", "#INCLUDE part.inc"}, TextEncoding::Utf8},
-        {"include", mark + "USER=me\r\n; Gr\xC3\xBC\xC3\x9F\r\n", {"USER=me", "; Gr\xC3\xBC\xC3\x9F"}, TextEncoding::Utf8},
+    struct Row {
+        const char* rule;
+        std::string fileBytes;
+        std::vector<std::string> paneLines;
+        TextEncoding encoding;
+        std::string saved;  // when the pane's lines are left alone
+    };
+    const std::vector<Row> rows = {
+        {"script", mark + "HOST=127.0.0.1\r\n#INCLUDE part.inc\r\n", {"HOST=127.0.0.1", "#INCLUDE part.inc"},
+         TextEncoding::Utf8, mark + "HOST=127.0.0.1\r\n#INCLUDE part.inc\r\n"},
+        {"include", mark + "USER=me\r\n; Gr\xC3\xBC\xC3\x9F\r\n", {"USER=me", "; Gr\xC3\xBC\xC3\x9F"},
+         TextEncoding::Utf8, mark + "USER=me\r\n; Gr\xC3\xBC\xC3\x9F\r\n"},
         {"scrambled_password_on_the_first_line", mark + Scrambled("Password", "pw") + "\r\n", {"Password=\"pw\""},
-         TextEncoding::Utf8},
-        {"latin1_text_after_the_mark", mark + "; Gr\xFC\xDF\r\n", {"; Gr\xC3\xBC\xC3\x9F"}, TextEncoding::Latin1},
-        {"mark_alone", mark, {}, TextEncoding::Utf8},
-        {"mark_on_a_later_line_is_text", mark + "A\r\n" + mark + "B\r\n", {"A", mark + "B"}, TextEncoding::Utf8},
+         TextEncoding::Utf8, mark + Scrambled("Password", "pw") + "\r\n"},
+        {"latin1_text_after_the_mark", mark + "; Gr\xFC\xDF\r\n", {"; Gr\xC3\xBC\xC3\x9F"}, TextEncoding::Latin1,
+         mark + "; Gr\xFC\xDF\r\n"},
+        {"mark_alone_is_an_empty_line", mark, {""}, TextEncoding::Utf8, mark + "\r\n"},
+        {"mark_on_a_later_line_is_text", mark + "A\r\n" + mark + "B\r\n", {"A", mark + "B"}, TextEncoding::Utf8,
+         mark + "A\r\n" + mark + "B\r\n"},
     };
     fixtures::TempFolder folder("editor-text");
     for (const auto& row : rows) {
@@ -122,26 +146,24 @@ TEST(ScriptTextFile, AByteOrderMarkAtTheStartIsKeptOutOfThePaneAndWrittenBack) {
         const auto path = folder.file("m.ftp").string();
         const editor::ScriptText text = editor::LoadScriptText(path);
         EXPECT_EQ(text.lines, row.paneLines) << row.rule;
-        EXPECT_EQ(text.format, (editor::ScriptFileFormat{row.encoding, true})) << row.rule;
-        EXPECT_EQ(editor::SaveScriptText(path, text.lines, text.format), text.format) << row.rule;
-        EXPECT_EQ(folder.read("m.ftp"), row.fileBytes) << row.rule << ": saved as it was";
+        EXPECT_EQ(text.file.encoding(), row.encoding) << row.rule;
+        editor::SaveScriptText(path, HandedBack(text, text.lines));
+        EXPECT_EQ(folder.read("m.ftp"), row.saved) << row.rule << ": saved as it was";
     }
-    const editor::ScriptFileFormat latin1WithMark{TextEncoding::Latin1, true};
+    folder.write("m.ftp", mark + "; Gr\xFC\xDF\r\n");
     const auto path = folder.file("m.ftp").string();
-    EXPECT_EQ(editor::SaveScriptText(path, {"; \xE2\x82\xAC"}, latin1WithMark),
-              (editor::ScriptFileFormat{TextEncoding::Utf8, true}))
-        << "a_character_beyond_latin1_keeps_the_mark";
-    EXPECT_EQ(folder.read("m.ftp"), mark + "; \xE2\x82\xAC\r\n");
+    editor::SaveScriptText(path, HandedBack(editor::LoadScriptText(path), {"; \xE2\x82\xAC"}));
+    EXPECT_EQ(folder.read("m.ftp"), mark + "; \xE2\x82\xAC\r\n") << "a_character_beyond_latin1_keeps_the_mark";
 }
 
 TEST(ScriptTextFile, FailedWriteKeepsTheOldFile) {
     fixtures::TempFolder folder("editor-text");
     std::filesystem::create_directory(folder.file("taken.ftp"));
-    EXPECT_THROW(editor::SaveScriptText(folder.file("taken.ftp").string(), {"a"}, {}),
+    EXPECT_THROW(editor::SaveScriptText(folder.file("taken.ftp").string(), {"a"}),
                  platform::EInOutError)
         << "a_folder_in_the_way_is_not_replaced";
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("taken.ftp")));
-    EXPECT_THROW(editor::SaveScriptText(folder.file("missing/x.ftp").string(), {"a"}, {}),
+    EXPECT_THROW(editor::SaveScriptText(folder.file("missing/x.ftp").string(), {"a"}),
                  platform::EInOutError)
         << "missing_folder_is_an_error";
     std::size_t entries = 0;
@@ -156,7 +178,7 @@ TEST(ScriptTextFile, SaveKeepsPermissionsAndLinks) {
     ASSERT_EQ(chmod(real.c_str(), 0640), 0);
     std::filesystem::create_symlink(real, folder.file("link.ftp"));
 
-    (void)editor::SaveScriptText(folder.file("link.ftp").string(), {"new"}, {});
+    editor::SaveScriptText(folder.file("link.ftp").string(), {"new"});
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.ftp"))) << "link_stays_a_link";
     EXPECT_EQ(folder.read("real.ftp"), "new\r\n") << "the_linked_file_is_saved";
     struct stat info {};
@@ -184,10 +206,10 @@ TEST(ScriptTextFile, AFileItsOwnerMadeReadOnlyIsNotReplaced) {
         const auto path = folder.file("job.ftp");
         ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
         if (row.written) {
-            (void)editor::SaveScriptText(path.string(), {"new"}, editor::ScriptFileFormat{});
+            editor::SaveScriptText(path.string(), {"new"});
         } else {
             try {
-                (void)editor::SaveScriptText(path.string(), {"new"}, editor::ScriptFileFormat{});
+                editor::SaveScriptText(path.string(), {"new"});
                 ADD_FAILURE() << row.rule << ": saved";
             } catch (const platform::EInOutError& error) {
                 EXPECT_EQ(std::string(error.what()), "Cannot write the file " + path.string() + ": Permission denied")

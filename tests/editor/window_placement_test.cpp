@@ -18,7 +18,7 @@ TEST(WindowPlacement, DefaultsAndRoundTrip) {
     EXPECT_FALSE(first.maximized);
 
     editor::WindowPlacement stored{10, 20, 800, 600, 150, true};
-    ASSERT_TRUE(editor::WriteWindowPlacement(ini, stored));
+    ASSERT_FALSE(editor::WriteWindowPlacement(ini, stored)) << "written";
     const editor::WindowPlacement back = editor::ReadWindowPlacement(ini);
     EXPECT_EQ(back.left, 10);
     EXPECT_EQ(back.height, 600);

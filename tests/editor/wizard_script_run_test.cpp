@@ -65,7 +65,7 @@ TEST_P(WizardScriptRun, ReachesTheFoldersAndFilesAsEntered) {
                               Submitted("Send a file to remote host", {chosen, kCopy})})
         pages.commands.insert(pages.commands.end(), lines.begin(), lines.end());
     const std::filesystem::path script = work.file("wizard.ftp");
-    (void)editor::SaveScriptText(script.string(), editor::GenerateScript(pages), {});
+    editor::SaveScriptText(script.string(), editor::GenerateScript(pages));
 
     const fixtures::HalcrestResult result = fixtures::RunHalcrest({script.string()}, work.path(),
                                                                   fixtures::HistoryPathOf(script), 30);

@@ -119,7 +119,7 @@ TEST(WizardScript, StoredSettingsComeBackAndNeverHoldAPassword) {
     settings.top = 20;
     settings.width = 600;
     settings.height = 400;
-    ASSERT_TRUE(editor::SaveWizardSettings(ini, settings));
+    ASSERT_FALSE(editor::SaveWizardSettings(ini, settings)) << "written";
 
     const auto back = editor::LoadWizardSettings(ini);
     EXPECT_TRUE(back.doNotDialUp);

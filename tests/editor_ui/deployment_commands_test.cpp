@@ -6,6 +6,7 @@
 #include "editor/stub_targets.h"
 #include "editor_window_rig.h"
 #include "file_dialog_driver.h"
+#include "fixtures/unprivileged.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -111,6 +112,24 @@ TEST(DeploymentCommandsTest, LauncherBuildPatchesTheScriptPathAndShowsTheNoticeU
     rig.window->action("actionCreateExe")->trigger();
     EXPECT_EQ(rig.notices, 2);
     EXPECT_FALSE(editor::ExeNoticeWanted(rig.program.path().string()));
+}
+
+// "Wizard.ini" made read-only keeps the notice's setting as it is, and the box says why.
+TEST(DeploymentCommandsTest, AReadOnlyWizardIniIsNotRewrittenForTheNotice) {
+    UNPRIVILEGED_TEST();
+    DeploymentRig rig(false);
+    rig.open("daily.ftp", "HOST=x\r\n");
+    const std::string ini = rig.inProgram("Wizard.ini");
+    fixtures::WriteFileBytes(ini, "[ExeNotice]\nShow=1\n");
+    ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
+    rig.tickDoNotShow = true;
+    rig.files = {rig.inProgram("daily.exe")};
+    rig.window->button("RxSpeedButton9")->click();
+    EXPECT_EQ(rig.notices, 1);
+    EXPECT_EQ(rig.errors, InProgram({"Cannot write @/Wizard.ini: Permission denied"}, rig));
+    EXPECT_EQ(fixtures::ReadFileBytes(ini), "[ExeNotice]\nShow=1\n");
+    EXPECT_EQ(ModeOf(ini), 0444u);
+    EXPECT_TRUE(std::filesystem::exists(rig.inProgram("daily.exe"))) << "the build itself stands";
 }
 
 TEST(DeploymentCommandsTest, RedistributableBuildShowsTheDistributionNotice) {

@@ -33,8 +33,8 @@ TEST(TextEncoding, LatinOneConversions) {
         EXPECT_TRUE(platform::IsValidUtf8(shown)) << byte;
         EXPECT_EQ(platform::EncodeLine(shown, platform::TextEncoding::Latin1), one) << byte;
     }
-    EXPECT_EQ(platform::EncodeLine("\xE2\x82\xAC", platform::TextEncoding::Latin1), std::nullopt)
-        << "euro_sign_does_not_fit_latin1";
+    EXPECT_EQ(platform::EncodeLine("\xE2\x82\xAC \xC3\xBC", platform::TextEncoding::Latin1), "\xE2\x82\xAC \xFC")
+        << "euro_sign_does_not_fit_latin1_and_is_written_as_utf8";
 }
 
 }  // namespace

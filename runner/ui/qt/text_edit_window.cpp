@@ -251,7 +251,7 @@ void TTextEdit::load(const TextEditSession& session) {
 // Each line goes in on its own, so that the window's lines it becomes are known: the document
 // ends a line at U+2029 and other characters of its own too.
 void TTextEdit::showLines(std::vector<std::string> lines) {
-    edited_ = EditedLines(std::move(lines));
+    edited_ = platform::EditedLines(std::move(lines));
     split_.assign(edited_.size(), {});
     RichEdit1->clear();
     QTextDocument* document = RichEdit1->document();

@@ -2,7 +2,7 @@
 // TTextEdit: the modal editor of "EDITTEXT" and "EDITFILE". Plain text by default; in rich-text
 // mode a toolbar formats the text (the result handed back is always the plain lines). The
 // mode, font and toolbar state are kept in the INI file given, section "VorlaneEditor".
-#include "runner/local/edited_lines.h"
+#include "platform/edited_lines.h"
 #include "runner/local/text_edit.h"
 #include "runner/ui/qt/modal_run.h"
 
@@ -72,7 +72,7 @@ private:
     std::string iniPath_;
     ModalRun runModal_;
     std::string CurrentFile;
-    EditedLines edited_;
+    platform::EditedLines edited_;
     std::vector<std::vector<std::string>> split_;  // per line, the window's lines it became
     bool UpdatingControls = true;
     QButtonGroup* alignGroup_;

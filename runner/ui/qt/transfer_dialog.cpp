@@ -1,6 +1,7 @@
 #include "runner/ui/qt/transfer_dialog.h"
 
 #include "platform/ini_file.h"
+#include "platform/screen_place.h"
 #include "runner/ui/qt/plain_text.h"
 
 #include <QFormLayout>
@@ -15,17 +16,7 @@ namespace runner {
 namespace {
 constexpr const char* kSection = "TransferDialog";
 
-// The client area's place that puts the whole window, frame included, on the screen; a window
-// larger than the screen keeps its top left corner on it.
-QPoint OnScreen(const QRect& client, const QMargins& frame, const QRect& screen) {
-    const QRect outer = client.marginsAdded(frame);
-    QPoint shift;
-    if (outer.right() > screen.right()) shift.rx() = screen.right() - outer.right();
-    if (outer.left() + shift.x() < screen.left()) shift.rx() = screen.left() - outer.left();
-    if (outer.bottom() > screen.bottom()) shift.ry() = screen.bottom() - outer.bottom();
-    if (outer.top() + shift.y() < screen.top()) shift.ry() = screen.top() - outer.top();
-    return client.topLeft() + shift;
-}
+platform::ScreenRect Rect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 }  // namespace
 
 TfrmTransferDialog::TfrmTransferDialog(std::string iniPath, QWidget* parent)
@@ -64,10 +55,9 @@ QPoint TfrmTransferDialog::onScreen(const QRect& client) const {
     QScreen* screen = QGuiApplication::screenAt(client.center());
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return client.topLeft();
-    const QRect frame = frameGeometry(), now = geometry();
-    const QMargins margins(now.left() - frame.left(), now.top() - frame.top(), frame.right() - now.right(),
-                           frame.bottom() - now.bottom());
-    return OnScreen(client, margins, screen->availableGeometry());
+    const platform::ScreenRect placed = platform::PlaceOnScreen(
+        Rect(client), platform::FrameOf(Rect(frameGeometry()), Rect(geometry())), Rect(screen->availableGeometry()));
+    return {placed.left, placed.top};
 }
 
 // The place stored is the client area's: its frame is the window manager's, and may be unknown

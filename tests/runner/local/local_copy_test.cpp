@@ -88,6 +88,18 @@ TEST_F(LocalCopyTest, ASpecialFileIsNeitherCopiedNorReplaced) {
     EXPECT_FALSE(exists("b.txt"));
 }
 
+// The copy goes through a temporary name beside the target that fits however long its name is.
+TEST_F(LocalCopyTest, ATargetNamedUpToTheLimitIsReplaced) {
+    const std::string name = std::string(251, 'b') + ".txt";
+    folder.write("a.txt", "new");
+    folder.write(name, "old");
+    EXPECT_FALSE(LocalCopy(path("a.txt"), path(name), true));
+    EXPECT_EQ(folder.read(name), "new");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) ++entries;
+    EXPECT_EQ(entries, 2u);
+}
+
 struct CopyFailureCase {
     std::string rule;
     std::string source;

@@ -1,17 +1,17 @@
-#include "runner/local/edited_lines.h"
+#include "platform/edited_lines.h"
 
+#include "platform/line_matching.h"
 #include "platform/text.h"
 #include "platform/text_encoding.h"
-#include "runner/local/line_matching.h"
 
-namespace runner {
+namespace platform {
 
 EditedLines::EditedLines(std::vector<std::string> lines) : lines_(std::move(lines)) {
-    if (!lines_.empty()) byteOrderMark_ = platform::DropUtf8ByteOrderMark(lines_.front());
-    encoding_ = platform::DetectEncoding(lines_);
+    if (!lines_.empty()) byteOrderMark_ = DropUtf8ByteOrderMark(lines_.front());
+    encoding_ = DetectEncoding(lines_);
 }
 
-std::string EditedLines::shown(std::size_t i) const { return platform::DecodeLine(lines_.at(i), encoding_); }
+std::string EditedLines::shown(std::size_t i) const { return DecodeLine(lines_.at(i), encoding_); }
 
 std::vector<std::string> EditedLines::handBack(const std::vector<std::vector<std::string>>& split,
                                                const std::vector<std::string>& now) const {
@@ -46,27 +46,11 @@ std::vector<std::string> EditedLines::handBack(const std::vector<std::vector<std
         if (unchangedLineAt[j] != kGone) {
             lines.push_back(lines_[unchangedLineAt[j]]);
         } else if (!partOfUnchanged[j]) {
-            lines.push_back(EncodeEditedLine(now[j], encoding_));
+            lines.push_back(EncodeLine(now[j], encoding_));
         }
     }
-    if (byteOrderMark_ && !lines.empty()) lines.front().insert(0, platform::kUtf8ByteOrderMark);
+    if (byteOrderMark_ && !lines.empty()) lines.front().insert(0, kUtf8ByteOrderMark);
     return lines;
 }
 
-std::string EncodeEditedLine(std::string_view utf8, platform::TextEncoding encoding) {
-    if (encoding == platform::TextEncoding::Utf8) return std::string(utf8);
-    std::string bytes;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = std::max<std::size_t>(1, platform::Utf8SequenceLength(utf8, i));
-        if (length == 2 && lead <= 0xC3) {
-            bytes += static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-        } else {
-            bytes.append(utf8.substr(i, length));
-        }
-        i += length;
-    }
-    return bytes;
-}
-
-}  // namespace runner
+}  // namespace platform

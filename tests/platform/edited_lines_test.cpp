@@ -1,15 +1,15 @@
 // The text editor window's lines without the window: what it shows of a text, and that every
 // line the user left alone comes back byte for byte. `split` plays the window, which ends a
 // line at U+2029, U+FDD0 and U+FDD1 too.
-#include "runner/local/edited_lines.h"
-#include "runner/local/line_matching.h"
+#include "platform/edited_lines.h"
+#include "platform/line_matching.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
 
-namespace runner {
+namespace platform {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -235,4 +235,4 @@ TEST(KeptLines, KeepTheLinesFoundOnceInEachOfListsThatDifferInThousandsOfLines) 
 }
 
 }  // namespace
-}  // namespace runner
+}  // namespace platform

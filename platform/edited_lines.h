@@ -1,21 +1,21 @@
 #pragma once
-// The lines of the text editor window: what it shows of a text, and what it hands back. Every
-// line the user left alone comes back byte for byte, however the window split or showed it (a
-// mark at the start, U+2029, bytes that are no UTF-8); only a changed line is written again.
+// The lines of a text that a window edits (the runner's text editor window, the editor's pane):
+// what the window shows of them, and what it hands back. Every line the user left alone comes
+// back byte for byte, however the window split or showed it (a mark at the start, U+2029, bytes
+// that are no UTF-8); only a changed line is written again, in the text's encoding.
 #include "platform/text_encoding.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
-namespace runner {
+namespace platform {
 
 class EditedLines {
 public:
     explicit EditedLines(std::vector<std::string> lines = {});
 
     // Valid UTF-8 is shown as UTF-8, any other text as Latin-1, as vorlane shows scripts.
-    platform::TextEncoding encoding() const { return encoding_; }
+    TextEncoding encoding() const { return encoding_; }
     std::size_t size() const { return lines_.size(); }
     // Line `i` as the window shows it, in UTF-8; a UTF-8 mark at the start of the text is not shown.
     std::string shown(std::size_t i) const;
@@ -27,11 +27,7 @@ public:
 private:
     std::vector<std::string> lines_;  // the first without the mark
     bool byteOrderMark_ = false;
-    platform::TextEncoding encoding_ = platform::TextEncoding::Utf8;
+    TextEncoding encoding_ = TextEncoding::Utf8;
 };
 
-// A changed line's UTF-8 text in the encoding given. A character that Latin-1 lacks (€) is
-// written as UTF-8 rather than lost; every other character is written once, as it was shown.
-std::string EncodeEditedLine(std::string_view utf8, platform::TextEncoding encoding);
-
-}  // namespace runner
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "runner/local/line_matching.h"
+#include "platform/line_matching.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace runner {
+namespace platform {
 
 namespace {
 
@@ -155,4 +155,4 @@ Pairs KeptLines(const Lines& before, const Lines& after) {
     return kept;
 }
 
-}  // namespace runner
+}  // namespace platform

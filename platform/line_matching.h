@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace runner {
+namespace platform {
 
 // Pairs (index in `before`, index in `after`) of equal lines kept, both rising. A longest common
 // subsequence where the lists differ in at most a few thousand lines beyond their common start
@@ -16,4 +16,4 @@ namespace runner {
 std::vector<std::pair<std::size_t, std::size_t>> KeptLines(const std::vector<std::string>& before,
                                                            const std::vector<std::string>& after);
 
-}  // namespace runner
+}  // namespace platform
