@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs, builds, starts a local FTP server with example files on 127.0.0.1, runs the demo
-# script against it without a window and prints the script's run log.
+# Installs, builds the program folder (not the tests), starts a local FTP server with example
+# files on 127.0.0.1, runs the demo script against it without a window and prints the script's
+# run log.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh"
+"$here/scripts/build.sh" --target programs
 bin="$here/build/bin"
 
 work=$(mktemp -d /tmp/halcrest-demo.XXXXXX)

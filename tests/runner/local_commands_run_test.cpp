@@ -15,8 +15,8 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -32,6 +32,15 @@ protected:
     fixtures::HalcrestResult run(const std::string& script) {
         work.write("t.ftp", script);
         return fixtures::RunHalcrest({dir + "/t.ftp", "/hide"}, work.path(), work.path() / "t.History.txt");
+    }
+    // As run(), sending SIGTERM once `ready` says so.
+    fixtures::HalcrestResult runCancelled(const std::string& script, const std::function<bool()>& ready) {
+        work.write("t.ftp", script);
+        return fixtures::RunHalcrestSignalled({dir + "/t.ftp", "/hide"}, work.path(), work.path() / "t.History.txt",
+                                              ready, SIGTERM);
+    }
+    bool waitsForFile(const std::string& name) const {
+        return fixtures::LogHolds(work.path() / "t.History.txt", "   ---> Waiting for the file \"" + dir + "/" + name + "\"...");
     }
     // The log between the header and the end lines.
     static Lines body(const fixtures::HalcrestResult& result) {
@@ -121,39 +130,9 @@ TEST_F(LocalRun, WaitForFileEndsWhenTheFileArrives) {
                                    " PROXYUSER=after the wait"}));
 }
 
-// The halcrest that this process started, found by its parent process id.
-pid_t ChildHalcrest() {
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos || line.find("(halcrest)") == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        if (parent == getpid()) return static_cast<pid_t>(std::stoi(entry.path().filename().string()));
-    }
-    return 0;
-}
-
 TEST_F(LocalRun, WaitForFileEndsOnACancelSignalAndTheRunEndsInGoodOrder) {
-    std::thread cancel([this] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            std::ifstream log(work.path() / "t.History.txt");
-            std::stringstream text;
-            text << log.rdbuf();
-            if (text.str().find("Waiting for the file") == std::string::npos) continue;
-            if (pid_t pid = ChildHalcrest()) kill(pid, SIGTERM);
-            return;
-        }
-    });
     const auto started = std::chrono::steady_clock::now();
-    auto result = run("WAITFORFILE never.txt\r\nPROXYUSER=never\r\n");
-    cancel.join();
+    auto result = runCancelled("WAITFORFILE never.txt\r\nPROXYUSER=never\r\n", [this] { return waitsForFile("never.txt"); });
     ASSERT_TRUE(result.logExists) << result.standardError;
     EXPECT_EQ(result.exitCode, 128 + SIGTERM);
     EXPECT_EQ(fixtures::MaskDates(result.log),
@@ -170,13 +149,13 @@ double ChildCpuSeconds() {
 }
 
 TEST_F(LocalRun, WaitingSleepsInsteadOfSpinning) {
-    std::thread cancel([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        if (pid_t pid = ChildHalcrest()) kill(pid, SIGTERM);
-    });
+    std::optional<std::chrono::steady_clock::time_point> waiting;
+    const auto waitedLongEnough = [&] {
+        if (!waiting && waitsForFile("never.txt")) waiting = std::chrono::steady_clock::now();
+        return waiting && std::chrono::steady_clock::now() - *waiting >= std::chrono::milliseconds(1500);
+    };
     const double before = ChildCpuSeconds();
-    auto result = run("WAITFORFILE never.txt\r\n");
-    cancel.join();
+    auto result = runCancelled("WAITFORFILE never.txt\r\n", waitedLongEnough);
     ASSERT_TRUE(result.logExists) << result.standardError;
     EXPECT_LT(ChildCpuSeconds() - before, 0.5) << "CPU seconds of a run that waited about 1.5 s";
 }

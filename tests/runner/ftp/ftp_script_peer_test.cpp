@@ -49,9 +49,9 @@ pid_t RunningHalcrest() {
     return -1;
 }
 
-bool WaitForCommand(const FakeFtpPeer& peer, const std::string& command) {
+bool WaitForLogLine(const ftprun::ScriptRun& run, const std::string& line) {
     for (int attempt = 0; attempt < 2000; ++attempt) {
-        if (Holds(peer.transcript(), command)) return true;
+        if (fixtures::LogHolds(run.folder() / "job.History.txt", line)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -121,8 +121,8 @@ TEST(FtpScriptPeer, SigtermCancelsAHeldListingAndEndsTheRun) {
     auto finished = std::async(std::launch::async, [&] {
         return run.run(PeerLogin(peer) + "REMOTE-LIST\r\nPROXYUSER=%%NUMREMOTEFILES%%\r\n", "s3cret-pw");
     });
-    ASSERT_TRUE(WaitForCommand(peer, "LIST"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the listing waits on its held connection
+    // From this line on the listing waits on its held connection.
+    ASSERT_TRUE(WaitForLogLine(run, "   ---> Starting transaction..."));
     pid_t halcrest = RunningHalcrest();
     ASSERT_GT(halcrest, 0);
     kill(halcrest, SIGTERM);

@@ -3,13 +3,12 @@
 // tool alone, and the tool run on its own. Neither a temporary file nor an output stays, and a
 // run logs the failed command.
 #include "fixtures/halcrest_run.h"
+#include "fixtures/program_start.h"
 #include "fixtures/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,8 +19,6 @@
 #include <set>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -38,36 +35,9 @@ void MakeSparseFile(const fs::path& path) {
 }
 
 // Started in `folder` without a display; in a process group of its own when asked.
-pid_t Start(const std::vector<std::string>& arguments, const fs::path& folder, bool ownGroup) {
-    std::vector<std::string> argv = arguments;
-    std::vector<char*> argvPointers;
-    for (auto& a : argv) argvPointers.push_back(a.data());
-    argvPointers.push_back(nullptr);
-    std::vector<std::string> environment{"LC_ALL=C"};
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 && entry.rfind("LC_", 0) != 0)
-            environment.push_back(entry);
-    }
-    std::vector<char*> envPointers;
-    for (auto& e : environment) envPointers.push_back(e.data());
-    envPointers.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    if (ownGroup) {
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
-    }
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, argvPointers.data(), envPointers.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    return spawned == 0 ? pid : -1;
+pid_t Start(const std::vector<std::string>& argv, const fs::path& folder, bool ownGroup) {
+    return fixtures::StartProgram(argv, fixtures::HeadlessEnvironment(),
+                                  {.folder = folder, .errorFile = {}, .ownProcessGroup = ownGroup});
 }
 
 // True once the tool's temporary file in `folder` holds a good part of its output.

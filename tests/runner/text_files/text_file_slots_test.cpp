@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <system_error>
@@ -116,7 +117,7 @@ TEST(TextFileSlots, AFileLeftOpenHasAllItsLinesWhenTheSlotsEnd) {
 }
 
 // Waits as the runner does, without its event pump.
-runner::ReadyWait PollWait(int* waits = nullptr) {
+runner::ReadyWait PollWait(std::atomic<int>* waits = nullptr) {
     return [waits](int fd, short events) {
         if (waits) ++*waits;
         pollfd watch{fd, events, 0};
@@ -169,14 +170,17 @@ TEST(TextFileWriter, WaitsForAPipesReaderAndSendsItTheLines) {
     const std::string path = folder.file("p.pipe").string();
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     std::string received;
+    std::atomic<int> waits{0};
+    // The reader comes only once the open waits for it (or has given up on that).
     std::thread reader([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (waits == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         char buffer[256];
         for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(got));
         close(fd);
     });
-    int waits = 0;
     runner::TextFileSlots slots(PollWait(&waits));
     slots.OpenOutput(0, path, false);
     slots.Write(0, "caf\xC3\xA9");

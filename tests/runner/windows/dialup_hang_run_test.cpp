@@ -30,39 +30,43 @@ bool Holds(const Lines& lines, const std::string& line) {
 }
 
 // Once the run's log holds its end line (the runner still runs for about two seconds then),
-// notes which of the stand-in's processes still exist, as running or as unreaped zombies.
+// notes which of the stand-in's processes still exist, as running or as unreaped zombies. A run
+// that a signal ends exits right after that line, maybe before the watch looks again, so
+// finish() takes one last look; a process left running is still there then.
 class LeftoverWatch {
 public:
     LeftoverWatch(const FakeNmcli& nmcli, std::filesystem::path log)
-        : thread_([this, &nmcli, log] {
-          while (!stop_) {
-              if (std::filesystem::exists(log)) {
-                  const Lines lines = fixtures::ReadLogLines(log);
-                  if (std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-                          return line.find(": End script ") != std::string::npos;
-                      })) {
-                      for (pid_t pid : nmcli.processes())
-                          if (std::filesystem::exists("/proc/" + std::to_string(pid))) left_.push_back(pid);
-                      seen_ = true;
-                      return;
-                  }
-              }
-              std::this_thread::sleep_for(std::chrono::milliseconds(10));
-          }
-      }) {}
+        : nmcli_(nmcli), log_(std::move(log)), thread_([this] {
+              while (!stop_ && !look()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          }) {}
     ~LeftoverWatch() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
     }
-    // The processes left at the end line; false when the end line was never seen.
+    // The processes left at the end line; false when the log never got its end line.
     bool finish(std::vector<pid_t>& left) {
         stop_ = true;
         thread_.join();
+        if (!seen_) look();
         left = left_;
         return seen_;
     }
 
 private:
+    bool look() {
+        if (!std::filesystem::exists(log_)) return false;
+        const Lines lines = fixtures::ReadLogLines(log_);
+        if (std::none_of(lines.begin(), lines.end(),
+                         [](const std::string& line) { return line.find(": End script ") != std::string::npos; }))
+            return false;
+        for (pid_t pid : nmcli_.processes())
+            if (std::filesystem::exists("/proc/" + std::to_string(pid))) left_.push_back(pid);
+        seen_ = true;
+        return true;
+    }
+
+    const FakeNmcli& nmcli_;
+    const std::filesystem::path log_;
     std::atomic<bool> stop_{false};
     bool seen_ = false;
     std::vector<pid_t> left_;
