@@ -4,10 +4,6 @@
 #include "platform/regular_file.h"
 #include "platform/text.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 
 namespace platform {
@@ -28,23 +24,10 @@ std::string SectionName(const std::string& line) {
 
 // The file's bytes; empty, with no error, when it does not exist.
 std::string ReadIniBytes(const std::string& path, std::error_code& error) {
-    struct stat info{};
-    const int fd = OpenRegularFile(AT_FDCWD, path.c_str(), 0, info, error);
-    if (fd < 0) {
-        if (error == std::errc::no_such_file_or_directory) error.clear();
-        return {};
-    }
     std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) error = {errno, std::generic_category()};
-        if (got <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return bytes;
+    error = ReadRegularFile(path, bytes);
+    if (error == std::errc::no_such_file_or_directory) error.clear();
+    return error ? std::string() : bytes;
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
     const std::string_view name = std::string_view(path).substr(start);
     const std::size_t room = NAME_MAX - 1 - kEnding.size();
-    std::size_t kept = 0;
-    while (kept < name.size() && kept + CharacterLength(name, kept) <= room) kept += CharacterLength(name, kept);
+    const std::size_t kept = WholeCharactersWithin(name, room);
     temporary = path.substr(0, start) + "." + std::string(name.substr(0, kept)) + std::string(kEnding);
     return ::mkostemp(temporary.data(), O_CLOEXEC);
 }

@@ -109,6 +109,12 @@ std::size_t CharacterOffset(std::string_view bytes, std::size_t characters) {
     return std::min(i, bytes.size());
 }
 
+std::size_t WholeCharactersWithin(std::string_view bytes, std::size_t limit) {
+    std::size_t end = 0;
+    while (end < bytes.size() && end + CharacterLength(bytes, end) <= limit) end += CharacterLength(bytes, end);
+    return end;
+}
+
 bool DropUtf8ByteOrderMark(std::string& fileBytes) {
     if (!std::string_view(fileBytes).starts_with(kUtf8ByteOrderMark)) return false;
     fileBytes.erase(0, kUtf8ByteOrderMark.size());

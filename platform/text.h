@@ -32,6 +32,8 @@ std::size_t CharacterLength(std::string_view bytes, std::size_t i);
 std::size_t CharacterCount(std::string_view bytes);
 // The byte offset after the first `characters` characters (the size when there are fewer).
 std::size_t CharacterOffset(std::string_view bytes, std::size_t characters);
+// The byte offset after the most whole characters that fit in `limit` bytes.
+std::size_t WholeCharactersWithin(std::string_view bytes, std::size_t limit);
 
 // The UTF-8 byte-order mark that editors on Windows put before a file's text. It is a mark only
 // at the very start of a file; anywhere else it is text.

@@ -21,17 +21,6 @@ namespace {
     throw platform::EFCreateError("Cannot create file \"" + target + "\". " + std::strerror(error));
 }
 
-// The longest start of `name` that ends at a letter and holds at most `limit` bytes.
-std::string_view StartWithin(std::string_view name, std::size_t limit) {
-    std::size_t end = 0;
-    while (end < name.size()) {
-        const std::size_t next = end + platform::CharacterLength(name, end);
-        if (next > limit) break;
-        end = next;
-    }
-    return name.substr(0, end);
-}
-
 }  // namespace
 
 std::string CreatePartialFileBeside(const std::string& target, std::optional<unsigned> mode) {
@@ -41,7 +30,8 @@ std::string CreatePartialFileBeside(const std::string& target, std::optional<uns
     const std::string_view name = std::string_view(target).substr(folder.size());
     for (;;) {
         const std::string suffix = ".part-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        const std::string path = folder + "." + std::string(StartWithin(name, NAME_MAX - 1 - suffix.size())) + suffix;
+        const std::size_t kept = platform::WholeCharactersWithin(name, NAME_MAX - 1 - suffix.size());
+        const std::string path = folder + "." + std::string(name.substr(0, kept)) + suffix;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) Fail(target, errno);
